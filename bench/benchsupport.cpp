@@ -1,0 +1,59 @@
+#include "benchsupport.h"
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <new>
+
+namespace {
+
+std::atomic<std::uint64_t> gAllocations{0};
+
+class RecordingReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const auto& run : runs) nsPerIteration[run.benchmark_name()] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> nsPerIteration;
+};
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+    ++gAllocations;
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace nv::bench {
+
+std::uint64_t HeapAllocations() { return gAllocations.load(std::memory_order_relaxed); }
+
+int RunAndReport(int argc, char** argv, const std::vector<Ratio>& ratios) {
+    benchmark::Initialize(&argc, argv);
+    RecordingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    std::printf("\n%-44s %-28s %8s %8s\n", "measured", "reference", "ratio", "goal");
+    bool allMet = true;
+    for (const auto& r : ratios) {
+        const auto m = reporter.nsPerIteration.find(r.measured);
+        const auto ref = reporter.nsPerIteration.find(r.reference);
+        if (m == reporter.nsPerIteration.end() || ref == reporter.nsPerIteration.end()) continue;
+        const double ratio = m->second / ref->second;
+        const bool met = r.goal == 0 || ratio <= r.goal;
+        allMet = allMet && met;
+        std::printf("%-44s %-28s %8.3f %8s%s\n", r.measured.c_str(), r.reference.c_str(), ratio,
+                    r.goal == 0 ? "-" : std::to_string(r.goal).substr(0, 4).c_str(),
+                    met ? "" : "  NOT MET");
+    }
+    return allMet ? 0 : 1;
+}
+
+}  // namespace nv::bench

@@ -1,0 +1,24 @@
+// What every benchmark of the project shares: a heap-allocation counter and a main that prints,
+// after the usual table, the ratios of each measured case to its reference in the same run.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace nv::bench {
+
+// Operator new calls since the program started.
+std::uint64_t HeapAllocations();
+
+// (measured, reference) pairs of benchmark names, and the goal: measured / reference at most.
+struct Ratio {
+    std::string measured;
+    std::string reference;
+    double goal;  // 0 when there is none
+};
+
+int RunAndReport(int argc, char** argv, const std::vector<Ratio>& ratios);
+
+}  // namespace nv::bench

@@ -1,0 +1,52 @@
+// A run-time error ends the process with its number and one exact line on standard output.
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "runtimeerror.h"
+#include "testsupport.h"
+
+namespace nv {
+namespace {
+
+using test::Real6FromHex;
+using test::RunInChild;
+
+TEST(RuntimeError, OverflowAndZeroDivisorEndTheProgram) {
+    const struct {
+        int code;
+        std::function<void()> body;
+    } cases[] = {
+        {205, [] { Real6Add(Real6FromHex("ffffffffff7f"), Real6FromHex("ffffffffff7f")); }},
+        {205, [] { Real6Mul(Real6FromHex("ffffffffff7f"), Real6FromInt(2)); }},
+        {205, [] { Real6FromDouble(1e39); }},
+        {200, [] { Real6Div(Real6FromInt(1), Real6FromInt(0)); }},
+        {200, [] { Real6Div(Real6FromInt(0), Real6FromInt(0)); }},
+    };
+    const std::regex line(R"(Runtime error (\d{3}) at [0-9A-F]{4}:[0-9A-F]{4}\.\r\n)");
+    for (const auto& c : cases) {
+        const auto result = RunInChild(c.body);
+        EXPECT_EQ(result.exitStatus, c.code);
+        std::smatch match;
+        ASSERT_TRUE(std::regex_match(result.output, match, line)) << result.output;
+        EXPECT_EQ(std::stoi(match[1]), c.code);
+    }
+}
+
+TEST(RuntimeError, HookRunsBeforeTheLineAndNumbersHaveThreeDigits) {
+    const auto result = RunInChild([] {
+        SetRuntimeErrorHook([] { std::fputs("pending|", stdout); });
+        RaiseRuntimeError(2);
+    });
+    EXPECT_EQ(result.exitStatus, 2);
+    EXPECT_EQ(result.output.substr(0, 28), "pending|Runtime error 002 at");
+}
+
+TEST(RuntimeError, PlaceIsStableForOneSite) {
+    const auto here = std::source_location::current();
+    EXPECT_EQ(FormatRuntimeError(5, here), FormatRuntimeError(5, here));
+    EXPECT_NE(FormatRuntimeError(5, here), FormatRuntimeError(5, std::source_location::current()));
+}
+
+}  // namespace
+}  // namespace nv

@@ -1,0 +1,24 @@
+// Helpers shared by the tests.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "real6.h"
+
+namespace nv::test {
+
+// "7dcdcccccc4c" <-> the six bytes, byte 0 first.
+Real6 Real6FromHex(std::string_view hex);
+std::string HexOf(Real6 x);
+
+// Runs body in a child process with its standard output captured; the child ends with status 0
+// if body returns.
+struct ChildResult {
+    int exitStatus;  // -1 when the child did not exit normally
+    std::string output;
+};
+ChildResult RunInChild(const std::function<void()>& body);
+
+}  // namespace nv::test
