@@ -1,0 +1,165 @@
+#include "console.h"
+
+#include <cstdlib>
+
+#include "ioerror.h"
+#include "runtimeerror.h"
+#include "signals.h"
+
+namespace nv {
+
+namespace {
+
+Console* gActive = nullptr;
+
+constexpr std::size_t kMaxLine = 127;
+constexpr std::uint8_t kBlinkBit = 0x80;
+
+}  // namespace
+
+void PresentAndRestoreActiveConsole() {
+    if (gActive == nullptr) return;
+    gActive->Present(true);
+    gActive->display().Restore();
+}
+
+Console::Console(Screen& screen, KeySource& keys, Display& display)
+    : screen_(screen), keys_(keys), display_(display) {
+    gActive = this;
+    SetRuntimeErrorHook(PresentAndRestoreActiveConsole);
+    SyncCursor();
+}
+
+Console::~Console() {
+    if (gActive == this) {
+        gActive = nullptr;
+        SetRuntimeErrorHook(nullptr);
+    }
+}
+
+void Console::SetWindow(int x1, int y1, int x2, int y2) {
+    if (x1 < 1 || y1 < 1 || x2 > Screen::kWidth || y2 > Screen::kHeight || x1 > x2 || y1 > y2) {
+        return;
+    }
+    x1_ = x1, y1_ = y1, x2_ = x2, y2_ = y2;
+    cursorX_ = cursorY_ = 1;
+    SyncCursor();
+}
+
+void Console::ClearWindow() {
+    ActOnSignals();
+    FillRect(screen_, x1_, y1_, x2_, y2_, ' ', attr_);
+    cursorX_ = cursorY_ = 1;
+    SyncCursor();
+    Present(false);
+}
+
+void Console::GotoXY(int x, int y) {
+    if (x < 1 || y < 1 || x > x2_ - x1_ + 1 || y > y2_ - y1_ + 1) return;
+    cursorX_ = x, cursorY_ = y;
+    SyncCursor();
+}
+
+void Console::SetForeColor(std::int16_t colour) {
+    if (colour < 0 || colour > 31) colour = 3;
+    attr_ = static_cast<std::uint8_t>((attr_ & 0x70) | (colour & 0x0F) | (colour >= 16 ? kBlinkBit : 0));
+}
+
+void Console::SetBackColor(std::int16_t colour) {
+    if (colour < 0 || colour > 15) colour = 0;
+    attr_ = static_cast<std::uint8_t>((attr_ & 0x8F) | ((colour & 0x07) << 4));
+}
+
+void Console::Write(std::string_view text) {
+    ActOnSignals();
+    if (IoErrorPending()) return;
+    for (const char c : text) PutChar(static_cast<std::uint8_t>(c));
+    display_.ConsoleText(text);
+    SyncCursor();
+    Present(false);
+}
+
+void Console::LineEnd() {
+    ActOnSignals();
+    if (IoErrorPending()) return;
+    NewLine();
+    display_.ConsoleLineEnd();
+    SyncCursor();
+    Present(false);
+}
+
+bool Console::KeyPressed() {
+    if (const int signal = TerminationSignal()) EndProgram(128 + signal);
+    return keys_.KeyWaiting();
+}
+
+std::string Console::ReadLine() {
+    std::string line;
+    ActOnSignals();
+    if (IoErrorPending()) return line;
+    for (;;) {
+        Present(true);
+        const auto key = keys_.ReadKey();
+        ActOnSignals();
+        if (!key) {
+            if (keys_.InputEnded()) break;
+            continue;
+        }
+        if (key->code == kKeyEnter) break;
+        if (key->code == kKeyBackspace) {
+            if (line.empty()) continue;
+            line.pop_back();
+            cursorX_ = cursorX_ > 1 ? cursorX_ - 1 : cursorX_;
+            screen_.At(x1_ + cursorX_ - 1, y1_ + cursorY_ - 1) = {' ', attr_};
+        } else if (key->code >= 32 && key->code <= 255 && line.size() < kMaxLine) {
+            line += static_cast<char>(key->code);
+            PutChar(static_cast<std::uint8_t>(key->code));
+        }
+        SyncCursor();
+    }
+    display_.ConsoleText(line);
+    NewLine();
+    display_.ConsoleLineEnd();
+    SyncCursor();
+    Present(true);
+    return line;
+}
+
+void Console::EndProgram(int status) {
+    PresentAndRestoreActiveConsole();
+    std::exit(status);
+}
+
+void Console::ActOnSignals() {
+    if (const int signal = TerminationSignal()) EndProgram(128 + signal);
+    if (!CtrlBreakNoted()) return;
+    ClearCtrlBreak();
+    keys_.DiscardKeys();
+    PutChar('^');
+    PutChar('C');
+    NewLine();
+    display_.ConsoleText("^C");
+    display_.ConsoleLineEnd();
+    SyncCursor();
+    EndProgram(255);
+}
+
+void Console::PutChar(std::uint8_t ch) {
+    screen_.At(x1_ + cursorX_ - 1, y1_ + cursorY_ - 1) = {ch, attr_};
+    if (++cursorX_ > x2_ - x1_ + 1) NewLine();
+}
+
+void Console::NewLine() {
+    cursorX_ = 1;
+    if (++cursorY_ > y2_ - y1_ + 1) {
+        cursorY_ = y2_ - y1_ + 1;
+        ScrollUp(screen_, x1_, y1_, x2_, y2_, attr_);
+    }
+}
+
+void Console::SyncCursor() {
+    screen_.SetCursor(x1_ + cursorX_ - 1, y1_ + cursorY_ - 1);
+    display_.ConsoleCursorMoved(x1_ + cursorX_ - 1, y1_ + cursorY_ - 1);
+}
+
+}  // namespace nv

@@ -1,0 +1,79 @@
+// The text console: a window on the screen, a cursor in it, the text colours, text that wraps
+// and scrolls, line input with echo, and Ctrl-Break.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "display.h"
+#include "keys.h"
+#include "screen.h"
+
+namespace nv {
+
+class Console {
+public:
+    Console(Screen& screen, KeySource& keys, Display& display);
+    ~Console();
+    Console(const Console&) = delete;
+    Console& operator=(const Console&) = delete;
+
+    // The window by 1-based screen corners; the cursor goes to its top left. Corners that do not
+    // make a window on the screen are ignored.
+    void SetWindow(int x1, int y1, int x2, int y2);
+    // Blanks the window in the current colours; the cursor goes to its top left.
+    void ClearWindow();
+    // Window coordinates; a position outside the window is ignored.
+    void GotoXY(int x, int y);
+    int WhereX() const { return cursorX_; }
+    int WhereY() const { return cursorY_; }
+
+    // 0..15 that colour, 16..31 that colour - 16 blinking, anything else cyan.
+    void SetForeColor(std::int16_t colour);
+    // 0..15, of which the low three bits show; anything else black. Foreground and blink stay.
+    void SetBackColor(std::int16_t colour);
+    std::uint8_t TextAttr() const { return attr_; }
+
+    // Code page 437 text at the cursor; every byte is a character, none a control.
+    void Write(std::string_view text);
+    void LineEnd();
+    void WriteLine(std::string_view text) {
+        Write(text);
+        LineEnd();
+    }
+
+    // A key waits; it stays waiting.
+    bool KeyPressed();
+    // A line typed with echo, ended by Enter; Backspace takes back the last character.
+    std::string ReadLine();
+
+    // Shows the screen: at once, or when the display finds it time.
+    void Present(bool now) { display_.Present(screen_, now); }
+    // Shows the screen, gives the terminal back and ends the program.
+    [[noreturn]] void EndProgram(int status);
+
+    Screen& screen() { return screen_; }
+    KeySource& keys() { return keys_; }
+    Display& display() { return display_; }
+
+private:
+    // Ctrl-Break and the end signals are acted on before the console does anything.
+    void ActOnSignals();
+    void PutChar(std::uint8_t ch);
+    void NewLine();
+    void SyncCursor();
+
+    Screen& screen_;
+    KeySource& keys_;
+    Display& display_;
+    int x1_ = 1, y1_ = 1, x2_ = Screen::kWidth, y2_ = Screen::kHeight;
+    int cursorX_ = 1, cursorY_ = 1;
+    std::uint8_t attr_ = 0x07;  // light grey on black: a terminal cannot tell the colour at its cursor
+};
+
+// The active console's screen shown and its terminal given back; for the last moments of a
+// program (a run-time error, a signal).
+void PresentAndRestoreActiveConsole();
+
+}  // namespace nv

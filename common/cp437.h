@@ -1,0 +1,21 @@
+// Code page 437: the character set of the screen cells and of the names in the files.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace nv {
+
+// The glyph a cell byte shows. Control bytes (1..31, 127) have glyphs of their own, so that a
+// byte from a file is never taken by a terminal as a control; byte 0 shows as a blank.
+char32_t Cp437Glyph(std::uint8_t byte);
+
+// The byte for a typed character, or -1 when code page 437 has none.
+int Cp437FromUnicode(char32_t c);
+
+// Appends the UTF-8 form of the glyphs of cp437 text.
+void AppendCp437AsUtf8(std::string& out, std::string_view cp437);
+void AppendUtf8(std::string& out, char32_t c);
+
+}  // namespace nv

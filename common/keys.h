@@ -1,0 +1,73 @@
+// Keys as PC key codes: a character's code page 437 byte, or 256 + scan code for the others.
+#pragma once
+
+#include <deque>
+#include <initializer_list>
+#include <optional>
+#include <string_view>
+
+namespace nv {
+
+enum KeyCode : int {
+    kKeyBackspace = 8,
+    kKeyTab = 9,
+    kKeyEnter = 13,
+    kKeyEsc = 27,
+    kKeyShiftTab = 256 + 15,
+    kKeyHome = 256 + 71,
+    kKeyUp = 256 + 72,
+    kKeyLeft = 256 + 75,
+    kKeyRight = 256 + 77,
+    kKeyEnd = 256 + 79,
+    kKeyDown = 256 + 80,
+    kKeyIns = 256 + 82,
+    kKeyDel = 256 + 83,
+    kKeyF10 = 256 + 68,
+    kKeyClick = 0x1000,    // a left click at a cell
+    kKeyRefused = 0x1001,  // a key that has no PC code: every handler refuses it
+};
+
+// Alt with a letter (either case) or a digit of the top row; 0 for anything else.
+int AltKeyCode(char c);
+
+struct Key {
+    int code = 0;
+    int x = 0;  // the clicked cell, for kKeyClick
+    int y = 0;
+};
+
+class KeySource {
+public:
+    virtual ~KeySource() = default;
+    // True when a key waits; the key stays where it is.
+    virtual bool KeyWaiting() = 0;
+    // Waits for a key. No key means that the wait was cut short by a signal, or that no key can
+    // come any more (InputEnded).
+    virtual std::optional<Key> ReadKey() = 0;
+    virtual void DiscardKeys() = 0;
+    virtual bool InputEnded() const = 0;
+};
+
+// Keys given beforehand, for tests. A kKeyBreak entry stands for Ctrl-C pressed at that point.
+class ScriptedKeys : public KeySource {
+public:
+    static constexpr int kKeyBreak = 0x2000;
+
+    ScriptedKeys() = default;
+    ScriptedKeys(std::initializer_list<int> codes) { Add(codes); }
+    void Add(std::initializer_list<int> codes);
+    void AddText(std::string_view text);
+    void AddClick(int x, int y);
+
+    bool KeyWaiting() override;
+    std::optional<Key> ReadKey() override;
+    void DiscardKeys() override { keys_.clear(); }
+    bool InputEnded() const override { return keys_.empty(); }
+    std::size_t Left() const { return keys_.size(); }
+
+private:
+    void TakeBreaks();
+    std::deque<Key> keys_;
+};
+
+}  // namespace nv

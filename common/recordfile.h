@@ -1,0 +1,33 @@
+// Files of fixed-size records over POSIX. Every write goes straight to the file: nothing is
+// held back in a buffer of ours, so what was written stays written whatever ends the program.
+// Failures come back as the error numbers of the conventions (0 for success).
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace nv {
+
+class RecordFile {
+public:
+    RecordFile() = default;
+    ~RecordFile() { Close(); }
+    RecordFile(const RecordFile&) = delete;
+    RecordFile& operator=(const RecordFile&) = delete;
+
+    // Opens an existing file for reading and writing; never creates, truncates or extends it.
+    int OpenExisting(const std::string& path);
+    bool IsOpen() const { return fd_ >= 0; }
+    // Size in bytes; -1 when it cannot be told.
+    std::int64_t Size() const;
+    // The whole span from offset: a short read is error 100, a short write 101.
+    int Read(std::int64_t offset, std::span<std::uint8_t> bytes) const;
+    int Write(std::int64_t offset, std::span<const std::uint8_t> bytes);
+    void Close();
+
+private:
+    int fd_ = -1;
+};
+
+}  // namespace nv

@@ -1,0 +1,88 @@
+// The screen: 80 x 25 cells of a code page 437 byte and an attribute byte (background x 16 +
+// foreground, bit 7 blink), and the cursor. It is the one truth of what is shown: the console
+// and the direct writes below change it; a display only presents it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace nv {
+
+struct Cell {
+    std::uint8_t ch = ' ';
+    std::uint8_t attr = 0x07;
+    friend bool operator==(Cell, Cell) = default;
+};
+
+enum class CursorShape : std::uint8_t { underline, halfBlock };
+
+class Screen {
+public:
+    static constexpr int kWidth = 80;
+    static constexpr int kHeight = 25;
+
+    // Columns and rows count from 1.
+    static constexpr bool Contains(int x, int y) {
+        return x >= 1 && x <= kWidth && y >= 1 && y <= kHeight;
+    }
+    Cell& At(int x, int y) { return cells_[(y - 1) * kWidth + (x - 1)]; }
+    const Cell& At(int x, int y) const { return cells_[(y - 1) * kWidth + (x - 1)]; }
+
+    int CursorX() const { return cursorX_; }
+    int CursorY() const { return cursorY_; }
+    void SetCursor(int x, int y) {
+        cursorX_ = x;
+        cursorY_ = y;
+    }
+    CursorShape Shape() const { return shape_; }
+    void SetShape(CursorShape shape) { shape_ = shape; }
+    bool CursorVisible() const { return cursorVisible_; }
+    void ShowCursor(bool visible) { cursorVisible_ = visible; }
+
+private:
+    std::array<Cell, kWidth * kHeight> cells_{};
+    int cursorX_ = 1;
+    int cursorY_ = 1;
+    CursorShape shape_ = CursorShape::underline;
+    bool cursorVisible_ = true;
+};
+
+// ---- Direct writes: none of them moves the cursor. Whatever falls outside the screen is cut.
+
+void FillScreen(Screen& screen, std::uint8_t ch, std::uint8_t attr);
+void FillRect(Screen& screen, int x1, int y1, int x2, int y2, std::uint8_t ch, std::uint8_t attr);
+
+// The text from column x of row y, one cell per byte, on that row only.
+void WriteAt(Screen& screen, int x, int y, std::string_view text, std::uint8_t attr);
+
+// Centred between columns a and b: a text of b - a + 1 or more starts at a.
+void WriteBetween(Screen& screen, int a, int b, int y, std::string_view text, std::uint8_t attr);
+
+// Centred on the row: from column (80 - length) div 2, but at least 1.
+void WriteCentred(Screen& screen, int y, std::string_view text, std::uint8_t attr);
+
+struct FrameColours {
+    std::uint8_t border;
+    std::uint8_t interior;
+    std::uint8_t title;
+};
+
+// Double-line frame, interior blanked, and a non-empty title in the top row cut to x2 - x1 - 3
+// characters and centred between x1 + 1 and x2 - 1.
+void DrawFrameBox(Screen& screen, int x1, int y1, int x2, int y2, FrameColours colours,
+                  std::string_view title = {});
+
+// Moves rows y1 + 1 .. y2 of columns x1 .. x2 up by one and blanks row y2 in attr.
+void ScrollUp(Screen& screen, int x1, int y1, int x2, int y2, std::uint8_t attr);
+
+// A rectangle's cells, to put back what a box covered.
+struct SavedRect {
+    int x1, y1, x2, y2;
+    std::vector<Cell> cells;
+};
+SavedRect SaveRect(const Screen& screen, int x1, int y1, int x2, int y2);
+void RestoreRect(Screen& screen, const SavedRect& saved);
+
+}  // namespace nv

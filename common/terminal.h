@@ -1,0 +1,29 @@
+// The console's display and keyboard: a real terminal through ncursesw when there is one, else
+// the plain-text log. Nothing else in the programs knows about the terminal.
+#pragma once
+
+#include <memory>
+
+#include "display.h"
+#include "keys.h"
+
+namespace nv {
+
+// On a terminal both are the one terminal object.
+struct ConsoleIo {
+    std::shared_ptr<Display> display;
+    std::shared_ptr<KeySource> keys;
+    bool onTerminal = false;
+};
+
+struct TerminalOptions {
+    // Show a notice instead of the screen while the terminal is smaller than 80 x 25 (and take
+    // no keys then); otherwise what fits is shown.
+    bool requireFullSize = false;
+};
+
+// Installs the signal handlers, then takes the terminal if standard input and output are one
+// and its type can be used; the terminal is given back on every way out of the program.
+ConsoleIo OpenConsoleIo(TerminalOptions options);
+
+}  // namespace nv

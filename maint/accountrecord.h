@@ -1,0 +1,43 @@
+// One account of the player file: 308 bytes, kept as they were read. The fields the nightly run
+// uses are read and written through one table of offsets; every other byte belongs to the game
+// and passes through untouched.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "real6.h"
+
+namespace nv {
+
+struct AccountRecord {
+    static constexpr std::size_t kSize = 308;
+    std::array<std::uint8_t, kSize> bytes{};
+};
+
+struct FieldSpan {
+    std::size_t offset;
+    std::size_t size;
+};
+
+namespace account_field {
+constexpr FieldSpan kAccountName{0, 26};  // length byte and 25 characters
+constexpr FieldSpan kBalance{26, 6};
+constexpr FieldSpan kSafeDeposit{32, 6};
+constexpr FieldSpan kInterestRate{38, 6};
+constexpr FieldSpan kAccountState{277, 1};
+constexpr FieldSpan kDailyTurns{292, 2};
+}  // namespace account_field
+
+Real6 GetReal6(const AccountRecord& record, FieldSpan field);
+void SetReal6(AccountRecord& record, FieldSpan field, Real6 value);
+
+// The name's characters; a damaged length gives the 25 the field holds.
+std::string AccountName(const AccountRecord& record);
+// Above 0: the account is serviced by the nightly run.
+std::int8_t AccountState(const AccountRecord& record);
+void SetDailyTurns(AccountRecord& record, std::uint16_t turns);
+
+}  // namespace nv

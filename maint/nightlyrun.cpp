@@ -1,0 +1,108 @@
+#include "nightlyrun.h"
+
+#include "accountfile.h"
+#include "real6.h"
+
+namespace nv {
+
+namespace {
+
+// Colours of the screen, by the PC palette.
+enum Colour : std::int16_t {
+    kBlack = 0, kBlue = 1, kGreen = 2, kCyan = 3, kMagenta = 5, kLightGrey = 7,
+    kLightGreen = 10, kLightCyan = 11, kLightRed = 12, kYellow = 14, kWhite = 15,
+};
+
+constexpr Real6 kVersion{{0x82, 0x66, 0x66, 0x66, 0x66, 0x06}};      // 2.1
+constexpr Real6 kSafeChargeRate{{0x7C, 0x71, 0x3D, 0x0A, 0xD7, 0x23}};  // 0.04
+constexpr Real6 kZero{};
+constexpr int kVersionColumn = 60;
+
+std::string Amount(Real6 x) { return Real6ToText(x, 10, 2); }
+std::string Rate(Real6 x) { return Real6ToText(x, 7, 5); }
+
+void Say(Console& console, Colour colour, std::string_view text) {
+    console.SetForeColor(colour);
+    console.Write(text);
+}
+
+void DrawTitleRow(Console& console) {
+    console.SetWindow(1, 1, Screen::kWidth, 1);
+    console.SetBackColor(kBlue);
+    console.ClearWindow();
+    Say(console, kYellow, " Norvane Maintenance Program ");
+    console.GotoXY(kVersionColumn, 1);
+    Say(console, kLightCyan, "Version ");
+    Say(console, kLightRed, Real6ToText(kVersion, 3, 2));
+}
+
+void ShowProgress(Console& console, std::int64_t record, std::int64_t count) {
+    Say(console, kBlue, "Processing Record ");
+    Say(console, kMagenta, std::to_string(record));
+    Say(console, kBlue, " out of ");
+    Say(console, kGreen, std::to_string(count));
+    console.LineEnd();
+}
+
+void SayLine(Console& console, Colour colour, std::string_view label, std::string_view value) {
+    Say(console, colour, label);
+    console.Write(value);
+    console.LineEnd();
+}
+
+}  // namespace
+
+void ServiceAccount(Console& console, AccountRecord& record) {
+    using namespace account_field;
+    SayLine(console, kCyan, "Account: ", AccountName(record));
+
+    Real6 balance = GetReal6(record, kBalance);
+    SayLine(console, kGreen, "Cnt Balance      : ", Amount(balance));
+    const Real6 rate = GetReal6(record, kInterestRate);
+    const Real6 interest = Real6Mul(balance, rate);
+    SayLine(console, kWhite, Rate(rate) + " % Interest: ", Amount(interest));
+    if (Real6Compare(balance, kZero) > 0) balance = Real6Add(balance, interest);
+    SayLine(console, kYellow, "New Balance      : ", Amount(balance));
+
+    Real6 safeDeposit = GetReal6(record, kSafeDeposit);
+    SayLine(console, kLightGreen, "Safe Deposit Bal : ", Amount(safeDeposit));
+    if (Real6Compare(safeDeposit, kZero) > 0) {
+        const Real6 charge = Real6Mul(safeDeposit, kSafeChargeRate);
+        SayLine(console, kLightGrey, "Safe Charge      : ", Amount(charge));
+        safeDeposit = Real6Sub(safeDeposit, charge);
+    }
+    SayLine(console, kGreen, "Resetting Daily Turns to 0", {});
+
+    // Only now, with every sum computed, does the buffer change: an overflow above leaves it
+    // as it was read.
+    SetReal6(record, kBalance, balance);
+    SetReal6(record, kSafeDeposit, safeDeposit);
+    SetDailyTurns(record, 0);
+}
+
+void RunNightly(Console& console, const std::string& path) {
+    DrawTitleRow(console);
+    console.SetWindow(1, 2, Screen::kWidth, Screen::kHeight);
+    bool pause = false;
+    console.SetBackColor(kBlack);
+
+    AccountFile file;
+    file.Open(path);
+    const std::int64_t count = file.RecordCount();
+    AccountRecord record;
+    for (std::int64_t i = 0; i < count; ++i) {
+        console.ClearWindow();
+        if (console.KeyPressed()) pause = true;
+        ShowProgress(console, i, count);
+        if (!file.ReadRecord(i, record)) continue;  // never write back what was not read whole
+        if (AccountState(record) <= 0) continue;
+        ServiceAccount(console, record);
+        file.WriteRecord(i, record);
+        if (pause) console.ReadLine();
+    }
+
+    console.SetWindow(1, 1, Screen::kWidth, Screen::kHeight);
+    console.ClearWindow();
+}
+
+}  // namespace nv

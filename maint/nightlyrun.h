@@ -1,0 +1,22 @@
+// The nightly run over the player file: interest on every serviced balance, the safe-deposit
+// charge, the daily turns back to 0, each record written back in place while the screen shows
+// the progress.
+#pragma once
+
+#include <string>
+
+#include "accountrecord.h"
+#include "console.h"
+
+namespace nv {
+
+inline constexpr const char* kAccountFileName = "USER.NRV";
+
+// Services one account held in the buffer and writes its report at the console's cursor:
+// everything of the record but `balance`, `safeDeposit` and `dailyTurns` stays as it was.
+void ServiceAccount(Console& console, AccountRecord& record);
+
+// The whole run on the account file at path, from the title row to the cleared screen.
+void RunNightly(Console& console, const std::string& path = kAccountFileName);
+
+}  // namespace nv
