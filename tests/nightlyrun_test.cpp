@@ -1,0 +1,215 @@
+// The nightly run on an in-memory screen with scripted keys, over real files in a scratch folder.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "accountfile.h"
+#include "nightlyrun.h"
+#include "shortstring.h"
+#include "testsupport.h"
+
+namespace nv {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace account_field;
+
+Real6 Value(const char* text) { return Real6FromText(text).value; }
+
+AccountRecord Account(std::string_view name, int state, const char* balance, const char* safe,
+                      const char* rate) {
+    AccountRecord r;
+    for (std::size_t i = 0; i < r.bytes.size(); ++i) r.bytes[i] = static_cast<std::uint8_t>(i * 7 + 3);
+    WriteShortString(std::span(r.bytes).subspan(kAccountName.offset, kAccountName.size), name);
+    SetReal6(r, kBalance, Value(balance));
+    SetReal6(r, kSafeDeposit, Value(safe));
+    SetReal6(r, kInterestRate, Value(rate));
+    r.bytes[kAccountState.offset] = static_cast<std::uint8_t>(state);
+    return r;
+}
+
+// Keys that show up only after the run has asked for a waiting key `delay` times; the screen
+// is kept at every wait.
+class TimedKeys : public ScriptedKeys {
+public:
+    TimedKeys(const Screen& screen, int delay, std::initializer_list<int> codes)
+        : ScriptedKeys(codes), screen_(screen), delay_(delay) {}
+    bool KeyWaiting() override { return delay_-- <= 0 && ScriptedKeys::KeyWaiting(); }
+    std::optional<Key> ReadKey() override {
+        waits.push_back(screen_);
+        return ScriptedKeys::ReadKey();
+    }
+    std::vector<Screen> waits;
+
+private:
+    const Screen& screen_;
+    int delay_;
+};
+
+std::string Row(const Screen& s, int y) {
+    std::string text;
+    for (int x = 1; x <= Screen::kWidth; ++x) text += static_cast<char>(s.At(x, y).ch);
+    return text.substr(0, text.find_last_not_of(' ') + 1);
+}
+
+class NightlyRunTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("nvmaint-test-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir_);
+        path_ = (dir_ / "USER.NRV").string();
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::permissions(path_, fs::perms::owner_all, ignored);
+        fs::remove_all(dir_, ignored);
+    }
+    void Lay(const std::vector<AccountRecord>& records, std::string_view tail = {}) {
+        std::ofstream out(path_, std::ios::binary);
+        for (const auto& r : records) out.write(reinterpret_cast<const char*>(r.bytes.data()), r.bytes.size());
+        out << tail;
+    }
+    std::string Bytes() const {
+        std::ifstream in(path_, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+    AccountRecord RecordAt(int n) const {
+        AccountRecord r;
+        const std::string bytes = Bytes();
+        std::copy_n(bytes.begin() + n * 308, 308, r.bytes.begin());
+        return r;
+    }
+    void Run(TimedKeys& keys) {
+        NullDisplay display;
+        Console console(screen, keys, display);
+        RunNightly(console, path_);
+    }
+    Screen screen;
+    fs::path dir_;
+    std::string path_;
+};
+
+TEST_F(NightlyRunTest, ReportRowsAndColoursAtAWait) {
+    Lay({Account("Bj\x94rn \x1b[31m", 1, "200", "100", "0.005")});
+    TimedKeys keys(screen, 0, {kKeyEnter, kKeyEnter});
+    Run(keys);
+    ASSERT_EQ(keys.waits.size(), 1u);
+    const Screen& s = keys.waits[0];
+    EXPECT_EQ(Row(s, 1), " Norvane Maintenance Program                               Version 2.10");
+    EXPECT_EQ(s.At(2, 1).attr, 0x1E);
+    EXPECT_EQ(s.At(80, 1), (Cell{' ', 0x17}));
+    EXPECT_EQ(s.At(60, 1).attr, 0x1B);
+    EXPECT_EQ(s.At(68, 1).attr, 0x1C);
+    const struct {
+        const char* text;
+        std::vector<std::pair<int, std::uint8_t>> colours;  // (first column, attribute)
+    } rows[] = {
+        {"Processing Record 0 out of 1", {{1, 0x01}, {19, 0x05}, {20, 0x01}, {28, 0x02}}},
+        {"Account: Bj\x94rn \x1b[31m", {{1, 0x03}}},
+        {"Cnt Balance      :     200.00", {{1, 0x02}}},
+        {"0.00500 % Interest:       1.00", {{1, 0x0F}}},
+        {"New Balance      :     201.00", {{1, 0x0E}}},
+        {"Safe Deposit Bal :     100.00", {{1, 0x0A}}},
+        {"Safe Charge      :       4.00", {{1, 0x07}}},
+        {"Resetting Daily Turns to 0", {{1, 0x02}}},
+    };
+    int y = 2;
+    for (const auto& row : rows) {
+        EXPECT_EQ(Row(s, y), row.text) << "row " << y;
+        for (const auto& [x, attr] : row.colours) EXPECT_EQ(s.At(x, y).attr, attr) << x << ',' << y;
+        ++y;
+    }
+    EXPECT_EQ(s.CursorX(), 1);
+    EXPECT_EQ(s.CursorY(), 10);
+    // The end: the whole screen cleared on black in the last text colour, cursor home.
+    EXPECT_EQ(screen.At(2, 1), (Cell{' ', 0x02}));
+    EXPECT_EQ(screen.CursorY(), 1);
+
+    const AccountRecord after = RecordAt(0);
+    EXPECT_EQ(test::HexOf(GetReal6(after, kBalance)), "880000000049");   // 201
+    EXPECT_EQ(test::HexOf(GetReal6(after, kSafeDeposit)), "870000000040");  // 96
+}
+
+TEST_F(NightlyRunTest, OnlyTheThreeFieldsOfServicedRecordsChange) {
+    const std::vector<AccountRecord> records = {
+        Account("Zero state", 0, "100", "100", "0.01"),   Account("Minus one", -1, "100", "100", "0.01"),
+        Account("Minus 128", -128, "100", "100", "0.01"), Account("One", 1, "0", "-5", "0.01"),
+        Account("Max", 127, "-50", "0", "0.01"),
+    };
+    Lay(records, std::string(100, '\xEE'));
+    const std::string before = Bytes();
+    TimedKeys keys(screen, 1000, {});
+    Run(keys);
+    const std::string after = Bytes();
+    ASSERT_EQ(after.size(), before.size());
+    for (std::size_t i = 0; i < after.size(); ++i) {
+        const std::size_t offset = i % 308;
+        const bool serviced = i / 308 >= 3 && i / 308 < 5;
+        const bool mayChange = serviced && ((offset >= 26 && offset < 38) || offset == 292 || offset == 293);
+        if (!mayChange) {
+            ASSERT_EQ(after[i], before[i]) << "byte " << i;
+        }
+    }
+    for (const int n : {3, 4}) {
+        EXPECT_EQ(RecordAt(n).bytes[292], 0);
+        EXPECT_EQ(RecordAt(n).bytes[293], 0);
+    }
+    EXPECT_EQ(test::HexOf(GetReal6(RecordAt(4), kBalance)), test::HexOf(Value("-50")));
+    EXPECT_TRUE(keys.waits.empty());
+}
+
+TEST_F(NightlyRunTest, PauseFromTheRecordThatFindsAKeyAndOnlyAfterServicedOnes) {
+    std::vector<AccountRecord> records;
+    for (int i = 0; i < 8; ++i) records.push_back(Account("A", i == 5 ? 0 : 1, "10", "0", "0.01"));
+    Lay(records);
+    // The key turns up at record 4; its first line is "q", then each wait takes an Enter.
+    TimedKeys keys(screen, 4, {'q', kKeyEnter, kKeyEnter, kKeyEnter, kKeyEnter});
+    Run(keys);
+    // Records 4, 6 and 7 wait (5 is skipped): the first line read holds "q", Enter, then two Enters.
+    EXPECT_EQ(keys.Left(), 1u);
+    ASSERT_GE(keys.waits.size(), 2u);
+    EXPECT_EQ(Row(keys.waits[0], 2), "Processing Record 4 out of 8");
+    EXPECT_EQ(Row(keys.waits.back(), 2), "Processing Record 7 out of 8");
+}
+
+TEST_F(NightlyRunTest, FilesWithNoRecordsAreLeftAsTheyAre) {
+    for (const std::size_t size : {std::size_t{0}, std::size_t{307}}) {
+        Lay({}, std::string(size, 'x'));
+        TimedKeys keys(screen, 0, {'k'});
+        Run(keys);
+        EXPECT_EQ(Bytes(), std::string(size, 'x'));
+    }
+    fs::remove(path_);
+    TimedKeys keys(screen, 0, {});
+    Run(keys);
+    EXPECT_FALSE(fs::exists(path_));
+
+    Lay({Account("Read only", 1, "100", "100", "0.01")});
+    const std::string before = Bytes();
+    ::chmod(path_.c_str(), 0444);
+    if (::access(path_.c_str(), W_OK) == 0) GTEST_SKIP() << "root can write a read-only file";
+    Run(keys);
+    EXPECT_EQ(Bytes(), before);
+}
+
+TEST_F(NightlyRunTest, OverflowEndsWith205AndKeepsWhatWasWritten) {
+    Lay({Account("First", 1, "100", "0", "0.01"), Account("Huge", 1, "1E38", "0", "2"),
+         Account("Later", 1, "100", "0", "0.01")});
+    const std::string before = Bytes();
+    const auto result = test::RunInChild([&] {
+        TimedKeys keys(screen, 1000, {});
+        Run(keys);
+    });
+    EXPECT_EQ(result.exitStatus, 205);
+    EXPECT_NE(result.output.find("Runtime error 205 at "), std::string::npos);
+    const std::string after = Bytes();
+    EXPECT_NE(after.substr(0, 308), before.substr(0, 308));
+    EXPECT_EQ(after.substr(308), before.substr(308));
+}
+
+}  // namespace
+}  // namespace nv

@@ -1,0 +1,183 @@
+// The screen's direct writes and the console on an in-memory screen with scripted keys.
+#include <gtest/gtest.h>
+
+#include "console.h"
+#include "ioerror.h"
+#include "signals.h"
+#include "testsupport.h"
+
+namespace nv {
+namespace {
+
+std::string Row(const Screen& s, int y, int x1 = 1, int x2 = Screen::kWidth) {
+    std::string text;
+    for (int x = x1; x <= x2; ++x) text += static_cast<char>(s.At(x, y).ch);
+    return text;
+}
+
+TEST(ScreenWrites, PlacementRulesAndFrames) {
+    Screen s;
+    WriteBetween(s, 10, 70, 6, " Norvane Configuration Program ", 127);
+    EXPECT_EQ(s.At(25, 6), (Cell{' ', 127}));
+    EXPECT_EQ(s.At(26, 6).ch, 'N');
+    WriteCentred(s, 24, "TAB or ALT-Highlight Key to switch fields / ESC Exit without saving", 9);
+    EXPECT_EQ(s.At(6, 24).ch, 'T');
+    EXPECT_EQ(s.At(5, 24), Cell{});
+    WriteBetween(s, 5, 7, 1, "longer", 1);  // too long: starts at a, cut at the screen's edge only
+    EXPECT_EQ(Row(s, 1, 5, 10), "longer");
+    WriteAt(s, 78, 2, "abcdef", 2);  // cut at the right edge
+    EXPECT_EQ(Row(s, 2, 78, 80), "abc");
+
+    DrawFrameBox(s, 1, 21, 80, 23, {14, 11, 30}, " Field Descriptions ");
+    EXPECT_EQ(s.At(1, 21), (Cell{201, 14}));
+    EXPECT_EQ(s.At(80, 21), (Cell{187, 14}));
+    EXPECT_EQ(s.At(1, 23), (Cell{200, 14}));
+    EXPECT_EQ(s.At(80, 23), (Cell{188, 14}));
+    EXPECT_EQ(s.At(2, 21), (Cell{205, 14}));
+    EXPECT_EQ(s.At(1, 22), (Cell{186, 14}));
+    EXPECT_EQ(s.At(40, 22), (Cell{' ', 11}));
+    EXPECT_EQ(s.At(31, 21), (Cell{' ', 30}));
+    EXPECT_EQ(s.At(32, 21), (Cell{'F', 30}));
+    EXPECT_EQ(s.At(30, 21), (Cell{205, 14}));
+
+    DrawFrameBox(s, 10, 10, 16, 12, {1, 2, 3}, "Title too long");  // cut to 16 - 10 - 3 = 3
+    EXPECT_EQ(Row(s, 10, 10, 16), "\xC9\xCD" "Tit" "\xCD\xBB");
+}
+
+TEST(ScreenWrites, SavedRectangleComesBackExactly) {
+    Screen s;
+    FillScreen(s, 177, 7);
+    WriteAt(s, 20, 8, "beneath", 0x1E);
+    const SavedRect saved = SaveRect(s, 18, 7, 61, 16);
+    const Screen before = s;
+    DrawFrameBox(s, 18, 7, 61, 16, {0x4F, 0x4F, 0x4E}, "Box");
+    RestoreRect(s, saved);
+    for (int y = 1; y <= Screen::kHeight; ++y) {
+        for (int x = 1; x <= Screen::kWidth; ++x) ASSERT_EQ(s.At(x, y), before.At(x, y)) << x << ',' << y;
+    }
+}
+
+class ConsoleTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        ClearCtrlBreak();
+        TakeIoError();
+    }
+    Screen screen;
+    ScriptedKeys keys;
+    NullDisplay display;
+    Console console{screen, keys, display};
+};
+
+TEST_F(ConsoleTest, ColourRoutines) {
+    const struct {
+        int fore, back;
+        std::uint8_t attr;
+    } cases[] = {
+        {14, 1, 0x1E}, {16 + 12, 0, 0x8C}, {31, 7, 0xFF}, {32, 0, 0x03}, {-1, 0, 0x03},
+        {15, 9, 0x1F}, {15, 15, 0x7F},     {15, 16, 0x0F}, {15, -1, 0x0F}, {0, 8, 0x00},
+    };
+    for (const auto& c : cases) {
+        console.SetForeColor(7);
+        console.SetBackColor(0);
+        console.SetForeColor(static_cast<std::int16_t>(c.fore));
+        console.SetBackColor(static_cast<std::int16_t>(c.back));
+        EXPECT_EQ(console.TextAttr(), c.attr) << c.fore << '/' << c.back;
+    }
+    console.SetForeColor(20);  // blink survives a background change, the background a colour change
+    console.SetBackColor(2);
+    EXPECT_EQ(console.TextAttr(), 0xA4);
+}
+
+TEST_F(ConsoleTest, WindowWrapsScrollsAndClearsInItsColours) {
+    FillScreen(screen, '.', 0x07);
+    console.SetWindow(11, 3, 15, 4);  // five columns, two rows
+    console.SetBackColor(1);
+    console.SetForeColor(14);
+    console.ClearWindow();
+    EXPECT_EQ(Row(screen, 3, 10, 16), ".     .");
+    EXPECT_EQ(screen.At(11, 3).attr, 0x1E);
+    console.Write("abcdefg");  // wraps after five
+    EXPECT_EQ(Row(screen, 3, 11, 15), "abcde");
+    EXPECT_EQ(Row(screen, 4, 11, 15), "fg   ");
+    EXPECT_EQ(console.WhereX(), 3);
+    console.Write("hij");  // fills row 2 exactly: the window scrolls
+    EXPECT_EQ(Row(screen, 3, 11, 15), "fghij");
+    EXPECT_EQ(Row(screen, 4, 11, 15), "     ");
+    EXPECT_EQ(console.WhereY(), 2);
+    console.LineEnd();  // at the bottom: scrolls again
+    EXPECT_EQ(Row(screen, 3, 11, 15), "     ");
+    EXPECT_EQ(Row(screen, 2), std::string(80, '.'));
+    EXPECT_EQ(Row(screen, 5), std::string(80, '.'));
+    EXPECT_EQ(screen.CursorX(), 11);
+    EXPECT_EQ(screen.CursorY(), 4);
+    console.GotoXY(9, 1);  // outside the window: ignored
+    EXPECT_EQ(console.WhereX(), 1);
+}
+
+TEST_F(ConsoleTest, ControlBytesAreCharacters) {
+    console.Write("a\x1b[2J\r\n\a\b");
+    EXPECT_EQ(Row(screen, 1, 1, 9), "a\x1b[2J\r\n\a\b");
+    EXPECT_EQ(console.WhereX(), 10);
+}
+
+TEST_F(ConsoleTest, ReadLineEchoesAndTakesBackWithBackspace) {
+    keys.AddText("ab");
+    keys.Add({kKeyBackspace, 'c', kKeyLeft, kKeyBackspace, kKeyBackspace, kKeyBackspace, 'x', kKeyEnter, 'z'});
+    console.Write(">");
+    EXPECT_EQ(console.ReadLine(), "x");
+    EXPECT_EQ(Row(screen, 1, 1, 4), ">x  ");
+    EXPECT_EQ(console.WhereY(), 2);
+    EXPECT_EQ(console.WhereX(), 1);
+    EXPECT_TRUE(console.KeyPressed());
+    EXPECT_EQ(keys.Left(), 1u);  // the test for a key leaves it waiting
+}
+
+TEST_F(ConsoleTest, PendingIoErrorSkipsTextAndLineReads) {
+    SetIoError(2);
+    keys.AddText("typed\r");
+    console.WriteLine("hidden");
+    EXPECT_EQ(console.ReadLine(), "");
+    EXPECT_EQ(Row(screen, 1, 1, 6), "      ");
+    EXPECT_EQ(keys.Left(), 6u);
+    EXPECT_EQ(TakeIoError(), 2);
+    console.Write("shown");
+    EXPECT_EQ(Row(screen, 1, 1, 5), "shown");
+}
+
+TEST(ConsoleBreak, ActedOnAtTheNextOperation) {
+    const auto run = [](auto operation) {
+        return test::RunInChild([&] {
+            Screen screen;
+            ScriptedKeys keys{'a', 'b'};
+            NullDisplay display;
+            Console console(screen, keys, display);
+            console.Write("xy");
+            NoteCtrlBreak();
+            EXPECT_TRUE(console.KeyPressed());  // a test for a key does not act on it
+            operation(console);
+            std::_Exit(0);  // not reached
+        });
+    };
+    EXPECT_EQ(run([](Console& c) { c.Write("z"); }).exitStatus, 255);
+    EXPECT_EQ(run([](Console& c) { c.ReadLine(); }).exitStatus, 255);
+    EXPECT_EQ(run([](Console& c) { c.LineEnd(); }).exitStatus, 255);
+
+    const auto seen = test::RunInChild([] {
+        Screen screen;
+        ScriptedKeys keys{'a', ScriptedKeys::kKeyBreak, 'b'};
+        NullDisplay display;
+        Console console(screen, keys, display);
+        static Screen* shown = &screen;
+        std::atexit([] {
+            std::printf("[%c%c%c|%d,%d]", shown->At(1, 1).ch, shown->At(2, 1).ch, shown->At(3, 1).ch,
+                        shown->CursorX(), shown->CursorY());
+        });
+        console.ReadLine();
+    });
+    EXPECT_EQ(seen.exitStatus, 255);
+    EXPECT_EQ(seen.output, "[a^C|1,2]");
+}
+
+}  // namespace
+}  // namespace nv
