@@ -4,6 +4,7 @@
 
 #include <langinfo.h>
 #include <ncursesw/curses.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <array>
@@ -155,6 +156,23 @@ private:
     bool restored_ = false;
 };
 
+// Cursor keys as terminals send them outside keypad mode too, whatever the description says.
+void DefineCommonKeySequences() {
+    static constexpr struct {
+        const char* sequence;
+        int key;
+    } kSequences[] = {
+        {"\x1b[A", KEY_UP},   {"\x1b[B", KEY_DOWN},  {"\x1b[C", KEY_RIGHT}, {"\x1b[D", KEY_LEFT},
+        {"\x1bOA", KEY_UP},   {"\x1bOB", KEY_DOWN},  {"\x1bOC", KEY_RIGHT}, {"\x1bOD", KEY_LEFT},
+        {"\x1b[H", KEY_HOME}, {"\x1b[F", KEY_END},   {"\x1bOH", KEY_HOME},  {"\x1bOF", KEY_END},
+        {"\x1b[1~", KEY_HOME}, {"\x1b[4~", KEY_END}, {"\x1b[7~", KEY_HOME}, {"\x1b[8~", KEY_END},
+        {"\x1b[2~", KEY_IC},  {"\x1b[3~", KEY_DC},   {"\x1b[21~", KEY_F(10)}, {"\x1b[Z", KEY_BTAB},
+    };
+    for (const auto& s : kSequences) {
+        if (key_defined(s.sequence) == 0) define_key(s.sequence, s.key);
+    }
+}
+
 void RestoreAtExit() {
     if (gTerminal != nullptr) gTerminal->Restore();
 }
@@ -185,6 +203,7 @@ std::unique_ptr<Terminal> Terminal::Open(TerminalOptions options) {
     set_escdelay(kEscDelayMs);
     mouseinterval(0);         // a press is a click at once, no waiting for a double click
     mousemask(BUTTON1_PRESSED | BUTTON1_CLICKED, nullptr);
+    DefineCommonKeySequences();
     t->colours_.Start();
     t->setShape_ = Capability("Ss");
     t->resetShape_ = Capability("Se");
@@ -295,23 +314,35 @@ std::optional<Key> Terminal::Decode(int status, wint_t c) {
     return Key{CharacterCode(c), 0, 0};
 }
 
+bool SignalNoted() { return CtrlBreakNoted() || TerminationSignal() != 0; }
+
+// Waits for input on the terminal; false when a signal cut the wait short or input has ended.
+// ncurses itself would go on waiting through a signal, so the wait is ours.
+bool WaitForInput(bool& ended) {
+    pollfd p{STDIN_FILENO, POLLIN, 0};
+    const int n = poll(&p, 1, -1);
+    if (n < 0) return false;
+    if (p.revents & (POLLHUP | POLLERR | POLLNVAL)) ended = !(p.revents & POLLIN);
+    return !ended;
+}
+
 std::optional<Key> Terminal::Fetch(bool wait) {
     for (;;) {
-        if (restored_) return std::nullopt;
-        wtimeout(stdscr, wait ? -1 : 0);
+        // A wait for a key is a safe point to end at when asked to: nothing is half written.
+        if (const int signal = TerminationSignal()) std::exit(128 + signal);
+        if (restored_ || inputEnded_) return std::nullopt;
+        wtimeout(stdscr, 0);
         wint_t c;
-        errno = 0;
         const int status = wget_wch(stdscr, &c);
         if (status == ERR) {
-            if (wait && errno != EINTR && !CtrlBreakNoted() && TerminationSignal() == 0) {
-                inputEnded_ = true;  // the terminal has gone
-            }
-            return std::nullopt;
+            if (!wait || SignalNoted()) return std::nullopt;
+            if (!WaitForInput(inputEnded_) && (SignalNoted() || inputEnded_)) return std::nullopt;
+            continue;
         }
         std::optional<Key> key = Decode(status, c);
         if (options_.requireFullSize && TooSmall()) continue;  // the notice takes no keys
         if (key) return key;
-        if (!wait || CtrlBreakNoted() || TerminationSignal() != 0) return std::nullopt;
+        if (!wait || SignalNoted()) return std::nullopt;
     }
 }
 

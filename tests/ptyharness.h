@@ -1,0 +1,64 @@
+// Runs a program on a pseudo-terminal of 80 x 25 and reads what a user would see through
+// libvterm, a real terminal emulator: cells, colours as palette indices, the cursor, and the
+// terminal's modes after the program has gone.
+#pragma once
+
+#include <termios.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct VTerm;
+struct VTermScreen;
+
+namespace nv::test {
+
+struct SeenCell {
+    char32_t ch;
+    int fg;  // palette index, -1 for the terminal's default
+    int bg;
+    bool blink;
+    bool bold;
+};
+
+class PtySession {
+public:
+    PtySession(const std::vector<std::string>& argv, const std::string& cwd,
+               const std::vector<std::string>& env = {});
+    ~PtySession();
+    PtySession(const PtySession&) = delete;
+    PtySession& operator=(const PtySession&) = delete;
+
+    void Send(std::string_view bytes);
+    // Reads output until the text is on the screen; false after the timeout.
+    bool WaitForText(std::string_view utf8, int timeoutMs = 5000);
+    // Reads output until none has come for quietMs.
+    void Settle(int quietMs = 200, int timeoutMs = 5000);
+    // The exit status (128 + signal for a signal); reads output meanwhile. -1 on timeout.
+    int WaitExit(int timeoutMs = 5000);
+
+    std::string Row(int y) const;  // UTF-8, trailing blanks cut
+    SeenCell At(int x, int y) const;
+    int CursorX() const;
+    int CursorY() const;
+    bool ScreenHas(std::string_view utf8) const;
+
+    // The terminal's modes when the session started and now.
+    const termios& ModesAtStart() const { return start_; }
+    termios ModesNow() const;
+    pid_t Pid() const { return pid_; }
+
+private:
+    bool Pump(int timeoutMs);  // false when nothing came
+    int master_ = -1;
+    pid_t pid_ = -1;
+    int status_ = -1;
+    VTerm* vt_ = nullptr;
+    VTermScreen* screen_ = nullptr;
+    termios start_{};
+};
+
+bool SameModes(const termios& a, const termios& b);
+
+}  // namespace nv::test
