@@ -1,0 +1,110 @@
+// The whole nightly run over 32,767 serviced records, as the real program, with no terminal
+// (output to /dev/null) and on a pseudo-terminal that is drained, against a bare loop of one
+// pread and one pwrite per record on the same file. Peak resident size is reported per run.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <pty.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "benchsupport.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path Folder(int records) {
+    const fs::path dir = fs::temp_directory_path() / ("nvmaint-bench-" + std::to_string(records));
+    fs::create_directories(dir);
+    const std::string sample = "cd '" + dir.string() + "' && '" NV_SAMPLE "' one.NRV";
+    if (std::system(sample.c_str()) != 0) std::abort();
+    // The sample's first account (serviced), repeated.
+    const std::string repeat = "cd '" + dir.string() + "' && head -c 308 one.NRV > rec && : > USER.NRV && " +
+                               "for i in $(seq " + std::to_string(records) + "); do cat rec; done > USER.NRV";
+    if (std::system(("bash -c \"" + repeat + "\"").c_str()) != 0) std::abort();
+    return dir;
+}
+
+// Runs nvmaint in dir, on a pty when asked; returns its peak resident size in KiB.
+long RunNvmaint(const fs::path& dir, bool onPty) {
+    int master = -1;
+    pid_t pid;
+    if (onPty) {
+        winsize size{};
+        size.ws_row = 25;
+        size.ws_col = 80;
+        pid = forkpty(&master, nullptr, nullptr, &size);
+    } else {
+        pid = fork();
+    }
+    if (pid == 0) {
+        if (chdir(dir.c_str()) != 0) _exit(126);
+        if (!onPty) {
+            const int null = open("/dev/null", O_RDWR);
+            dup2(null, 0);
+            dup2(null, 1);
+        }
+        setenv("TERM", "xterm-256color", 1);
+        execl(NV_NVMAINT, NV_NVMAINT, static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    if (onPty) {
+        std::array<char, 65536> buffer;
+        while (read(master, buffer.data(), buffer.size()) > 0) {
+        }
+        close(master);
+    }
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) std::abort();
+    return usage.ru_maxrss;
+}
+
+void BareLoop(const fs::path& dir) {
+    const int fd = open((dir / "USER.NRV").c_str(), O_RDWR);
+    std::array<unsigned char, 308> record;
+    const off_t size = lseek(fd, 0, SEEK_END);
+    for (off_t at = 0; at + 308 <= size; at += 308) {
+        if (pread(fd, record.data(), record.size(), at) != 308) std::abort();
+        if (pwrite(fd, record.data(), record.size(), at) != 308) std::abort();
+    }
+    close(fd);
+}
+
+constexpr int kRecords = 32767;
+
+void BM_BareLoop(benchmark::State& state) {
+    const fs::path dir = Folder(kRecords);
+    for (auto _ : state) BareLoop(dir);
+}
+
+void RunProgram(benchmark::State& state, bool onPty) {
+    const fs::path dir = Folder(static_cast<int>(state.range(0)));
+    long peak = 0;
+    for (auto _ : state) peak = std::max(peak, RunNvmaint(dir, onPty));
+    state.counters["peakKiB"] = static_cast<double>(peak);
+}
+
+void BM_NoTerminal(benchmark::State& state) { RunProgram(state, false); }
+void BM_OnPty(benchmark::State& state) { RunProgram(state, true); }
+
+BENCHMARK(BM_BareLoop)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_NoTerminal)->Arg(kRecords)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OnPty)->Arg(kRecords)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return nv::bench::RunAndReport(argc, argv,
+                                   {
+                                       {"BM_NoTerminal/32767/real_time", "BM_BareLoop/real_time", 1.3},
+                                       {"BM_OnPty/32767/real_time", "BM_BareLoop/real_time", 1.5},
+                                   });
+}
