@@ -1,4 +1,6 @@
-// The whole nightly run over 32,767 serviced records, as the real program, with no terminal
+// The console and the whole nightly run.
+//
+// The nightly run over 32,767 serviced records, as the real program, with no terminal
 // (output to /dev/null) and on a pseudo-terminal that is drained, against a bare loop of one
 // pread and one pwrite per record on the same file. Peak resident size is reported per run.
 #include <benchmark/benchmark.h>
@@ -11,6 +13,7 @@
 #include <array>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "benchsupport.h"
@@ -19,20 +22,21 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// A folder whose USER.NRV holds the sample's first account (a serviced one) `records` times.
 fs::path Folder(int records) {
     const fs::path dir = fs::temp_directory_path() / ("nvmaint-bench-" + std::to_string(records));
     fs::create_directories(dir);
     const std::string sample = "cd '" + dir.string() + "' && '" NV_SAMPLE "' one.NRV";
     if (std::system(sample.c_str()) != 0) std::abort();
-    // The sample's first account (serviced), repeated.
-    const std::string repeat = "cd '" + dir.string() + "' && head -c 308 one.NRV > rec && : > USER.NRV && " +
-                               "for i in $(seq " + std::to_string(records) + "); do cat rec; done > USER.NRV";
-    if (std::system(("bash -c \"" + repeat + "\"").c_str()) != 0) std::abort();
+    std::array<char, 308> record;
+    std::ifstream((dir / "one.NRV").string(), std::ios::binary).read(record.data(), record.size());
+    std::ofstream out((dir / "USER.NRV").string(), std::ios::binary | std::ios::trunc);
+    for (int i = 0; i < records; ++i) out.write(record.data(), record.size());
     return dir;
 }
 
-// Runs nvmaint in dir, on a pty when asked; returns its peak resident size in KiB.
-long RunNvmaint(const fs::path& dir, bool onPty) {
+// Runs the program in dir, on a pty when asked; returns its peak resident size in KiB.
+long RunProgramIn(const char* program, const fs::path& dir, bool onPty) {
     int master = -1;
     pid_t pid;
     if (onPty) {
@@ -51,7 +55,7 @@ long RunNvmaint(const fs::path& dir, bool onPty) {
             dup2(null, 1);
         }
         setenv("TERM", "xterm-256color", 1);
-        execl(NV_NVMAINT, NV_NVMAINT, static_cast<char*>(nullptr));
+        execl(program, program, static_cast<char*>(nullptr));
         _exit(127);
     }
     if (onPty) {
@@ -88,13 +92,23 @@ void BM_BareLoop(benchmark::State& state) {
 void RunProgram(benchmark::State& state, bool onPty) {
     const fs::path dir = Folder(static_cast<int>(state.range(0)));
     long peak = 0;
-    for (auto _ : state) peak = std::max(peak, RunNvmaint(dir, onPty));
+    for (auto _ : state) peak = std::max(peak, RunProgramIn(NV_NVMAINT, dir, onPty));
     state.counters["peakKiB"] = static_cast<double>(peak);
 }
 
 void BM_NoTerminal(benchmark::State& state) { RunProgram(state, false); }
 void BM_OnPty(benchmark::State& state) { RunProgram(state, true); }
 
+// The console alone: the window rewritten 30,000 times.
+void BM_ConsoleNoTerminal(benchmark::State& state) {
+    for (auto _ : state) RunProgramIn(NV_CONSOLELOOP, fs::temp_directory_path(), false);
+}
+void BM_ConsoleOnPty(benchmark::State& state) {
+    for (auto _ : state) RunProgramIn(NV_CONSOLELOOP, fs::temp_directory_path(), true);
+}
+
+BENCHMARK(BM_ConsoleNoTerminal)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ConsoleOnPty)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BareLoop)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_NoTerminal)->Arg(kRecords)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_OnPty)->Arg(kRecords)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -106,5 +120,6 @@ int main(int argc, char** argv) {
                                    {
                                        {"BM_NoTerminal/32767/real_time", "BM_BareLoop/real_time", 1.3},
                                        {"BM_OnPty/32767/real_time", "BM_BareLoop/real_time", 1.5},
+                                       {"BM_ConsoleOnPty/real_time", "BM_ConsoleNoTerminal/real_time", 1.1},
                                    });
 }

@@ -1,5 +1,6 @@
 #include "console.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "ioerror.h"
@@ -73,7 +74,7 @@ void Console::SetBackColor(std::int16_t colour) {
 void Console::Write(std::string_view text) {
     ActOnSignals();
     if (IoErrorPending()) return;
-    for (const char c : text) PutChar(static_cast<std::uint8_t>(c));
+    PutText(text);
     display_.ConsoleText(text);
     SyncCursor();
     Present(false);
@@ -142,6 +143,19 @@ void Console::ActOnSignals() {
     display_.ConsoleLineEnd();
     SyncCursor();
     EndProgram(255);
+}
+
+// The text in runs that fit the row, each run straight into the cells.
+void Console::PutText(std::string_view text) {
+    const int width = x2_ - x1_ + 1;
+    while (!text.empty()) {
+        const auto run = std::min<std::size_t>(text.size(), static_cast<std::size_t>(width - cursorX_ + 1));
+        Cell* cell = &screen_.At(x1_ + cursorX_ - 1, y1_ + cursorY_ - 1);
+        for (std::size_t i = 0; i < run; ++i) cell[i] = {static_cast<std::uint8_t>(text[i]), attr_};
+        text.remove_prefix(run);
+        cursorX_ += static_cast<int>(run);
+        if (cursorX_ > width) NewLine();
+    }
 }
 
 void Console::PutChar(std::uint8_t ch) {

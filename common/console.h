@@ -60,6 +60,7 @@ public:
 private:
     // Ctrl-Break and the end signals are acted on before the console does anything.
     void ActOnSignals();
+    void PutText(std::string_view text);
     void PutChar(std::uint8_t ch);
     void NewLine();
     void SyncCursor();

@@ -78,8 +78,40 @@ void AppendUtf8(std::string& out, char32_t c) {
     }
 }
 
+namespace {
+
+struct Utf8Glyph {
+    std::array<char, 3> bytes;
+    std::uint8_t length;
+};
+
+std::array<Utf8Glyph, 256> MakeUtf8Glyphs() {
+    std::array<Utf8Glyph, 256> table{};
+    for (int b = 0; b < 256; ++b) {
+        std::string encoded;
+        AppendUtf8(encoded, kGlyphs[b]);
+        std::copy(encoded.begin(), encoded.end(), table[b].bytes.begin());
+        table[b].length = static_cast<std::uint8_t>(encoded.size());
+    }
+    return table;
+}
+
+}  // namespace
+
 void AppendCp437AsUtf8(std::string& out, std::string_view cp437) {
-    for (const char c : cp437) AppendUtf8(out, Cp437Glyph(static_cast<std::uint8_t>(c)));
+    static const std::array<Utf8Glyph, 256> kUtf8 = MakeUtf8Glyphs();
+    const auto isAscii = [](char c) { return c >= 32 && c < 127; };
+    while (!cp437.empty()) {
+        // Runs of plain ASCII, the bulk of every text, go over as they are.
+        const auto run = static_cast<std::size_t>(
+            std::find_if_not(cp437.begin(), cp437.end(), isAscii) - cp437.begin());
+        out.append(cp437.data(), run);
+        cp437.remove_prefix(run);
+        if (cp437.empty()) break;
+        const Utf8Glyph& g = kUtf8[static_cast<std::uint8_t>(cp437.front())];
+        out.append(g.bytes.data(), g.length);
+        cp437.remove_prefix(1);
+    }
 }
 
 }  // namespace nv

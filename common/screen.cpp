@@ -1,6 +1,7 @@
 #include "screen.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace nv {
 
@@ -22,9 +23,12 @@ void FillScreen(Screen& screen, std::uint8_t ch, std::uint8_t attr) {
 void FillRect(Screen& screen, int x1, int y1, int x2, int y2, std::uint8_t ch, std::uint8_t attr) {
     x1 = std::max(x1, 1), y1 = std::max(y1, 1);
     x2 = std::min(x2, Screen::kWidth), y2 = std::min(y2, Screen::kHeight);
-    for (int y = y1; y <= y2; ++y) {
-        for (int x = x1; x <= x2; ++x) screen.At(x, y) = {ch, attr};
-    }
+    if (x1 > x2 || y1 > y2) return;
+    // One row filled, then copied: the nightly run clears its window for every record.
+    const auto width = static_cast<std::size_t>(x2 - x1 + 1);
+    Cell* first = &screen.At(x1, y1);
+    for (std::size_t i = 0; i < width; ++i) first[i] = {ch, attr};
+    for (int y = y1 + 1; y <= y2; ++y) std::memcpy(&screen.At(x1, y), first, width * sizeof(Cell));
 }
 
 void WriteAt(Screen& screen, int x, int y, std::string_view text, std::uint8_t attr) {
