@@ -4,8 +4,9 @@ set -eu
 build="$(cd "$1" && pwd)"
 mkdir -p demo
 cd demo
-rm -f USER.NRV
 "$build/tools/nvsample" USER.NRV
-echo "Sample USER.NRV laid in $(pwd). Running nvmaint (press a key to pause after each account)..."
-"$build/maint/nvmaint"
-echo "nvmaint ended with status $?."
+echo "A fresh sample USER.NRV is in $(pwd)."
+echo "Running nvmaint: press a key during the run to pause after each account, Enter to go on."
+status=0
+"$build/maint/nvmaint" || status=$?
+echo "nvmaint ended with status $status."
