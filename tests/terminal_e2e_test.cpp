@@ -2,16 +2,12 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "ptyharness.h"
 
 namespace nv::test {
 namespace {
 
-namespace fs = std::filesystem;
 
 // PC colour to the palette index the terminal must show.
 constexpr int kAnsi[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
