@@ -25,32 +25,37 @@ std::int64_t RecordFile::Size() const {
     return S_ISREG(st.st_mode) ? static_cast<std::int64_t>(st.st_size) : 0;
 }
 
-int RecordFile::Read(std::int64_t offset, std::span<std::uint8_t> bytes) const {
-    if (fd_ < 0) return kErrorFileNotOpen;
+namespace {
+
+// Repeats a partial pread or pwrite until all `size` bytes are done; `atEnd` is the error for a
+// call that moves no byte (end of file on a read, a full disk on a write).
+template <typename Call>
+int TransferAll(std::size_t size, std::int64_t offset, int atEnd, Call call) {
     std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::pread(fd_, bytes.data() + done, bytes.size() - done,
-                                  static_cast<off_t>(offset + static_cast<std::int64_t>(done)));
+    while (done < size) {
+        const ssize_t n = call(done, static_cast<off_t>(offset + static_cast<std::int64_t>(done)));
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return IoErrorFromErrno(errno);
-        if (n == 0) return kErrorDiskRead;
+        if (n == 0) return atEnd;
         done += static_cast<std::size_t>(n);
     }
     return 0;
 }
 
+}  // namespace
+
+int RecordFile::Read(std::int64_t offset, std::span<std::uint8_t> bytes) const {
+    if (fd_ < 0) return kErrorFileNotOpen;
+    return TransferAll(bytes.size(), offset, kErrorDiskRead, [&](std::size_t done, off_t at) {
+        return ::pread(fd_, bytes.data() + done, bytes.size() - done, at);
+    });
+}
+
 int RecordFile::Write(std::int64_t offset, std::span<const std::uint8_t> bytes) {
     if (fd_ < 0) return kErrorFileNotOpen;
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::pwrite(fd_, bytes.data() + done, bytes.size() - done,
-                                   static_cast<off_t>(offset + static_cast<std::int64_t>(done)));
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return IoErrorFromErrno(errno);
-        if (n == 0) return kErrorDiskWrite;
-        done += static_cast<std::size_t>(n);
-    }
-    return 0;
+    return TransferAll(bytes.size(), offset, kErrorDiskWrite, [&](std::size_t done, off_t at) {
+        return ::pwrite(fd_, bytes.data() + done, bytes.size() - done, at);
+    });
 }
 
 void RecordFile::Close() {
