@@ -29,8 +29,6 @@ void ScriptedKeys::AddText(std::string_view text) {
     for (const char c : text) keys_.push_back({static_cast<unsigned char>(c), 0, 0});
 }
 
-void ScriptedKeys::AddClick(int x, int y) { keys_.push_back({kKeyClick, x, y}); }
-
 void ScriptedKeys::TakeBreaks() {
     while (!keys_.empty() && keys_.front().code == kKeyBreak) {
         keys_.pop_front();

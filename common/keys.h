@@ -57,7 +57,6 @@ public:
     ScriptedKeys(std::initializer_list<int> codes) { Add(codes); }
     void Add(std::initializer_list<int> codes);
     void AddText(std::string_view text);
-    void AddClick(int x, int y);
 
     bool KeyWaiting() override;
     std::optional<Key> ReadKey() override;

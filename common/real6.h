@@ -59,7 +59,4 @@ Real6Result Real6CheckedMul(Real6 a, Real6 b);
 Real6Result Real6CheckedDiv(Real6 a, Real6 b);
 Real6Result Real6CheckedFromDouble(double d);
 
-inline bool Real6IsZero(Real6 x) { return x.bytes[0] == 0; }
-inline bool Real6IsNegative(Real6 x) { return (x.bytes[5] & 0x80) != 0; }
-
 }  // namespace nv

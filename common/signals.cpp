@@ -33,6 +33,5 @@ void NoteCtrlBreak() { gBreak = 1; }
 void ClearCtrlBreak() { gBreak = 0; }
 
 int TerminationSignal() { return gTermination; }
-void NoteTermination(int signal) { gTermination = signal; }
 
 }  // namespace nv

@@ -14,6 +14,5 @@ void ClearCtrlBreak();
 
 // The signal that asked the program to end, or 0.
 int TerminationSignal();
-void NoteTermination(int signal);
 
 }  // namespace nv
