@@ -94,19 +94,23 @@ bool Console::KeyPressed() {
     return keys_.KeyWaiting();
 }
 
+std::optional<Key> Console::ReadKey() {
+    ActOnSignals();
+    for (;;) {
+        Present(true);
+        const auto key = keys_.ReadKey();
+        ActOnSignals();
+        if (key || keys_.InputEnded()) return key;
+    }
+}
+
 std::string Console::ReadLine() {
     std::string line;
     ActOnSignals();
     if (IoErrorPending()) return line;
     for (;;) {
-        Present(true);
-        const auto key = keys_.ReadKey();
-        ActOnSignals();
-        if (!key) {
-            if (keys_.InputEnded()) break;
-            continue;
-        }
-        if (key->code == kKeyEnter) break;
+        const auto key = ReadKey();
+        if (!key || key->code == kKeyEnter) break;
         if (key->code == kKeyBackspace) {
             if (line.empty()) continue;
             line.pop_back();

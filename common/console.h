@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -45,6 +46,9 @@ public:
 
     // A key waits; it stays waiting.
     bool KeyPressed();
+    // Shows the screen and waits for a key, acting on Ctrl-Break and the end signals; nothing
+    // only when no key can come any more.
+    std::optional<Key> ReadKey();
     // A line typed with echo, ended by Enter; Backspace takes back the last character.
     std::string ReadLine();
 

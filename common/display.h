@@ -1,7 +1,9 @@
 // What shows the screen to the user: a terminal, a plain log, or nothing (tests).
 #pragma once
 
+#include <chrono>
 #include <string_view>
+#include <thread>
 
 #include "screen.h"
 
@@ -14,6 +16,10 @@ public:
     // unless `now` asks for it before a wait or the end.
     virtual void Present(const Screen& screen, bool now) = 0;
     virtual void Beep() = 0;
+    // A pause the user is meant to see (a box closing, a click taking effect).
+    virtual void Delay(int milliseconds) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+    }
     // Gives the terminal back as it was found; safe to call more than once.
     virtual void Restore() {}
 
@@ -24,12 +30,14 @@ public:
     virtual void ConsoleCursorMoved(int /*x*/, int /*y*/) {}
 };
 
-// Shows nothing; counts the beeps. For tests.
+// Shows nothing and never pauses; counts the beeps and adds up the pauses. For tests.
 class NullDisplay : public Display {
 public:
     void Present(const Screen&, bool) override {}
     void Beep() override { ++beeps; }
+    void Delay(int milliseconds) override { delayed += milliseconds; }
     int beeps = 0;
+    int delayed = 0;
 };
 
 }  // namespace nv

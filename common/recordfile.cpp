@@ -53,8 +53,12 @@ int RecordFile::Read(std::int64_t offset, std::span<std::uint8_t> bytes) const {
 
 int RecordFile::Write(std::int64_t offset, std::span<const std::uint8_t> bytes) {
     if (fd_ < 0) return kErrorFileNotOpen;
+    return WriteAllAt(fd_, offset, bytes);
+}
+
+int WriteAllAt(int fd, std::int64_t offset, std::span<const std::uint8_t> bytes) {
     return TransferAll(bytes.size(), offset, kErrorDiskWrite, [&](std::size_t done, off_t at) {
-        return ::pwrite(fd_, bytes.data() + done, bytes.size() - done, at);
+        return ::pwrite(fd, bytes.data() + done, bytes.size() - done, at);
     });
 }
 

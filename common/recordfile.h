@@ -30,4 +30,7 @@ private:
     int fd_ = -1;
 };
 
+// The whole span written at offset of an open descriptor: a short write is error 101.
+int WriteAllAt(int fd, std::int64_t offset, std::span<const std::uint8_t> bytes);
+
 }  // namespace nv

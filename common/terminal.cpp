@@ -187,9 +187,7 @@ void EnsureUtf8Locale() {
 }
 
 std::unique_ptr<Terminal> Terminal::Open(TerminalOptions options) {
-    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return nullptr;
-    const char* type = std::getenv("TERM");
-    if (type == nullptr || *type == '\0' || std::strcmp(type, "dumb") == 0) return nullptr;
+    if (!TerminalUsable()) return nullptr;
     EnsureUtf8Locale();
     SCREEN* term = newterm(nullptr, stdout, stdin);
     if (term == nullptr) return nullptr;
@@ -365,6 +363,12 @@ void Terminal::DiscardKeys() {
 }
 
 }  // namespace
+
+bool TerminalUsable() {
+    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return false;
+    const char* type = std::getenv("TERM");
+    return type != nullptr && *type != '\0' && std::strcmp(type, "dumb") != 0;
+}
 
 ConsoleIo OpenConsoleIo(TerminalOptions options) {
     InstallSignalHandlers();

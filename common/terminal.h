@@ -22,6 +22,9 @@ struct TerminalOptions {
     bool requireFullSize = false;
 };
 
+// Standard input and output are a terminal of a type that can be used.
+bool TerminalUsable();
+
 // Installs the signal handlers, then takes the terminal if standard input and output are one
 // and its type can be used; the terminal is given back on every way out of the program.
 ConsoleIo OpenConsoleIo(TerminalOptions options);

@@ -1,25 +1,9 @@
 #include "accountrecord.h"
 
-#include <cstring>
-#include <span>
-
-#include "shortstring.h"
-
 namespace nv {
 
-Real6 GetReal6(const AccountRecord& record, FieldSpan field) {
-    Real6 value;
-    std::memcpy(value.bytes.data(), record.bytes.data() + field.offset, value.bytes.size());
-    return value;
-}
-
-void SetReal6(AccountRecord& record, FieldSpan field, Real6 value) {
-    std::memcpy(record.bytes.data() + field.offset, value.bytes.data(), value.bytes.size());
-}
-
 std::string AccountName(const AccountRecord& record) {
-    const auto field = account_field::kAccountName;
-    return ReadShortString(std::span(record.bytes).subspan(field.offset, field.size));
+    return GetShortString(record.bytes, account_field::kAccountName);
 }
 
 std::int8_t AccountState(const AccountRecord& record) {
@@ -27,9 +11,7 @@ std::int8_t AccountState(const AccountRecord& record) {
 }
 
 void SetDailyTurns(AccountRecord& record, std::uint16_t turns) {
-    const auto at = account_field::kDailyTurns.offset;
-    record.bytes[at] = static_cast<std::uint8_t>(turns & 0xFF);  // little-endian
-    record.bytes[at + 1] = static_cast<std::uint8_t>(turns >> 8);
+    SetWord(record.bytes, account_field::kDailyTurns, turns);
 }
 
 }  // namespace nv

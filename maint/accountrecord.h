@@ -4,22 +4,16 @@
 #pragma once
 
 #include <array>
-#include <cstddef>
 #include <cstdint>
 #include <string>
 
-#include "real6.h"
+#include "recordfield.h"
 
 namespace nv {
 
 struct AccountRecord {
     static constexpr std::size_t kSize = 308;
     std::array<std::uint8_t, kSize> bytes{};
-};
-
-struct FieldSpan {
-    std::size_t offset;
-    std::size_t size;
 };
 
 namespace account_field {
@@ -30,9 +24,6 @@ constexpr FieldSpan kInterestRate{38, 6};
 constexpr FieldSpan kAccountState{277, 1};
 constexpr FieldSpan kDailyTurns{292, 2};
 }  // namespace account_field
-
-Real6 GetReal6(const AccountRecord& record, FieldSpan field);
-void SetReal6(AccountRecord& record, FieldSpan field, Real6 value);
 
 // The name's characters; a damaged length gives the 25 the field holds.
 std::string AccountName(const AccountRecord& record);

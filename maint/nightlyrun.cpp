@@ -56,15 +56,15 @@ void ServiceAccount(Console& console, AccountRecord& record) {
     using namespace account_field;
     SayLine(console, kCyan, "Account: ", AccountName(record));
 
-    Real6 balance = GetReal6(record, kBalance);
+    Real6 balance = GetReal6(record.bytes, kBalance);
     SayLine(console, kGreen, "Cnt Balance      : ", Amount(balance));
-    const Real6 rate = GetReal6(record, kInterestRate);
+    const Real6 rate = GetReal6(record.bytes, kInterestRate);
     const Real6 interest = Real6Mul(balance, rate);
     SayLine(console, kWhite, Rate(rate) + " % Interest: ", Amount(interest));
     if (Real6Compare(balance, kZero) > 0) balance = Real6Add(balance, interest);
     SayLine(console, kYellow, "New Balance      : ", Amount(balance));
 
-    Real6 safeDeposit = GetReal6(record, kSafeDeposit);
+    Real6 safeDeposit = GetReal6(record.bytes, kSafeDeposit);
     SayLine(console, kLightGreen, "Safe Deposit Bal : ", Amount(safeDeposit));
     if (Real6Compare(safeDeposit, kZero) > 0) {
         const Real6 charge = Real6Mul(safeDeposit, kSafeChargeRate);
@@ -75,8 +75,8 @@ void ServiceAccount(Console& console, AccountRecord& record) {
 
     // Only now, with every sum computed, does the buffer change: an overflow above leaves it
     // as it was read.
-    SetReal6(record, kBalance, balance);
-    SetReal6(record, kSafeDeposit, safeDeposit);
+    SetReal6(record.bytes, kBalance, balance);
+    SetReal6(record.bytes, kSafeDeposit, safeDeposit);
     SetDailyTurns(record, 0);
 }
 

@@ -24,9 +24,9 @@ AccountRecord Account(std::string_view name, int state, const char* balance, con
     AccountRecord r;
     for (std::size_t i = 0; i < r.bytes.size(); ++i) r.bytes[i] = static_cast<std::uint8_t>(i * 7 + 3);
     WriteShortString(std::span(r.bytes).subspan(kAccountName.offset, kAccountName.size), name);
-    SetReal6(r, kBalance, Value(balance));
-    SetReal6(r, kSafeDeposit, Value(safe));
-    SetReal6(r, kInterestRate, Value(rate));
+    SetReal6(r.bytes, kBalance, Value(balance));
+    SetReal6(r.bytes, kSafeDeposit, Value(safe));
+    SetReal6(r.bytes, kInterestRate, Value(rate));
     r.bytes[kAccountState.offset] = static_cast<std::uint8_t>(state);
     return r;
 }
@@ -130,8 +130,8 @@ TEST_F(NightlyRunTest, ReportRowsAndColoursAtAWait) {
     EXPECT_EQ(screen.CursorY(), 1);
 
     const AccountRecord after = RecordAt(0);
-    EXPECT_EQ(test::HexOf(GetReal6(after, kBalance)), "880000000049");   // 201
-    EXPECT_EQ(test::HexOf(GetReal6(after, kSafeDeposit)), "870000000040");  // 96
+    EXPECT_EQ(test::HexOf(GetReal6(after.bytes, kBalance)), "880000000049");   // 201
+    EXPECT_EQ(test::HexOf(GetReal6(after.bytes, kSafeDeposit)), "870000000040");  // 96
 }
 
 TEST_F(NightlyRunTest, OnlyTheThreeFieldsOfServicedRecordsChange) {
@@ -158,7 +158,7 @@ TEST_F(NightlyRunTest, OnlyTheThreeFieldsOfServicedRecordsChange) {
         EXPECT_EQ(RecordAt(n).bytes[292], 0);
         EXPECT_EQ(RecordAt(n).bytes[293], 0);
     }
-    EXPECT_EQ(test::HexOf(GetReal6(RecordAt(4), kBalance)), test::HexOf(Value("-50")));
+    EXPECT_EQ(test::HexOf(GetReal6(RecordAt(4).bytes, kBalance)), test::HexOf(Value("-50")));
     EXPECT_TRUE(keys.waits.empty());
 }
 

@@ -63,9 +63,9 @@ int main(int argc, char** argv) {
         for (auto& b : record.bytes) b = static_cast<std::uint8_t>(seed = seed * 1103515245 + 12345) >> 1;
         using namespace nv::account_field;
         nv::WriteShortString(std::span(record.bytes).subspan(kAccountName.offset, kAccountName.size), a.name);
-        nv::SetReal6(record, kBalance, Value(a.balance));
-        nv::SetReal6(record, kSafeDeposit, Value(a.safeDeposit));
-        nv::SetReal6(record, kInterestRate, Value(a.rate));
+        nv::SetReal6(record.bytes, kBalance, Value(a.balance));
+        nv::SetReal6(record.bytes, kSafeDeposit, Value(a.safeDeposit));
+        nv::SetReal6(record.bytes, kInterestRate, Value(a.rate));
         record.bytes[kAccountState.offset] = static_cast<std::uint8_t>(a.state);
         nv::SetDailyTurns(record, static_cast<std::uint16_t>(a.turns));
         std::fwrite(record.bytes.data(), 1, record.bytes.size(), out);

@@ -1,0 +1,31 @@
+// Fields of fixed-layout records, read and written in place through a table of offsets, so that
+// every byte of a record that no table names passes through untouched.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "real6.h"
+
+namespace nv {
+
+struct FieldSpan {
+    std::size_t offset;
+    std::size_t size;
+};
+
+Real6 GetReal6(std::span<const std::uint8_t> record, FieldSpan field);
+void SetReal6(std::span<std::uint8_t> record, FieldSpan field, Real6 value);
+
+// Little-endian 16 bits.
+std::uint16_t GetWord(std::span<const std::uint8_t> record, FieldSpan field);
+void SetWord(std::span<std::uint8_t> record, FieldSpan field, std::uint16_t value);
+
+// A length-prefixed string taking the whole field (see shortstring.h).
+std::string GetShortString(std::span<const std::uint8_t> record, FieldSpan field);
+void SetShortString(std::span<std::uint8_t> record, FieldSpan field, std::string_view text);
+
+}  // namespace nv

@@ -1,0 +1,15 @@
+// The configuration program's run, from the banner to the cleared screen.
+#pragma once
+
+#include <string>
+
+#include "configrecord.h"
+#include "console.h"
+
+namespace nv {
+
+// The banner until Enter, the edit screen and its form; on F10 the values are saved to `path`
+// and confirmed. The record is the one loaded before anything was shown.
+void RunConfigProgram(Console& console, ConfigRecord& record, const std::string& path);
+
+}  // namespace nv

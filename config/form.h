@@ -1,0 +1,23 @@
+// A form: a key table and items in tab order, run until the table ends it.
+#pragma once
+
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "formfields.h"
+
+namespace nv {
+
+struct KeyBinding {
+    int code;
+    FormAction action;
+};
+
+// Runs the items (focus on the first) until a key of the table answers finish or escape, and
+// returns that answer. Finish is given only when the focused item lets go; escape at once.
+// When no key can come any more the form ends as with escape.
+FormAction RunForm(Console& console, std::span<const KeyBinding> keyTable,
+                   std::span<const std::unique_ptr<FormItem>> items);
+
+}  // namespace nv

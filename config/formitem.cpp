@@ -1,0 +1,99 @@
+#include "formfields.h"
+
+namespace nv {
+
+namespace {
+
+FormLook gLook;
+
+// Text written over cells whose attributes stay: the help line takes the frame's colours.
+void WriteCharacters(Screen& screen, int x, int y, std::string_view text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const int column = x + static_cast<int>(i);
+        if (Screen::Contains(column, y)) screen.At(column, y).ch = static_cast<std::uint8_t>(text[i]);
+    }
+}
+
+}  // namespace
+
+void SetFormLook() {
+    gLook.labelText = 3;          // cyan on black
+    gLook.labelHot = 12;          // light red on black
+    gLook.focusedLabelText = 95;  // white on magenta
+    gLook.focusedLabelHot = 94;   // yellow on magenta
+    gLook.field = 112;            // black on light grey
+    gLook.focusedField = 30;      // yellow on blue
+    gLook.eraseOnFirstKey = true;
+    gLook.itemText = 15;          // white on black
+    gLook.itemHot = 30;           // yellow on blue
+    gLook.cursorItemText = 79;    // white on red
+    gLook.cursorItemHot = 78;     // yellow on red
+}
+
+const FormLook& CurrentFormLook() { return gLook; }
+
+HotText::HotText(std::string_view stored) {
+    for (std::size_t i = 0; i < stored.size(); ++i) {
+        if (stored[i] == '~' && i + 2 < stored.size() && stored[i + 2] == '~' && !hot) {
+            hot = text.size();
+            text += stored[i + 1];
+            i += 2;
+        } else {
+            text += stored[i];
+        }
+    }
+}
+
+void DrawHotText(Screen& screen, int x, int y, const HotText& text, std::uint8_t attr,
+                 std::uint8_t hotAttr) {
+    WriteAt(screen, x, y, text.text, attr);
+    if (text.hot) WriteAt(screen, x + static_cast<int>(*text.hot), y, text.text.substr(*text.hot, 1), hotAttr);
+}
+
+void FormItem::SetHelp(int x, int y, std::string_view text) {
+    helpX_ = x;
+    helpY_ = y;
+    help_ = text;
+}
+
+void FormItem::Enter(Console& console) {
+    Screen& screen = console.screen();
+    Draw(screen, true);
+    WriteCharacters(screen, helpX_, helpY_, help_);
+    firstKey_ = look_.eraseOnFirstKey;
+    screen.ShowCursor(true);
+    PlaceCursor(screen);
+}
+
+bool FormItem::Leave(Console& console) {
+    Screen& screen = console.screen();
+    if (const auto range = Refusal()) {
+        Draw(screen, true);  // a fixed-decimal field shows its normalised cells under the box
+        ShowInvalidInputBox(console, *range);
+        PlaceCursor(screen);
+        return false;
+    }
+    Draw(screen, false);
+    WriteCharacters(screen, helpX_, helpY_, std::string(help_.size(), ' '));
+    return true;
+}
+
+bool LabelledField::LabelCovers(int x, int y) const {
+    return y == y_ && x >= LabelStart() && x < LabelStart() + static_cast<int>(label_.text.size());
+}
+
+void LabelledField::DrawLabel(Screen& screen, bool focused) const {
+    DrawHotText(screen, LabelStart(), y_, label_, focused ? look_.focusedLabelText : look_.labelText,
+                focused ? look_.focusedLabelHot : look_.labelHot);
+}
+
+void LabelledField::SetCursorShape(Screen& screen) const {
+    screen.SetShape(insert_ ? CursorShape::halfBlock : CursorShape::underline);
+}
+
+void LabelledField::ToggleInsert(Screen& screen) {
+    insert_ = !insert_;
+    SetCursorShape(screen);
+}
+
+}  // namespace nv

@@ -1,0 +1,76 @@
+#include "formfields.h"
+
+namespace nv {
+
+namespace {
+
+constexpr int kLeft = 18, kTop = 7, kRight = 61, kBottom = 16;
+constexpr FrameColours kFrame{.border = 76, .interior = 79, .title = 78};  // on red
+constexpr std::uint8_t kButtonAttr = 47;     // white on green
+constexpr std::uint8_t kButtonHotAttr = 46;  // yellow on green
+constexpr std::uint8_t kShadowAttr = 0x40;   // black on the box's red
+constexpr std::uint8_t kLowerHalfBlock = 220, kUpperHalfBlock = 223;
+constexpr int kCloseDelayMs = 100;
+
+// The message, one line a row from the top of the interior; all but the first and the last
+// start one column in.
+void DrawMessage(Screen& screen, std::string_view range) {
+    const std::string_view lines[] = {
+        "", " The number you entered is out of range. ", " Enter a number in the following range: ",
+        "", range, "",
+    };
+    int y = kTop + 1;
+    for (std::size_t i = 0; i < std::size(lines); ++i, ++y) {
+        const bool indented = i != 0 && i + 1 != std::size(lines);
+        WriteAt(screen, kLeft + 1 + (indented ? 1 : 0), y, lines[i], kFrame.interior);
+    }
+}
+
+struct Button {
+    int x, y, width;
+};
+
+Button DrawButton(Screen& screen, int y) {
+    const HotText text("  ~O~K  ");
+    const int width = static_cast<int>(text.text.size());
+    const int x = kLeft + 1 + (kRight - kLeft - 1 - width) / 2;
+    DrawHotText(screen, x, y, text, kButtonAttr, kButtonHotAttr);
+    screen.At(x + width, y) = {kLowerHalfBlock, kShadowAttr};
+    for (int column = x + 1; column <= x + width; ++column) {
+        screen.At(column, y + 1) = {kUpperHalfBlock, kShadowAttr};
+    }
+    return {x, y, width};
+}
+
+bool Closes(const Key& key, const Button& button) {
+    switch (key.code) {
+        case kKeyEnter:
+        case kKeyEsc:
+        case 'O':
+        case 'o': return true;
+        case kKeyClick:
+            return key.y == button.y && key.x >= button.x && key.x < button.x + button.width;
+        default: return false;
+    }
+}
+
+}  // namespace
+
+void ShowInvalidInputBox(Console& console, std::string_view range) {
+    Screen& screen = console.screen();
+    const SavedRect beneath = SaveRect(screen, kLeft, kTop, kRight, kBottom);
+    const bool cursorShown = screen.CursorVisible();
+    DrawFrameBox(screen, kLeft, kTop, kRight, kBottom, kFrame, " Invalid Input! ");
+    DrawMessage(screen, range);
+    const Button button = DrawButton(screen, kTop + 7);
+    screen.ShowCursor(false);
+    for (;;) {
+        const auto key = console.ReadKey();
+        if (!key || Closes(*key, button)) break;
+    }
+    console.display().Delay(kCloseDelayMs);
+    RestoreRect(screen, beneath);
+    screen.ShowCursor(cursorShown);
+}
+
+}  // namespace nv
