@@ -57,6 +57,7 @@ public:
     ScriptedKeys(std::initializer_list<int> codes) { Add(codes); }
     void Add(std::initializer_list<int> codes);
     void AddText(std::string_view text);
+    void Add(Key key) { keys_.push_back(key); }
 
     bool KeyWaiting() override;
     std::optional<Key> ReadKey() override;

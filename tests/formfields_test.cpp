@@ -1,0 +1,368 @@
+// The five kinds of input item, key by key, on the in-memory screen.
+#include <gtest/gtest.h>
+
+#include "formfields.h"
+#include "formtestsupport.h"
+#include "testsupport.h"
+
+namespace nv::test {
+namespace {
+
+constexpr char kDot = static_cast<char>(250);
+
+std::string Dots(std::string text, std::size_t width) {
+    text.resize(width, kDot);
+    return text;
+}
+
+Real6 Number(std::string_view text) { return Real6FromText(text).value; }
+
+class FormFieldTest : public ::testing::Test, public FormConsole {
+protected:
+    // Enters the item and gives it the keys.
+    void Edit(FormItem& item, const std::vector<int>& codes) {
+        item.Draw(screen, false);
+        item.Enter(console);
+        for (const int code : codes) item.HandleKey(console, {code, 0, 0});
+    }
+};
+
+// ---- Whole-number fields: Roll Delay, 65,3, width 3, 1..200, 30 ---------------------------
+
+struct WholeCase {
+    const char* name;
+    std::vector<int> keys;
+    const char* shown;  // before the fill
+    int cursorColumn;
+    int beeps;
+    std::int32_t value;
+    friend void PrintTo(const WholeCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class WholeNumberCases : public FormFieldTest, public ::testing::WithParamInterface<WholeCase> {};
+
+TEST_P(WholeNumberCases, KeysGiveCellsCursorAndValue) {
+    const WholeCase& c = GetParam();
+    WholeNumberField field(65, 3, 3);
+    field.SetLabel("~R~oll Delay");
+    field.SetValue(30);
+    field.SetRange(1, 200);
+    Edit(field, c.keys);
+    EXPECT_EQ(CellText(screen, 65, 67, 3), Dots(c.shown, 3));
+    EXPECT_EQ(screen.CursorX(), c.cursorColumn);
+    EXPECT_EQ(screen.CursorY(), 3);
+    EXPECT_EQ(display.beeps, c.beeps);
+    EXPECT_EQ(field.Value(), c.value);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RollDelay, WholeNumberCases,
+    ::testing::Values(
+        WholeCase{"AsEntered", {}, "30", 65, 0, 30},
+        WholeCase{"FirstDigitEmpties", {'5'}, "5", 66, 0, 5},
+        WholeCase{"LetterBeepsAndEndsFirstKey", {'A', '5'}, "50", 66, 1, 50},
+        WholeCase{"MinusAlwaysRefused", {'-'}, "30", 65, 1, 30},
+        WholeCase{"PlusAsLeadingSign", {'+', '7'}, "+7", 67, 0, 7},
+        WholeCase{"SecondSignRefused", {'+', kKeyHome, '+'}, "+", 65, 1, 0},
+        WholeCase{"AppendAtEnd", {kKeyEnd, '5'}, "305", 68, 0, 305},
+        WholeCase{"NoCellBeyondCapacity", {kKeyEnd, '5', '6'}, "305", 68, 1, 305},
+        WholeCase{"InsertShifts", {kKeyIns, '1'}, "130", 66, 0, 130},
+        WholeCase{"InsertRefusedWhenFull", {kKeyEnd, '1', kKeyHome, kKeyIns, '9'}, "301", 65, 1, 301},
+        WholeCase{"DelAtCursor", {kKeyDel}, "0", 65, 0, 0},
+        WholeCase{"BackspaceFromEnd", {kKeyEnd, kKeyBackspace}, "3", 66, 0, 3},
+        WholeCase{"BackspaceInFirstCell", {kKeyBackspace}, "30", 65, 0, 30},
+        WholeCase{"RightStopsAfterText", {kKeyRight, kKeyRight, kKeyRight}, "30", 67, 0, 30},
+        WholeCase{"EnterDoesNothing", {kKeyEnter, '4'}, "40", 66, 0, 40},
+        WholeCase{"OtherKeysIgnored", {kKeyUp, kKeyF10 + 1}, "30", 65, 0, 30}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FormFieldTest, WholeNumberLooksAndLeaving) {
+    WholeNumberField field(65, 3, 3);
+    field.SetLabel("~R~oll Delay");
+    field.SetValue(30);
+    field.SetRange(1, 200);
+    field.SetHelp(10, 22, "Enter Die Rolling Delay for Players");
+    FillRect(screen, 2, 22, 79, 22, ' ', 11);
+    field.Draw(screen, false);
+    EXPECT_EQ(CellText(screen, 54, 63, 3), "Roll Delay");
+    EXPECT_EQ(screen.At(54, 3).attr, 12);  // the hot letter
+    EXPECT_EQ(screen.At(55, 3).attr, 3);
+    EXPECT_EQ(screen.At(65, 3).attr, 112);
+
+    field.Enter(console);
+    EXPECT_EQ(screen.At(54, 3).attr, 94);
+    EXPECT_EQ(screen.At(55, 3).attr, 95);
+    EXPECT_EQ(screen.At(67, 3).attr, 30);
+    EXPECT_EQ(CellText(screen, 10, 44, 22), "Enter Die Rolling Delay for Players");
+    EXPECT_EQ(screen.At(10, 22).attr, 11);  // the help takes the colours it finds
+    EXPECT_EQ(screen.Shape(), CursorShape::underline);
+
+    EXPECT_TRUE(field.Leave(console));
+    EXPECT_EQ(screen.At(55, 3).attr, 3);
+    EXPECT_EQ(CellText(screen, 10, 44, 22), std::string(35, ' '));
+}
+
+TEST_F(FormFieldTest, WholeNumberOutOfRangeOrEmptyKeepsTheFocus) {
+    for (const std::vector<int>& keys : {std::vector<int>{'2', '5', '0'}, {kKeyDel, kKeyDel}}) {
+        WholeNumberField field(65, 3, 3);
+        field.SetValue(30);
+        field.SetRange(1, 200);
+        Edit(field, keys);
+        const std::string shown = CellText(screen, 65, 67, 3);
+        this->keys.Add({kKeyEnter});
+        EXPECT_FALSE(field.Leave(console));
+        ASSERT_FALSE(this->keys.seen.empty());
+        EXPECT_EQ(CellText(this->keys.seen.back(), 19, 28, 12), " 1 - 200  ");  // the range, in the box
+        EXPECT_EQ(CellText(screen, 65, 67, 3), shown);
+        EXPECT_EQ(screen.At(65, 3).attr, 30);  // still focused
+        this->keys.seen.clear();
+    }
+}
+
+TEST_F(FormFieldTest, IsShownAsSetWhenOutsideRangeAndNeverEntered) {
+    WholeNumberField field(65, 3, 3);
+    field.SetValue(0);
+    field.SetRange(1, 200);
+    field.Draw(screen, false);
+    EXPECT_EQ(CellText(screen, 65, 67, 3), Dots("0", 3));
+    EXPECT_EQ(field.Value(), 0);
+}
+
+// ---- Text fields -------------------------------------------------------------------------------
+
+TEST_F(FormFieldTest, ScrollingFieldTakes70AndFollowsTheCursor) {
+    TextField field(20, 3, 20, 70);
+    field.SetText("C:\\SLBBS\\NV\\");
+    field.Draw(screen, false);
+    EXPECT_EQ(CellText(screen, 20, 39, 3), Dots("C:\\SLBBS\\NV\\", 20));
+
+    std::string typed;
+    for (int i = 0; i < 71; ++i) typed += static_cast<char>('a' + i % 26);
+    field.Enter(console);
+    for (char c : typed) field.HandleKey(console, {static_cast<unsigned char>(c), 0, 0});
+    EXPECT_EQ(display.beeps, 1);  // the 71st
+    EXPECT_EQ(field.Text(), typed.substr(0, 70));
+    EXPECT_EQ(CellText(screen, 20, 39, 3), Dots(typed.substr(51, 19), 20));
+    EXPECT_EQ(screen.CursorX(), 39);
+
+    field.HandleKey(console, {kKeyHome, 0, 0});
+    EXPECT_EQ(CellText(screen, 20, 39, 3), typed.substr(0, 20));
+    EXPECT_EQ(screen.CursorX(), 20);
+    // The window is kept between visits.
+    field.HandleKey(console, {kKeyEnd, 0, 0});
+    EXPECT_TRUE(field.Leave(console));
+    field.Enter(console);
+    EXPECT_EQ(CellText(screen, 20, 39, 3), Dots(typed.substr(51, 19), 20));
+    EXPECT_EQ(screen.CursorX(), 39);
+}
+
+TEST_F(FormFieldTest, LongLoadedNameShowsWhatFitsAndComesBackWhole) {
+    const std::string name = "ABCDEFGHIJKLMNOPQRSTUVWXYZ12";  // 28
+    TextField field(20, 6, 25);
+    field.SetText(name);
+    Edit(field, {kKeyEnd, 'x'});
+    EXPECT_EQ(CellText(screen, 20, 44, 6), name.substr(0, 25));
+    EXPECT_EQ(screen.CursorX(), 45);
+    EXPECT_EQ(display.beeps, 1);
+    EXPECT_EQ(field.Text(), name);
+}
+
+TEST_F(FormFieldTest, TextFieldInsertOverwriteAndFirstKey) {
+    TextField field(20, 6, 25);
+    field.SetText("Kel Dorrin");
+    Edit(field, {'Z'});
+    EXPECT_EQ(field.Text(), "Z");
+    Edit(field, {kKeyRight, kKeyIns, 'a', 'b'});
+    EXPECT_EQ(field.Text(), "Zab");
+    EXPECT_EQ(screen.Shape(), CursorShape::halfBlock);
+    EXPECT_TRUE(field.Leave(console));
+    Edit(field, {kKeyHome, 'q'});  // the mode is kept between visits
+    EXPECT_EQ(field.Text(), "qZab");
+    EXPECT_EQ(screen.Shape(), CursorShape::halfBlock);
+    Edit(field, {kKeyRefused, static_cast<int>(0x82)});  // a character with no byte, then e-acute
+    EXPECT_EQ(field.Text(), "q\x82Zab");
+    EXPECT_EQ(display.beeps, 1);
+}
+
+// ---- Fixed-decimal fields ----------------------------------------------------------------------
+
+struct DecimalCase {
+    const char* name;
+    int whole, decimals;
+    const char* value;
+    std::vector<int> keys;
+    const char* cells;
+    int cursorColumn;  // the field at column 20
+    int beeps;
+    friend void PrintTo(const DecimalCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class FixedDecimalCases : public FormFieldTest, public ::testing::WithParamInterface<DecimalCase> {};
+
+TEST_P(FixedDecimalCases, KeysGiveCellsAndCursor) {
+    const DecimalCase& c = GetParam();
+    FixedDecimalField field(20, 5, c.whole, c.decimals);
+    field.SetValue(Number(c.value));
+    field.SetRange(Number("0"), Number("1000000"));
+    Edit(field, c.keys);
+    EXPECT_EQ(field.Cells(), c.cells);
+    EXPECT_EQ(CellText(screen, 20, 20 + c.whole + c.decimals, 5), c.cells);
+    EXPECT_EQ(screen.CursorX(), c.cursorColumn);
+    EXPECT_EQ(display.beeps, c.beeps);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, FixedDecimalCases,
+    ::testing::Values(
+        DecimalCase{"Shown", 10, 2, "45000", {}, "     45000.00", 20, 0},
+        DecimalCase{"ZeroShown", 10, 2, "0", {}, "         0.00", 20, 0},
+        DecimalCase{"FirstDigitsEraseAll", 10, 2, "45000", {'5', '0', '0'}, "500       .  ", 23, 0},
+        DecimalCase{"DotKeepsDigits", 4, 8, "0.00157", {'.', '5'}, "   0.50157000", 26, 0},
+        DecimalCase{"RightJumpsTheDot", 10, 2, "1", {kKeyEnd, kKeyLeft, kKeyLeft}, "         1.00", 29, 0},
+        DecimalCase{"OverwriteCrossesTheDot", 10, 2, "1",
+                    {kKeyHome, kKeyRight, kKeyRight, kKeyRight, kKeyRight, kKeyRight, kKeyRight,
+                     kKeyRight, kKeyRight, kKeyRight, '7', '8'},
+                    "         7.80", 32, 0},
+        DecimalCase{"DelBlanksInPlace", 10, 2, "45000", {kKeyEnd, kKeyDel}, "     45000.0 ", 32, 0},
+        DecimalCase{"BackspaceOverTheDot", 10, 2, "45000",
+                    {kKeyEnd, kKeyLeft, kKeyBackspace}, "     4500 .00", 29, 0},
+        DecimalCase{"MinusRefused", 10, 2, "5", {'-'}, "         5.00", 20, 1},
+        DecimalCase{"LetterRefused", 10, 2, "5", {'x', '3'}, "3        5.00", 21, 1},
+        DecimalCase{"InsertPushesInFromTheRight", 10, 2, "45000",
+                    {kKeyIns, kKeyHome, kKeyRight, kKeyRight, kKeyRight, kKeyRight, kKeyRight,
+                     kKeyRight, kKeyRight, kKeyRight, kKeyRight, '7', '8'},
+                    "   4500078.00", 29, 0},
+        DecimalCase{"InsertIntoSpace", 10, 2, "45000", {kKeyIns, kKeyHome, '9'}, "9    45000.00", 21, 0},
+        DecimalCase{"InsertShiftsTowardSpaceAfter", 10, 2, "1234567890",
+                    {kKeyIns, kKeyEnd, kKeyLeft, kKeyLeft, kKeyLeft, kKeyLeft, kKeyLeft, kKeyLeft,
+                     kKeyLeft, kKeyLeft, kKeyDel, kKeyHome, kKeyRight, '9'},
+                    "1923567890.00", 22, 0},
+        DecimalCase{"InsertShiftsFromSpaceBefore", 10, 2, "1234567890",
+                    {kKeyIns, kKeyHome, kKeyDel, kKeyRight, kKeyRight, '5'}, "2354567890.00", 23, 0},
+        DecimalCase{"InsertRefusedWithNoSpace", 10, 2, "1234567890", {kKeyIns, kKeyHome, '5'},
+                    "1234567890.00", 20, 1},
+        DecimalCase{"InsertDecimalDropsLast", 10, 2, "45000", {kKeyIns, kKeyEnd, kKeyLeft, '9'},
+                    "     45000.90", 32, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FormFieldTest, FixedDecimalNormalisesAndReads) {
+    FixedDecimalField bet(20, 5, 10, 2);
+    bet.SetValue(Number("45000"));
+    bet.SetRange(Number("100"), Number("1000000"));
+    Edit(bet, {'5', '0', '0'});
+    EXPECT_TRUE(bet.Leave(console));
+    EXPECT_EQ(bet.Cells(), "       500.00");
+    EXPECT_EQ(HexOf(bet.Value()), HexOf(Number("500")));
+
+    Edit(bet, {'1', kKeyBackspace, '.', '2', '5'});  // whole part empty: reads as 0.25
+    EXPECT_EQ(HexOf(bet.Value()), HexOf(Number("0.25")));
+    EXPECT_EQ(bet.Cells(), "          .25");
+
+    Edit(bet, {kKeyHome, kKeyDel, kKeyEnd, kKeyDel, kKeyLeft, kKeyDel});
+    EXPECT_EQ(HexOf(bet.Value()), HexOf(Number("0")));
+}
+
+TEST_F(FormFieldTest, StartingInterestRefusesTwoWithItsRange) {
+    FixedDecimalField rate(65, 7, 4, 8);
+    rate.SetValue(Real6FromHex("77374f75c84d"));
+    rate.SetRange(Real6FromHex("77374f75c84d"), Number("1"));
+    Edit(rate, {'2'});
+    keys.Add({'o'});
+    EXPECT_FALSE(rate.Leave(console));
+    EXPECT_EQ(CellText(keys.seen.back(), 19, 43, 12), " 0.00157000 - 1.00000000 ");
+    EXPECT_EQ(rate.Cells(), "   2.00000000");
+}
+
+TEST_F(FormFieldTest, StartingInterestTextReadsAsTheDefaultBytes) {
+    EXPECT_EQ(HexOf(Number("0.00157000")), "77374f75c84d");
+    EXPECT_EQ(HexOf(Number("0.00157")), "77374f75c84d");
+}
+
+TEST_F(FormFieldTest, AmountTooWideForItsCellsComesBackAsSetUntilEdited) {
+    FixedDecimalField jackpot(65, 11, 10, 2);
+    const Real6 huge = Number("123456789012");
+    jackpot.SetValue(huge);
+    jackpot.SetRange(Number("0"), Number("999999999"));
+    EXPECT_EQ(HexOf(jackpot.Value()), HexOf(huge));
+    Edit(jackpot, {'1'});
+    EXPECT_EQ(HexOf(jackpot.Value()), HexOf(Number("1")));
+}
+
+// ---- Check boxes --------------------------------------------------------------------------------
+
+TEST_F(FormFieldTest, CheckBoxTogglesAndKeepsAnUntouchedState) {
+    CheckBox box(10, 19, 30, 1);
+    box.AddItem("Color Local ~D~isplay", 5);
+    box.Draw(screen, false);
+    EXPECT_EQ(CellText(screen, 10, 39, 19), "[X] Color Local Display       ");
+    EXPECT_EQ(screen.At(10, 19).attr, 15);
+    EXPECT_EQ(screen.At(26, 19).attr, 30);  // D
+    EXPECT_EQ(box.State(0), 5);
+
+    box.Enter(console);
+    EXPECT_EQ(screen.At(10, 19).attr, 79);
+    EXPECT_EQ(screen.At(26, 19).attr, 78);
+    EXPECT_EQ(screen.At(39, 19).attr, 79);
+    EXPECT_EQ(screen.CursorX(), 11);
+    EXPECT_EQ(box.HandleKey(console, {kKeyDown, 0, 0}), FormAction::none);
+    EXPECT_EQ(box.HandleKey(console, {'x', 0, 0}), FormAction::none);
+    EXPECT_EQ(box.State(0), 5);
+    EXPECT_EQ(box.HandleKey(console, {' ', 0, 0}), FormAction::none);
+    EXPECT_EQ(box.State(0), 0);
+    EXPECT_EQ(CellText(screen, 10, 12, 19), "[ ]");
+    box.HandleKey(console, Click(20, 19));
+    EXPECT_EQ(box.State(0), 1);
+    EXPECT_EQ(display.delayed, 175);
+    EXPECT_EQ(box.HandleKey(console, {kKeyEnter, 0, 0}), FormAction::next);
+    EXPECT_EQ(display.beeps, 0);
+}
+
+// ---- The invalid-input box ---------------------------------------------------------------------
+
+TEST_F(FormFieldTest, InvalidInputBoxLooksAndRestoresWhatItCovered) {
+    for (int y = 1; y <= 25; ++y) {
+        for (int x = 1; x <= 80; ++x) screen.At(x, y) = {static_cast<std::uint8_t>('A' + (x + y) % 26), static_cast<std::uint8_t>(x)};
+    }
+    screen.SetCursor(65, 3);
+    const Screen before = screen;
+    keys.Add({'x', kKeyF10, 'O'});
+    ShowInvalidInputBox(console, "100.00 - 1000000.00");
+    ASSERT_EQ(keys.seen.size(), 3u);  // x and F10 ignored, O closes
+    const Screen& box = keys.seen.front();
+    EXPECT_EQ(box.At(18, 7).ch, 201);
+    EXPECT_EQ(box.At(61, 16).ch, 188);
+    EXPECT_EQ(box.At(18, 7).attr, 76);
+    EXPECT_EQ(CellText(box, 32, 47, 7), " Invalid Input! ");
+    EXPECT_EQ(box.At(32, 7).attr, 78);
+    EXPECT_EQ(CellText(box, 19, 60, 8), std::string(42, ' '));
+    EXPECT_EQ(CellText(box, 19, 60, 9), "  The number you entered is out of range. ");
+    EXPECT_EQ(CellText(box, 19, 60, 10), "  Enter a number in the following range:  ");
+    EXPECT_EQ(CellText(box, 19, 40, 12), " 100.00 - 1000000.00  ");
+    EXPECT_EQ(box.At(19, 12).attr, 79);
+    EXPECT_EQ(CellText(box, 37, 43, 14), "  OK  \xdc");
+    EXPECT_EQ(box.At(37, 14).attr, 47);
+    EXPECT_EQ(box.At(39, 14).attr, 46);  // O
+    EXPECT_EQ(box.At(40, 14).attr, 47);
+    EXPECT_EQ(CellText(box, 37, 43, 15), " \xdf\xdf\xdf\xdf\xdf\xdf");
+    EXPECT_FALSE(box.CursorVisible());
+    EXPECT_EQ(display.delayed, 100);
+    for (int y = 1; y <= 25; ++y) {
+        for (int x = 1; x <= 80; ++x) ASSERT_EQ(screen.At(x, y), before.At(x, y)) << x << "," << y;
+    }
+    EXPECT_TRUE(screen.CursorVisible());
+}
+
+TEST_F(FormFieldTest, InvalidInputBoxClosesOnItsKeysAndButton) {
+    for (const Key key : {Key{kKeyEnter, 0, 0}, Key{'o', 0, 0}, Key{kKeyEsc, 0, 0}, Click(38, 14)}) {
+        keys.Add({kKeyDown});
+        keys.Add(Click(30, 14));  // beside the button
+        keys.Add(key);
+        keys.Add({'z'});
+        ShowInvalidInputBox(console, "1 - 200");
+        EXPECT_EQ(keys.Left(), 1u);
+        keys.DiscardKeys();
+    }
+}
+
+}  // namespace
+}  // namespace nv::test

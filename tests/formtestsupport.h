@@ -1,0 +1,38 @@
+// An in-memory console for the form tests: screen, scripted keys, a display that counts beeps,
+// and the screens as they stood at each wait for a key.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "console.h"
+#include "keys.h"
+
+namespace nv::test {
+
+class RecordingKeys : public ScriptedKeys {
+public:
+    explicit RecordingKeys(const Screen& screen) : screen_(screen) {}
+    std::optional<Key> ReadKey() override {
+        seen.push_back(screen_);
+        return ScriptedKeys::ReadKey();
+    }
+    std::vector<Screen> seen;  // the screen at each wait, the key not yet given
+
+private:
+    const Screen& screen_;
+};
+
+struct FormConsole {
+    FormConsole();
+    Screen screen;
+    RecordingKeys keys{screen};
+    NullDisplay display;
+    Console console{screen, keys, display};
+};
+
+// Characters of columns x1..x2 of a row, as stored.
+std::string CellText(const Screen& screen, int x1, int x2, int y);
+Key Click(int x, int y);
+
+}  // namespace nv::test
