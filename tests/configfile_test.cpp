@@ -1,0 +1,241 @@
+// The configuration record, its defaults, loading and saving, on real files.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "configfile.h"
+#include "runtimeerror.h"
+#include "testsupport.h"
+
+namespace nv::test {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace config_field;
+
+std::string Hex(std::span<const std::uint8_t> bytes) {
+    static const char* digits = "0123456789abcdef";
+    std::string hex;
+    for (const std::uint8_t b : bytes) {
+        hex += digits[b >> 4];
+        hex += digits[b & 15];
+    }
+    return hex;
+}
+
+std::string FieldHex(const ConfigRecord& record, FieldSpan field) {
+    return Hex(std::span(record.bytes).subspan(field.offset, field.size));
+}
+
+TEST(ConfigRecordTest, DefaultsByteByByte) {
+    const ConfigRecord r = DefaultConfigRecord();
+    EXPECT_EQ(GetShortString(r.bytes, kExePath), "C:\\SLBBS\\NV\\");
+    EXPECT_EQ(GetShortString(r.bytes, kTextPath), "C:\\SLBBS\\NV\\TEXT\\");
+    EXPECT_EQ(FieldHex(r, kRollDelay), "1e00");
+    EXPECT_EQ(FieldHex(r, kLogSecurity), "6400");
+    EXPECT_EQ(FieldHex(r, kMaxBet), "90000000c82f");        // 45000
+    EXPECT_EQ(GetShortString(r.bytes, kSysopName), "Kel Dorrin");
+    EXPECT_EQ(GetShortString(r.bytes, kBbsName), "The Cinder");
+    EXPECT_EQ(FieldHex(r, kColorDisplay) + FieldHex(r, kFullTitle), "0101");
+    EXPECT_EQ(FieldHex(r, kReserved), std::string(36, '0'));
+    EXPECT_EQ(FieldHex(r, kVirusScanCost), "8a000000007a");  // 1000
+    EXPECT_EQ(FieldHex(r, kKillVirusCost), "870000000048");  // 100
+    EXPECT_EQ(FieldHex(r, kStartInterest), "77374f75c84d");
+    EXPECT_EQ(FieldHex(r, kStartNuyen), "8f0000005043");     // 25000
+    EXPECT_EQ(FieldHex(r, kCompanyNuyen), "940000002474");   // 1000000
+    EXPECT_EQ(FieldHex(r, kStartTurns), "0a00");
+    EXPECT_EQ(FieldHex(r, kSecurityCost), "8a0000000016");   // 600
+    EXPECT_EQ(FieldHex(r, kOffenseCost), "8b000000803b");    // 1500
+    EXPECT_EQ(FieldHex(r, kVirusGuardCost), "8a0000000061"); // 900
+    EXPECT_EQ(FieldHex(r, kAttackCost), "8a000000c00f");     // 575
+    EXPECT_EQ(FieldHex(r, kScanProgramCost), "890000008013"); // 295
+    EXPECT_EQ(FieldHex(r, kLottoJackpot), "990000809618");   // 20000000
+    // Nothing else: the bytes after each string's characters are zero.
+    EXPECT_EQ(r.bytes[1 + 12], 0);
+    EXPECT_EQ(r.bytes[170 + 1 + 10], 0);
+}
+
+TEST(ConfigRecordTest, TheTableFillsTheRecordWithoutGaps) {
+    const FieldSpan fields[] = {kExePath, kTextPath, kRollDelay, kLogSecurity, kMaxBet,
+                                kSysopName, kBbsName, kColorDisplay, kFullTitle, kReserved,
+                                kVirusScanCost, kKillVirusCost, kStartInterest, kStartNuyen,
+                                kCompanyNuyen, kStartTurns, kSecurityCost, kOffenseCost,
+                                kVirusGuardCost, kAttackCost, kScanProgramCost, kLottoJackpot};
+    std::size_t next = 0;
+    for (const FieldSpan& f : fields) {
+        EXPECT_EQ(f.offset, next);
+        next = f.offset + f.size;
+    }
+    EXPECT_EQ(next, ConfigRecord::kSize);
+}
+
+TEST(ConfigValuesTest, PathsAndNamesAreNormalisedWhenStored) {
+    struct Case {
+        const char* typed;
+        const char* stored;
+    } paths[] = {
+        {"c:\\door\\game", "C:\\DOOR\\GAME\\"}, {"D:", "D:"}, {"d:\\", "D:\\"}, {"", ""},
+        {"C:\\SLBBS\\NV\\", "C:\\SLBBS\\NV\\"},
+    };
+    for (const Case& c : paths) EXPECT_EQ(NormalisePath(c.typed), c.stored) << c.typed;
+    EXPECT_EQ(NormalisePath(std::string(79, 'a')), std::string(79, 'A'));  // cut, no room for "\"
+    EXPECT_EQ(NormalisePath(std::string(78, 'a')), std::string(78, 'A') + "\\");
+
+    ConfigRecord record = DefaultConfigRecord();
+    record.bytes[kReserved.offset] = 0xAB;
+    record.bytes[kSysopName.offset + 20] = 0xCD;  // after the characters
+    ConfigValues v;
+    v.sysopName = "Kel Dorrin \x82t\xe9 1-2";
+    v.bbsName = std::string(40, 'b');
+    v.rollDelay = 65536 + 7;
+    v.logSecurity = -1;
+    v.colorDisplay = 5;
+    StoreConfigValues(record, v);
+    EXPECT_EQ(GetShortString(record.bytes, kSysopName), "KEL DORRIN \x82T\xe9 1-2");
+    EXPECT_EQ(GetShortString(record.bytes, kBbsName), std::string(30, 'B'));
+    EXPECT_EQ(FieldHex(record, kRollDelay), "0700");
+    EXPECT_EQ(FieldHex(record, kLogSecurity), "ffff");
+    EXPECT_EQ(record.bytes[kColorDisplay.offset], 5);
+    EXPECT_EQ(record.bytes[kReserved.offset], 0xAB);
+    EXPECT_EQ(record.bytes[kSysopName.offset + 20], 0xCD);
+}
+
+class ConfigFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("nvconfig-file-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        path_ = (dir_ / "CONFIG.NRV").string();
+    }
+    void TearDown() override {
+        fs::permissions(dir_, fs::perms::owner_all);
+        fs::remove_all(dir_);
+    }
+    void Put(const std::string& bytes, const std::string& path) const {
+        std::ofstream(path, std::ios::binary) << bytes;
+    }
+    void Put(const std::string& bytes) const { Put(bytes, path_); }
+    std::string Bytes(const std::string& path) const {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+    std::string Bytes() const { return Bytes(path_); }
+    std::string RecordBytes(const ConfigRecord& r) const { return {r.bytes.begin(), r.bytes.end()}; }
+    // Only CONFIG.NRV and what a test put there: no temporary file left.
+    std::vector<std::string> Names() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(dir_)) names.push_back(entry.path().filename());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    static bool IsRoot() { return ::geteuid() == 0; }
+
+    fs::path dir_;
+    std::string path_;
+};
+
+TEST_F(ConfigFileTest, NoFileGivesTheDefaultsAndCreatesNothing) {
+    EXPECT_EQ(RecordBytes(LoadConfig(path_)), RecordBytes(DefaultConfigRecord()));
+    EXPECT_TRUE(Names().empty());
+}
+
+TEST_F(ConfigFileTest, ShortFileEndsWithError100) {
+    for (const std::size_t size : {0, 1, 319}) {
+        Put(std::string(size, 'x'));
+        const ChildResult r = RunInChild([&] { LoadConfig(path_); });
+        EXPECT_EQ(r.exitStatus, kErrorDiskRead) << size;
+        EXPECT_TRUE(r.output.starts_with("Runtime error 100 at ")) << r.output;
+    }
+}
+
+TEST_F(ConfigFileTest, LongerFileGivesItsFirst320BytesAndSavesAs320) {
+    std::string bytes;
+    for (int i = 0; i < 400; ++i) bytes += static_cast<char>(i * 7);
+    Put(bytes);
+    ConfigRecord record = LoadConfig(path_);
+    EXPECT_EQ(RecordBytes(record), bytes.substr(0, 320));
+    ConfigValues v;
+    SaveConfig(record, v, path_);
+    EXPECT_EQ(Bytes().size(), 320u);
+    EXPECT_EQ(Bytes(), RecordBytes(record));
+    EXPECT_EQ(Bytes().substr(234, 18), bytes.substr(234, 18));  // reserved bytes as loaded
+}
+
+TEST_F(ConfigFileTest, SaveCreatesExactly320BytesWithTheUsualPermissions) {
+    ConfigRecord record = DefaultConfigRecord();
+    ConfigValues v;
+    v.exePath = "c:\\door";
+    SaveConfig(record, v, path_);
+    const std::string bytes = Bytes();
+    ASSERT_EQ(bytes.size(), 320u);
+    EXPECT_EQ(bytes.substr(0, 9), std::string("\x08" "C:\\DOOR\\"));
+    EXPECT_EQ(Names(), std::vector<std::string>{"CONFIG.NRV"});
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    EXPECT_EQ(fs::status(path_).permissions(), static_cast<fs::perms>(0666 & ~mask));
+}
+
+TEST_F(ConfigFileTest, SaveKeepsPermissionBitsAndFollowsALink) {
+    Put(std::string(320, '\0'), (dir_ / "real.nrv").string());
+    fs::permissions(dir_ / "real.nrv", static_cast<fs::perms>(0640));
+    fs::create_symlink("real.nrv", path_);
+    ConfigRecord record = DefaultConfigRecord();
+    SaveConfig(record, {}, path_);
+    EXPECT_TRUE(fs::is_symlink(path_));
+    EXPECT_EQ(Bytes((dir_ / "real.nrv").string()), RecordBytes(record));
+    EXPECT_EQ(fs::status(dir_ / "real.nrv").permissions(), static_cast<fs::perms>(0640));
+    EXPECT_EQ(Names(), (std::vector<std::string>{"CONFIG.NRV", "real.nrv"}));
+}
+
+TEST_F(ConfigFileTest, ReadOnlyFileGivesDefaultsAndASaveEndsWithError5) {
+    if (IsRoot()) GTEST_SKIP() << "root may write a read-only file";
+    const std::string old(320, 'k');
+    Put(old);
+    fs::permissions(path_, fs::perms::owner_read);
+    ConfigRecord record = LoadConfig(path_);
+    EXPECT_EQ(RecordBytes(record), RecordBytes(DefaultConfigRecord()));
+    const ChildResult r = RunInChild([&] { SaveConfig(record, {}, path_); });
+    EXPECT_EQ(r.exitStatus, kErrorAccessDenied);
+    EXPECT_EQ(Bytes(), old);
+    EXPECT_EQ(Names(), std::vector<std::string>{"CONFIG.NRV"});
+}
+
+TEST_F(ConfigFileTest, ADirectoryNamedLikeTheFileGivesDefaultsAndError5) {
+    fs::create_directory(path_);
+    ConfigRecord record = LoadConfig(path_);
+    EXPECT_EQ(RecordBytes(record), RecordBytes(DefaultConfigRecord()));
+    const ChildResult r = RunInChild([&] { SaveConfig(record, {}, path_); });
+    EXPECT_EQ(r.exitStatus, kErrorAccessDenied);
+    EXPECT_TRUE(fs::is_directory(path_));
+    EXPECT_EQ(Names(), std::vector<std::string>{"CONFIG.NRV"});
+}
+
+TEST_F(ConfigFileTest, AFolderThatTakesNoNewFileIsRewrittenInPlace) {
+    if (IsRoot()) GTEST_SKIP() << "root may write into a read-only folder";
+    Put(std::string(400, 'k'));
+    fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
+    ConfigRecord record = LoadConfig(path_);
+    SaveConfig(record, {}, path_);
+    EXPECT_EQ(Bytes(), RecordBytes(record));
+    EXPECT_EQ(Names(), std::vector<std::string>{"CONFIG.NRV"});
+}
+
+TEST_F(ConfigFileTest, DamagedStringLengthsReadOnlyTheirField) {
+    std::string bytes(320, 'z');
+    bytes[kSysopName.offset] = static_cast<char>(200);  // capacity 30
+    bytes[kExePath.offset] = static_cast<char>(255);    // capacity 79
+    Put(bytes);
+    const ConfigRecord record = LoadConfig(path_);
+    EXPECT_EQ(GetShortString(record.bytes, kSysopName), std::string(30, 'z'));
+    EXPECT_EQ(GetShortString(record.bytes, kExePath), std::string(79, 'z'));
+}
+
+}  // namespace
+}  // namespace nv::test

@@ -1,0 +1,231 @@
+// The configuration form and the program's run on the in-memory screen with scripted keys.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "configform.h"
+#include "configrun.h"
+#include "formtestsupport.h"
+#include "testsupport.h"
+
+namespace nv::test {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace config_field;
+
+// Where each item's label or first cell stands, in tab order.
+struct Place {
+    int labelStart, labelEnd, fieldX, y;
+};
+constexpr Place kPlaces[] = {
+    {6, 18, 20, 3},   {5, 18, 20, 4},   {8, 18, 20, 5},   {8, 18, 20, 6},   {11, 18, 20, 7},
+    {4, 18, 20, 9},   {4, 18, 20, 10},  {4, 18, 20, 11},  {4, 18, 20, 12},  {4, 18, 20, 13},
+    {54, 63, 65, 3},  {47, 63, 65, 4},  {49, 63, 65, 5},  {49, 63, 65, 6},  {47, 63, 65, 7},
+    {50, 63, 65, 8},  {51, 63, 65, 9},  {50, 63, 65, 10}, {49, 63, 65, 11}, {0, 0, 10, 19},
+    {0, 0, 40, 19},
+};
+
+class ConfigFormTest : public ::testing::Test, public FormConsole {
+protected:
+    void Build(const ConfigRecord& record = DefaultConfigRecord()) {
+        FillRect(screen, 2, 22, 79, 22, ' ', 11);
+        form_ = BuildConfigForm(record);
+    }
+    FormAction Run(std::initializer_list<int> codes) {
+        keys.Add(codes);
+        return RunConfigForm(console, form_);
+    }
+    // The item whose label (or check box) is in the focused colours.
+    int Focused() const {
+        int found = -1;
+        for (int i = 0; i < 21; ++i) {
+            const Place& p = kPlaces[i];
+            const int x = p.labelEnd != 0 ? p.labelEnd : p.fieldX;
+            const std::uint8_t attr = screen.At(x, p.y).attr;
+            if (attr == 95 || attr == 79) {
+                EXPECT_EQ(found, -1) << "two items look focused";
+                found = i + 1;
+            }
+        }
+        return found;
+    }
+    std::string Help() const { return CellText(screen, 10, 70, 22); }
+    ConfigForm form_;
+};
+
+TEST_F(ConfigFormTest, StartsOnItemOneWithEveryLabelInPlace) {
+    Build();
+    Run({});
+    EXPECT_EQ(Focused(), 1);
+    EXPECT_TRUE(Help().starts_with("Full Path Name to Executable Program Files   "));
+    EXPECT_EQ(keys.seen.front().CursorX(), 20);
+    EXPECT_EQ(keys.seen.front().CursorY(), 3);
+    const Screen& s = keys.seen.front();
+    for (int i = 0; i < 19; ++i) {
+        const Place& p = kPlaces[i];
+        EXPECT_NE(s.At(p.labelStart, p.y).ch, ' ') << i + 1;
+        EXPECT_EQ(s.At(p.labelStart - 1, p.y).ch, ' ') << i + 1;
+        EXPECT_EQ(s.At(p.labelEnd + 1, p.y).ch, ' ') << i + 1;
+        EXPECT_EQ(s.At(p.fieldX, p.y).attr, i == 0 ? 30 : 112) << i + 1;
+    }
+    EXPECT_EQ(CellText(s, 47, 63, 7), "Starting Interest");
+    EXPECT_EQ(s.At(56, 7).attr, 12);  // I
+    EXPECT_EQ(CellText(s, 65, 77, 7), "   0.00157000");
+    EXPECT_EQ(CellText(s, 40, 69, 19), "[X] Display Full Title Screen ");
+}
+
+TEST_F(ConfigFormTest, TabAndShiftTabWrapAndEnterMovesOnlyFromCheckBoxes) {
+    Build();
+    Run({kKeyShiftTab, kKeyEnter, kKeyEnter, kKeyShiftTab, kKeyShiftTab, kKeyEnter, kKeyTab,
+         kKeyTab, kKeyEnter});
+    std::vector<int> focus;
+    for (std::size_t i = 1; i < keys.seen.size(); ++i) {
+        screen = keys.seen[i];
+        focus.push_back(Focused());
+    }
+    EXPECT_EQ(focus, (std::vector<int>{21, 1, 1, 21, 20, 21, 1, 2, 2}));
+}
+
+TEST_F(ConfigFormTest, HotKeysFocusWithoutToggling) {
+    Build();
+    EXPECT_EQ(Run({AltKeyCode('d'), AltKeyCode('6'), AltKeyCode('D'), ' ', kKeyF10}), FormAction::finish);
+    EXPECT_EQ(ReadConfigValues(form_).colorDisplay, 0);
+    EXPECT_EQ(CellText(screen, 10, 12, 19), "[ ]");
+    screen = keys.seen[2];
+    EXPECT_EQ(Focused(), 19);
+    EXPECT_EQ(Help().substr(0, 46), "Enter the Current Value of the Lotto 6 JackPot");
+    screen = keys.seen[3];
+    EXPECT_EQ(CellText(screen, 10, 12, 19), "[X]");
+}
+
+TEST_F(ConfigFormTest, OwnHotKeyReentersAndRearmsTheFirstKey) {
+    Build();
+    Run({AltKeyCode('r'), '5', kKeyEnd, AltKeyCode('r'), '7', kKeyEsc});
+    EXPECT_EQ(CellText(screen, 65, 67, 3), "7\xfa\xfa");
+}
+
+TEST_F(ConfigFormTest, OutOfRangeHoldsTheFocusAgainstEveryWayOutButEsc) {
+    Build();
+    const FormAction end = Run({AltKeyCode('r'), '2', '5', '0', kKeyF10, kKeyEnter, kKeyTab,
+                                kKeyEnter, AltKeyCode('e'), kKeyEnter, kKeyEsc});
+    EXPECT_EQ(end, FormAction::escape);
+    int boxes = 0;
+    for (const Screen& s : keys.seen) {
+        if (CellText(s, 32, 47, 7) == " Invalid Input! ") ++boxes;
+    }
+    EXPECT_EQ(boxes, 3);
+    EXPECT_EQ(Focused(), 11);
+    EXPECT_EQ(CellText(screen, 65, 67, 3), "250");
+}
+
+TEST_F(ConfigFormTest, ClicksFocusItemsAndToggleCheckBoxes) {
+    Build();
+    keys.Add(Click(60, 3));   // Roll Delay's label
+    keys.Add(Click(45, 19));  // the second check box: focus, then toggle
+    keys.Add(Click(2, 2));    // nowhere
+    keys.Add({kKeyF10});
+    EXPECT_EQ(RunConfigForm(console, form_), FormAction::finish);
+    screen = keys.seen[1];
+    EXPECT_EQ(Focused(), 11);
+    EXPECT_EQ(ReadConfigValues(form_).fullTitle, 0);
+    EXPECT_EQ(display.delayed, 175);
+}
+
+TEST_F(ConfigFormTest, NeverEnteredFieldsComeBackAsLoaded) {
+    ConfigRecord record = DefaultConfigRecord();
+    SetWord(record.bytes, kRollDelay, 0);
+    SetWord(record.bytes, kStartTurns, 0xFFFF);  // -1
+    record.bytes[kFullTitle.offset] = 5;
+    SetShortString(record.bytes, kBbsName, std::string(30, 'n'));
+    Build(record);
+    EXPECT_EQ(Run({kKeyF10}), FormAction::finish);
+    const ConfigValues v = ReadConfigValues(form_);
+    EXPECT_EQ(v.rollDelay, 0);
+    EXPECT_EQ(v.startTurns, -1);
+    EXPECT_EQ(v.fullTitle, 5);
+    EXPECT_EQ(v.bbsName, std::string(30, 'n'));
+    EXPECT_EQ(HexOf(v.startInterest), "77374f75c84d");
+    EXPECT_EQ(HexOf(v.maxBet), HexOf(Real6FromInt(45000)));
+    EXPECT_EQ(Help(), std::string(61, ' '));  // F10 leaves the focused item
+}
+
+// ---- The whole run ---------------------------------------------------------------------------
+
+class ConfigRunTest : public ConfigFormTest {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("nvconfig-run-" + std::to_string(::getpid()));
+        fs::create_directories(dir_);
+        path_ = (dir_ / "CONFIG.NRV").string();
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+    fs::path dir_;
+    std::string path_;
+};
+
+TEST_F(ConfigRunTest, BannerEditScreenSaveAndConfirmation) {
+    ConfigRecord record = DefaultConfigRecord();
+    keys.AddText("ab\r");
+    keys.Add({AltKeyCode('s'), 'x', kKeyF10, kKeyEnter});
+    RunConfigProgram(console, record, path_);
+
+    const Screen& banner = keys.seen[2];  // after "ab" was echoed
+    EXPECT_EQ(banner.At(1, 25).ch, 177);
+    EXPECT_EQ(banner.At(1, 25).attr, 7);
+    EXPECT_EQ(CellText(banner, 1, 2, 1), "ab");
+    EXPECT_EQ(banner.At(10, 4).ch, 201);
+    EXPECT_EQ(banner.At(40, 10).attr, 30);
+    EXPECT_EQ(CellText(banner, 25, 55, 6), " Norvane Configuration Program ");
+    EXPECT_EQ(banner.At(25, 6).attr, 127);
+    EXPECT_EQ(CellText(banner, 34, 46, 7), " Version 3.01");
+    EXPECT_EQ(banner.At(34, 7).attr, 16);
+    EXPECT_EQ(CellText(banner, 29, 50, 8), " Compiled 17-June-1992");
+    EXPECT_EQ(banner.At(29, 8).attr, 26);
+    EXPECT_EQ(CellText(banner, 26, 52, 16), "Press RETURN to Continue...");
+    EXPECT_EQ(banner.At(26, 16).attr, 5);
+
+    const Screen& edit = keys.seen[3];
+    EXPECT_EQ(CellText(edit, 29, 52, 1), " Norvane Config Program ");
+    EXPECT_EQ(edit.At(29, 1).attr, 14);
+    EXPECT_EQ(edit.At(1, 1).attr, 15);
+    EXPECT_EQ(edit.At(2, 2).attr, 11);
+    EXPECT_EQ(CellText(edit, 31, 50, 21), " Field Descriptions ");
+    EXPECT_EQ(edit.At(31, 21).attr, 30);
+    EXPECT_EQ(edit.At(1, 21).attr, 14);
+    EXPECT_EQ(CellText(edit, 6, 72, 24), "TAB or ALT-Highlight Key to switch fields / ESC Exit without saving");
+    EXPECT_EQ(edit.At(6, 24).attr, 9);
+    EXPECT_EQ(CellText(edit, 23, 56, 25), "F10 to EXIT and SAVE Configuration");
+    EXPECT_EQ(edit.At(23, 25).attr, 11);
+
+    const Screen& saved = keys.seen.back();
+    EXPECT_EQ(CellText(saved, 1, 34, 1), "Configuration file has been saved.");
+    EXPECT_EQ(saved.At(1, 1).attr, 30);
+    EXPECT_EQ(saved.At(35, 1).attr, 7);
+    EXPECT_EQ(CellText(saved, 1, 15, 2), "Return Exits...");
+    EXPECT_EQ(saved.At(1, 2).attr, 7);
+    EXPECT_EQ(saved.CursorY(), 3);
+
+    std::ifstream in(path_, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+    ConfigRecord expected = DefaultConfigRecord();
+    SetShortString(expected.bytes, kSysopName, "X");
+    SetShortString(expected.bytes, kBbsName, "THE CINDER");
+    EXPECT_EQ(bytes, std::string(expected.bytes.begin(), expected.bytes.end()));
+    EXPECT_EQ(CellText(screen, 1, 80, 1), std::string(80, ' '));  // the final clear
+}
+
+TEST_F(ConfigRunTest, EscWritesNothing) {
+    ConfigRecord record = DefaultConfigRecord();
+    keys.Add({kKeyEnter, 'x', kKeyEsc});
+    RunConfigProgram(console, record, path_);
+    EXPECT_FALSE(fs::exists(path_));
+    EXPECT_EQ(screen.At(40, 12).ch, ' ');
+    EXPECT_EQ(screen.At(40, 12).attr, 7);
+}
+
+}  // namespace
+}  // namespace nv::test
