@@ -10,3 +10,12 @@ echo "Running nvmaint: press a key during the run to pause after each account, E
 status=0
 "$build/maint/nvmaint" || status=$?
 echo "nvmaint ended with status $status."
+if [ -t 0 ] && [ -t 1 ]; then
+    echo "Running nvconfig: Enter at the banner; Tab, Shift+Tab or Alt+letter between fields,"
+    echo "F10 saves CONFIG.NRV, Esc leaves without saving."
+    status=0
+    "$build/config/nvconfig" || status=$?
+    echo "nvconfig ended with status $status."
+else
+    echo "nvconfig is a full-screen program: run 'make demo' on a terminal to try it."
+fi

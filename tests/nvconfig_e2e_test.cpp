@@ -1,0 +1,146 @@
+// nvconfig as a sysop runs it: on a pseudo-terminal with keys as a terminal sends them.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "configrecord.h"
+#include "ptyharness.h"
+
+namespace nv::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kF10 = "\x1b[21~";
+
+class NvconfigE2E : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("nvconfig-e2e-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+    fs::path File() const { return dir_ / "CONFIG.NRV"; }
+    std::string Bytes() const {
+        std::ifstream in(File(), std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+    // Past the banner, on the edit screen.
+    void ToEditScreen(PtySession& s) {
+        ASSERT_TRUE(s.WaitForText("Press RETURN to Continue..."));
+        s.Send("\r");
+        ASSERT_TRUE(s.WaitForText("F10 to EXIT and SAVE Configuration"));
+        s.Settle(100);
+    }
+    fs::path dir_;
+};
+
+TEST_F(NvconfigE2E, BannerThenDefaultsThenAnEditSavedWithF10) {
+    PtySession s({NV_NVCONFIG}, dir_.string());
+    ASSERT_TRUE(s.WaitForText("Press RETURN to Continue..."));
+    s.Settle(100);
+    EXPECT_EQ(s.At(1, 1).ch, U'\u2592');
+    EXPECT_EQ(s.At(1, 1).fg, 7);
+    EXPECT_EQ(s.At(10, 4).ch, U'\u2554');
+    EXPECT_EQ(s.At(10, 4).fg, 11);  // yellow on blue
+    EXPECT_EQ(s.At(10, 4).bg, 4);
+    EXPECT_EQ(s.At(26, 6).ch, U'N');
+    EXPECT_EQ(s.At(26, 6).fg, 15);
+    EXPECT_EQ(s.At(26, 6).bg, 7);
+    EXPECT_EQ(s.At(26, 16).fg, 5);  // magenta
+
+    ToEditScreen(s);
+    EXPECT_EQ(s.Row(3), "\u2551    EXE File Path C:\\SLBBS\\NV\\\u00b7\u00b7\u00b7\u00b7\u00b7\u00b7\u00b7\u00b7"
+                        "              Roll Delay 30\u00b7            \u2551");
+    EXPECT_EQ(s.At(6, 3).fg, 11);   // the hot letter, focused: yellow on magenta
+    EXPECT_EQ(s.At(6, 3).bg, 5);
+    EXPECT_EQ(s.At(20, 3).fg, 11);  // the focused field: yellow on blue
+    EXPECT_EQ(s.At(20, 3).bg, 4);
+    EXPECT_EQ(s.At(54, 3).fg, 9);   // light red
+    EXPECT_EQ(s.At(65, 3).fg, 0);   // black on light grey
+    EXPECT_EQ(s.At(65, 3).bg, 7);
+    EXPECT_EQ(s.Row(22), "\u2551        Full Path Name to Executable Program Files"
+                         "                            \u2551");
+    EXPECT_EQ(s.CursorX(), 20);
+    EXPECT_EQ(s.CursorY(), 3);
+
+    s.Send("\x1bs");  // Alt+S
+    s.Send("Sysop Jo");
+    s.Send("\x1b[D\x1b[D");  // Left, Left
+    s.Send("\x1b[2~X");      // Ins, then X inserted
+    ASSERT_TRUE(s.WaitForText("Sysop XJo"));
+    s.Send(kF10);
+    ASSERT_TRUE(s.WaitForText("Return Exits..."));
+    s.Settle(100);
+    EXPECT_EQ(s.Row(1), "Configuration file has been saved.");
+    EXPECT_EQ(s.At(1, 1).bg, 4);
+    s.Send("\r");
+    EXPECT_EQ(s.WaitExit(), 0);
+    EXPECT_TRUE(SameModes(s.ModesAtStart(), s.ModesNow()));
+
+    ConfigRecord expected = DefaultConfigRecord();
+    SetShortString(expected.bytes, config_field::kSysopName, "SYSOP XJO");
+    SetShortString(expected.bytes, config_field::kBbsName, "THE CINDER");
+    EXPECT_EQ(Bytes(), std::string(expected.bytes.begin(), expected.bytes.end()));
+}
+
+TEST_F(NvconfigE2E, InvalidInputBoxOnTheTerminalThenEscLeavesNoFile) {
+    PtySession s({NV_NVCONFIG}, dir_.string());
+    ToEditScreen(s);
+    s.Send("\x1br250\t");
+    ASSERT_TRUE(s.WaitForText("Invalid Input!"));
+    s.Settle(100);
+    EXPECT_NE(s.Row(12).find("\u2551 1 - 200    "), std::string::npos);
+    EXPECT_EQ(s.At(20, 12).ch, U'1');  // the box's frame at 18
+    EXPECT_EQ(s.At(18, 7).fg, 9);  // light red on red
+    EXPECT_EQ(s.At(18, 7).bg, 1);
+    EXPECT_EQ(s.At(39, 14).ch, U'O');
+    EXPECT_EQ(s.At(39, 14).fg, 11);
+    EXPECT_EQ(s.At(39, 14).bg, 2);
+    EXPECT_EQ(s.At(43, 14).ch, U'\u2584');
+    s.Send("\r");
+    s.Settle(300);
+    EXPECT_FALSE(s.ScreenHas("Invalid Input!"));
+    EXPECT_EQ(s.Row(12).substr(0, 3), "\u2551");
+    EXPECT_EQ(s.CursorX(), 68);
+    EXPECT_EQ(s.CursorY(), 3);
+    s.Send("\x1b");
+    EXPECT_EQ(s.WaitExit(), 0);
+    EXPECT_FALSE(fs::exists(File()));
+}
+
+TEST_F(NvconfigE2E, EmptyFileEndsWithError100BeforeTheBanner) {
+    std::ofstream(File(), std::ios::binary);
+    PtySession s({NV_NVCONFIG}, dir_.string());
+    EXPECT_EQ(s.WaitExit(), 100);
+    EXPECT_TRUE(s.ScreenHas("Runtime error 100 at "));
+    EXPECT_FALSE(s.ScreenHas("Press RETURN"));
+    EXPECT_TRUE(SameModes(s.ModesAtStart(), s.ModesNow()));
+    EXPECT_EQ(fs::file_size(File()), 0u);
+}
+
+TEST_F(NvconfigE2E, WithoutATerminalItSaysSoAndTouchesNothing) {
+    std::ofstream(File(), std::ios::binary) << std::string(320, 'q');
+    const std::string command = "cd '" + dir_.string() + "' && '" NV_NVCONFIG "' </dev/null 2>&1";
+    std::FILE* pipe = ::popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string said;
+    char buffer[512];
+    while (const std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) said.append(buffer, n);
+    const int status = ::pclose(pipe);
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_NE(said.find("terminal"), std::string::npos);
+    EXPECT_EQ(said.find('\x1b'), std::string::npos);
+    EXPECT_EQ(Bytes(), std::string(320, 'q'));
+}
+
+}  // namespace
+}  // namespace nv::test
