@@ -302,6 +302,7 @@ std::optional<Key> Terminal::Decode(int status, wint_t c) {
         wint_t next;
         wtimeout(stdscr, 0);
         const int nextStatus = wget_wch(stdscr, &next);
+        if (nextStatus == OK && next == '\t') return Key{kKeyShiftTab, 0, 0};  // the Linux console's Shift+Tab
         if (nextStatus == OK && next < 128) {
             if (const int alt = AltKeyCode(static_cast<char>(next))) return Key{alt, 0, 0};
         }

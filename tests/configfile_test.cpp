@@ -227,6 +227,25 @@ TEST_F(ConfigFileTest, AFolderThatTakesNoNewFileIsRewrittenInPlace) {
     EXPECT_EQ(Names(), std::vector<std::string>{"CONFIG.NRV"});
 }
 
+TEST(ConfigFullDiskTest, AFullDiskEndsWith101AndKeepsTheOldFileWhole) {
+    SmallDisk disk(64 * 1024);
+    if (!disk.Mounted()) GTEST_SKIP() << "no small disk can be mounted here";
+    const std::string path = disk.Path() + "/CONFIG.NRV";
+    const std::string old(320, 'k');
+    std::ofstream(path, std::ios::binary) << old;
+    disk.Fill();
+    ConfigRecord record = LoadConfig(path);
+    const ChildResult r = RunInChild([&] { SaveConfig(record, {}, path); });
+    EXPECT_EQ(r.exitStatus, kErrorDiskWrite);
+    EXPECT_TRUE(r.output.starts_with("Runtime error 101 at ")) << r.output;
+    std::ifstream in(path, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), old);
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(disk.Path())) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"CONFIG.NRV", "filler"}));
+}
+
 TEST_F(ConfigFileTest, DamagedStringLengthsReadOnlyTheirField) {
     std::string bytes(320, 'z');
     bytes[kSysopName.offset] = static_cast<char>(200);  // capacity 30

@@ -54,6 +54,7 @@ TEST(TerminalProbe, KeysAsTheTerminalSendsThem) {
         {"\r", "key 13"},        {"\x1b", "key 27"},      {"\x1b" "e", "key 274"},
         {"\x1b" "E", "key 274"}, {"\x1b" "1", "key 376"}, {"\x1b" "6", "key 381"},
         {"\xc3\xa9", "key 130"}, {"\xe2\x96\x92", "key 177"}, {"\xe4\xb8\x80", "key 4097"},
+        {"\x1b\t", "key 271"},  // Shift+Tab on the Linux console
         {"\x1b[<0;7;3M", "key 4096 at 7,3"},
     };
     for (const auto& k : keys) {

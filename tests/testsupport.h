@@ -21,4 +21,22 @@ struct ChildResult {
 };
 ChildResult RunInChild(const std::function<void()>& body);
 
+// A small tmpfs of its own, to run a disk full for real. Mounting takes root; where it cannot be
+// had, Mounted() is false and the test skips.
+class SmallDisk {
+public:
+    explicit SmallDisk(std::size_t bytes);
+    ~SmallDisk();
+    SmallDisk(const SmallDisk&) = delete;
+    SmallDisk& operator=(const SmallDisk&) = delete;
+    bool Mounted() const { return mounted_; }
+    const std::string& Path() const { return path_; }
+    // Writes a filler file until no byte more fits.
+    void Fill() const;
+
+private:
+    std::string path_;
+    bool mounted_ = false;
+};
+
 }  // namespace nv::test
