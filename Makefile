@@ -12,7 +12,7 @@ deps:
 	@sh tools/ensure-deps.sh
 
 build: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
 	cmake --build $(BUILD) -j $(JOBS)
 
 # Every test, then the same tests under AddressSanitizer and UndefinedBehaviorSanitizer.

@@ -25,10 +25,10 @@ void PresentAndRestoreActiveConsole() {
 }
 
 Console::Console(Screen& screen, KeySource& keys, Display& display)
-    : screen_(screen), keys_(keys), display_(display) {
+    : screen_(screen), keys_(keys), display_(display), drawCells_(display.ShowsCells()) {
     gActive = this;
     SetRuntimeErrorHook(PresentAndRestoreActiveConsole);
-    SyncCursor();
+    ShowCursorMove();
 }
 
 Console::~Console() {
@@ -44,21 +44,21 @@ void Console::SetWindow(int x1, int y1, int x2, int y2) {
     }
     x1_ = x1, y1_ = y1, x2_ = x2, y2_ = y2;
     cursorX_ = cursorY_ = 1;
-    SyncCursor();
+    ShowCursorMove();
 }
 
 void Console::ClearWindow() {
     ActOnSignals();
-    FillRect(screen_, x1_, y1_, x2_, y2_, ' ', attr_);
+    if (drawCells_) FillRect(screen_, x1_, y1_, x2_, y2_, ' ', attr_);
     cursorX_ = cursorY_ = 1;
-    SyncCursor();
+    ShowCursorMove();
     Present(false);
 }
 
 void Console::GotoXY(int x, int y) {
     if (x < 1 || y < 1 || x > x2_ - x1_ + 1 || y > y2_ - y1_ + 1) return;
     cursorX_ = x, cursorY_ = y;
-    SyncCursor();
+    ShowCursorMove();
 }
 
 void Console::SetForeColor(std::int16_t colour) {
@@ -74,18 +74,21 @@ void Console::SetBackColor(std::int16_t colour) {
 void Console::Write(std::string_view text) {
     ActOnSignals();
     if (IoErrorPending()) return;
+    const int row = cursorY_;
     PutText(text);
     display_.ConsoleText(text);
-    SyncCursor();
+    if (cursorY_ == row) {
+        SyncCursor();  // the display has followed the text along the row itself
+    } else {
+        ShowCursorMove();
+    }
     Present(false);
 }
 
 void Console::LineEnd() {
     ActOnSignals();
     if (IoErrorPending()) return;
-    NewLine();
-    display_.ConsoleLineEnd();
-    SyncCursor();
+    EndLine();
     Present(false);
 }
 
@@ -123,9 +126,7 @@ std::string Console::ReadLine() {
         SyncCursor();
     }
     display_.ConsoleText(line);
-    NewLine();
-    display_.ConsoleLineEnd();
-    SyncCursor();
+    EndLine();
     Present(true);
     return line;
 }
@@ -142,10 +143,8 @@ void Console::ActOnSignals() {
     keys_.DiscardKeys();
     PutChar('^');
     PutChar('C');
-    NewLine();
     display_.ConsoleText("^C");
-    display_.ConsoleLineEnd();
-    SyncCursor();
+    EndLine();
     EndProgram(255);
 }
 
@@ -154,8 +153,13 @@ void Console::PutText(std::string_view text) {
     const int width = x2_ - x1_ + 1;
     while (!text.empty()) {
         const auto run = std::min<std::size_t>(text.size(), static_cast<std::size_t>(width - cursorX_ + 1));
-        Cell* cell = &screen_.At(x1_ + cursorX_ - 1, y1_ + cursorY_ - 1);
-        for (std::size_t i = 0; i < run; ++i) cell[i] = {static_cast<std::uint8_t>(text[i]), attr_};
+        if (drawCells_) {
+            // Locals, so that the compiler need not fear that a cell store changes them.
+            Cell* cell = &screen_.At(x1_ + cursorX_ - 1, y1_ + cursorY_ - 1);
+            const char* chars = text.data();
+            const std::uint8_t attr = attr_;
+            for (std::size_t i = 0; i < run; ++i) cell[i] = {static_cast<std::uint8_t>(chars[i]), attr};
+        }
         text.remove_prefix(run);
         cursorX_ += static_cast<int>(run);
         if (cursorX_ > width) NewLine();
@@ -171,12 +175,20 @@ void Console::NewLine() {
     cursorX_ = 1;
     if (++cursorY_ > y2_ - y1_ + 1) {
         cursorY_ = y2_ - y1_ + 1;
-        ScrollUp(screen_, x1_, y1_, x2_, y2_, attr_);
+        if (drawCells_) ScrollUp(screen_, x1_, y1_, x2_, y2_, attr_);
     }
 }
 
-void Console::SyncCursor() {
-    screen_.SetCursor(x1_ + cursorX_ - 1, y1_ + cursorY_ - 1);
+void Console::EndLine() {
+    NewLine();
+    display_.ConsoleLineEnd(y1_ + cursorY_ - 1);
+    SyncCursor();
+}
+
+void Console::SyncCursor() { screen_.SetCursor(x1_ + cursorX_ - 1, y1_ + cursorY_ - 1); }
+
+void Console::ShowCursorMove() {
+    SyncCursor();
     display_.ConsoleCursorMoved(x1_ + cursorX_ - 1, y1_ + cursorY_ - 1);
 }
 

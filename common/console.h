@@ -67,11 +67,16 @@ private:
     void PutText(std::string_view text);
     void PutChar(std::uint8_t ch);
     void NewLine();
+    // A line end, told to the display with the row it lands on.
+    void EndLine();
+    // The screen's cursor follows the console's; ShowCursorMove tells the display as well.
     void SyncCursor();
+    void ShowCursorMove();
 
     Screen& screen_;
     KeySource& keys_;
     Display& display_;
+    const bool drawCells_;
     int x1_ = 1, y1_ = 1, x2_ = Screen::kWidth, y2_ = Screen::kHeight;
     int cursorX_ = 1, cursorY_ = 1;
     std::uint8_t attr_ = 0x07;  // light grey on black: a terminal cannot tell the colour at its cursor

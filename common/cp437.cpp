@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <utility>
 
 namespace nv {
@@ -98,20 +99,44 @@ std::array<Utf8Glyph, 256> MakeUtf8Glyphs() {
 
 }  // namespace
 
-void AppendCp437AsUtf8(std::string& out, std::string_view cp437) {
+namespace {
+
+constexpr std::uint64_t kEveryByte = 0x0101010101010101;
+constexpr std::uint64_t kHighBits = 0x8080808080808080;
+
+// Whether each of eight bytes is printable ASCII (32..126), tested all at once.
+constexpr bool AllPrintableAscii(std::uint64_t v) {
+    const std::uint64_t below32 = (v - 32 * kEveryByte) & ~v & kHighBits;
+    const std::uint64_t above126 = ((v + kEveryByte) | v) & kHighBits;
+    return (below32 | above126) == 0;
+}
+
+constexpr bool IsPrintableAscii(char c) { return c >= 32 && c < 127; }
+
+}  // namespace
+
+char* PutCp437AsUtf8(std::string_view cp437, char* out) {
     static const std::array<Utf8Glyph, 256> kUtf8 = MakeUtf8Glyphs();
-    const auto isAscii = [](char c) { return c >= 32 && c < 127; };
-    while (!cp437.empty()) {
-        // Runs of plain ASCII, the bulk of every text, go over as they are.
-        const auto run = static_cast<std::size_t>(
-            std::find_if_not(cp437.begin(), cp437.end(), isAscii) - cp437.begin());
-        out.append(cp437.data(), run);
-        cp437.remove_prefix(run);
-        if (cp437.empty()) break;
-        const Utf8Glyph& g = kUtf8[static_cast<std::uint8_t>(cp437.front())];
-        out.append(g.bytes.data(), g.length);
-        cp437.remove_prefix(1);
+    const char* in = cp437.data();
+    const char* const end = in + cp437.size();
+    while (in < end) {
+        // Plain ASCII, the bulk of every text, goes over eight bytes at a time.
+        std::uint64_t eight;
+        if (end - in >= 8 && (std::memcpy(&eight, in, 8), AllPrintableAscii(eight))) {
+            std::memcpy(out, in, 8);
+            in += 8;
+            out += 8;
+            continue;
+        }
+        const char c = *in++;
+        if (IsPrintableAscii(c)) {
+            *out++ = c;
+        } else {
+            const Utf8Glyph& g = kUtf8[static_cast<std::uint8_t>(c)];
+            out = std::copy_n(g.bytes.data(), g.length, out);
+        }
     }
+    return out;
 }
 
 }  // namespace nv

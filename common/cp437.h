@@ -15,7 +15,9 @@ char32_t Cp437Glyph(std::uint8_t byte);
 int Cp437FromUnicode(char32_t c);
 
 // Appends the UTF-8 form of the glyphs of cp437 text.
-void AppendCp437AsUtf8(std::string& out, std::string_view cp437);
+// Writes the glyphs of the text as UTF-8 from `out`, which must have room for three bytes a
+// character; returns the end of what was written.
+char* PutCp437AsUtf8(std::string_view cp437, char* out);
 void AppendUtf8(std::string& out, char32_t c);
 
 }  // namespace nv

@@ -23,10 +23,15 @@ public:
     // Gives the terminal back as it was found; safe to call more than once.
     virtual void Restore() {}
 
+    // False for a display that keeps a log rather than cells: the console then leaves the
+    // cells alone, since nobody will ever see them.
+    virtual bool ShowsCells() const { return true; }
+
     // The console's text as it is written, for a display that keeps a log rather than cells.
-    // Positions are screen columns and rows.
+    // Positions are screen columns and rows. Text moves the cursor along its row; a line end
+    // puts it at the start of `row`; any other move is told as it happens.
     virtual void ConsoleText(std::string_view /*cp437*/) {}
-    virtual void ConsoleLineEnd() {}
+    virtual void ConsoleLineEnd(int /*row*/) {}
     virtual void ConsoleCursorMoved(int /*x*/, int /*y*/) {}
 };
 

@@ -1,51 +1,66 @@
 #include "plaintext.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "cp437.h"
 
 namespace nv {
 
-namespace {
-constexpr std::size_t kFlushAt = 1 << 16;
-}
-
 void PlainTextDisplay::Present(const Screen&, bool now) {
-    if (now || pending_.size() >= kFlushAt) Flush();
+    if (now) Flush();
 }
 
 void PlainTextDisplay::Restore() {
-    if (column_ > 1) ConsoleLineEnd();
+    if (column_ > 1) ConsoleLineEnd(row_ + 1);
     Flush();
 }
 
 void PlainTextDisplay::ConsoleText(std::string_view cp437) {
-    AppendCp437AsUtf8(pending_, cp437);
     column_ += static_cast<int>(cp437.size());
+    constexpr std::size_t kChunk = kBufferSize / 3;  // a glyph takes at most three bytes
+    while (!cp437.empty()) {
+        const std::string_view chunk = cp437.substr(0, kChunk);
+        char* start = Room(3 * chunk.size());
+        used_ += static_cast<std::size_t>(PutCp437AsUtf8(chunk, start) - start);
+        cp437.remove_prefix(chunk.size());
+    }
 }
 
-void PlainTextDisplay::ConsoleLineEnd() {
-    pending_ += '\n';
+void PlainTextDisplay::ConsoleLineEnd(int row) {
+    Put('\n', 1);
     column_ = 1;
-    ++row_;
+    row_ = row;
 }
 
 // A move along the same line is kept as blanks, so that text written at a column stands at
 // that column in the log; any other move starts a new line.
 void PlainTextDisplay::ConsoleCursorMoved(int x, int y) {
     if (y == row_ && x >= column_) {
-        pending_.append(static_cast<std::size_t>(x - column_), ' ');
+        Put(' ', static_cast<std::size_t>(x - column_));
     } else if (y != row_ || x != column_) {
-        if (column_ > 1) pending_ += '\n';
-        pending_.append(static_cast<std::size_t>(x - 1), ' ');
+        if (column_ > 1) Put('\n', 1);
+        Put(' ', static_cast<std::size_t>(x - 1));
     }
     column_ = x;
     row_ = y;
 }
 
+char* PlainTextDisplay::Room(std::size_t n) {
+    if (used_ + n > kBufferSize) Flush();
+    return buffer_.get() + used_;
+}
+
+void PlainTextDisplay::Put(char c, std::size_t count) {
+    std::memset(Room(count), c, count);  // count is at most a row's width
+    used_ += count;
+}
+
 void PlainTextDisplay::Flush() {
-    if (pending_.empty()) return;
-    std::fwrite(pending_.data(), 1, pending_.size(), out_);
+    if (used_ == 0) return;
+    std::fwrite(buffer_.get(), 1, used_, out_);
     std::fflush(out_);
-    pending_.clear();
+    used_ = 0;
 }
 
 }  // namespace nv

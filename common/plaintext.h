@@ -3,7 +3,7 @@
 #pragma once
 
 #include <cstdio>
-#include <string>
+#include <memory>
 
 #include "display.h"
 #include "keys.h"
@@ -18,15 +18,21 @@ public:
     void Present(const Screen&, bool now) override;
     void Beep() override {}
     void Restore() override;
+    bool ShowsCells() const override { return false; }
 
     void ConsoleText(std::string_view cp437) override;
-    void ConsoleLineEnd() override;
+    void ConsoleLineEnd(int row) override;
     void ConsoleCursorMoved(int x, int y) override;
 
 private:
+    static constexpr std::size_t kBufferSize = 1 << 16;
+    // Room for n more bytes, the buffer written out first when they would not fit.
+    char* Room(std::size_t n);
+    void Put(char c, std::size_t count);
     void Flush();
     std::FILE* out_;
-    std::string pending_;
+    std::unique_ptr<char[]> buffer_ = std::make_unique<char[]>(kBufferSize);
+    std::size_t used_ = 0;
     int column_ = 1;  // where the next character of the log lands, as a screen column
     int row_ = 1;
 };

@@ -5,6 +5,7 @@
 #include <langinfo.h>
 #include <ncursesw/curses.h>
 #include <poll.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <array>
@@ -110,6 +111,14 @@ int CharacterCode(wint_t c) {
 // ---- The terminal ---------------------------------------------------------------------------
 
 constexpr auto kFrameInterval = std::chrono::milliseconds(16);  // about 60 pictures a second
+
+// A clock of a few milliseconds' grain that costs next to nothing to read: the frame timing and
+// the look for a waiting key are asked about at every console operation of a long run.
+std::chrono::nanoseconds CoarseNow() {
+    timespec t;
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &t);
+    return std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec);
+}
 constexpr int kEscDelayMs = 25;  // Esc alone versus the start of a key sequence or Alt+key
 
 class Terminal;
@@ -145,7 +154,8 @@ private:
     Screen shown_;          // what ncurses has been given
     bool shownValid_ = false;
     const Screen* last_ = nullptr;
-    std::chrono::steady_clock::time_point lastPresent_{};
+    std::chrono::nanoseconds lastPresent_{};
+    std::optional<std::chrono::nanoseconds> lastKeyLook_;  // when KeyWaiting last asked the terminal
     std::optional<Key> pending_;  // a key taken by KeyWaiting
     std::optional<CursorShape> shape_;
     bool cursorVisible_ = true;
@@ -223,7 +233,7 @@ void Terminal::Restore() {
 void Terminal::Present(const Screen& screen, bool now) {
     if (restored_) return;
     last_ = &screen;
-    const auto time = std::chrono::steady_clock::now();
+    const auto time = CoarseNow();
     if (!now && time - lastPresent_ < kFrameInterval) return;
     lastPresent_ = time;
     if (options_.requireFullSize && TooSmall()) {
@@ -344,8 +354,14 @@ std::optional<Key> Terminal::Fetch(bool wait) {
     }
 }
 
+// Asks the terminal at most once a clock tick: no one types faster, and a run that asks before
+// every record is not slowed down by a system call each time.
 bool Terminal::KeyWaiting() {
-    if (!pending_) pending_ = Fetch(false);
+    if (pending_) return true;
+    const auto time = CoarseNow();
+    if (lastKeyLook_ == time) return false;
+    lastKeyLook_ = time;
+    pending_ = Fetch(false);
     return pending_.has_value();
 }
 
