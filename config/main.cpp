@@ -4,9 +4,23 @@
 #include "configfile.h"
 #include "configrun.h"
 #include "console.h"
+#include "programinfo.h"
 #include "terminal.h"
 
 namespace {
+
+constexpr nv::ProgramInfo kInfo{
+    .name = "nvconfig",
+    .version = "3.01",
+    .help = "Usage: nvconfig [--help | --version]\n"
+            "The full-screen editor of CONFIG.NRV in the current directory; it needs a terminal\n"
+            "of at least 80 x 25. Enter leaves the banner. Tab and Shift+Tab move between the\n"
+            "settings, Alt with the highlighted letter jumps to one, Ins switches between\n"
+            "overwrite and insert. F10 saves, Esc leaves without saving.\n"
+            "Exit status: 0 when done, with or without a save; 1 without a terminal; NNN after\n"
+            "\"Runtime error NNN\" (100 a damaged file, 5 a read-only one, 101 a full disk);\n"
+            "255 after Ctrl-C; 128 + the signal after SIGTERM or SIGHUP. See nvconfig(1).\n",
+};
 
 constexpr int kNoTerminalStatus = 1;
 
@@ -17,7 +31,8 @@ constexpr int kNoTerminalStatus = 1;
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    nv::AnswerStandardOptions(argc, argv, kInfo);
     if (!nv::TerminalUsable()) NeedTerminal();
     // Before anything is shown: a damaged file ends the program on a plain terminal.
     nv::ConfigRecord record = nv::LoadConfig();

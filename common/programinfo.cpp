@@ -1,0 +1,29 @@
+#include "programinfo.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+
+#ifndef NV_TOOLS_VERSION
+#define NV_TOOLS_VERSION "unknown"
+#endif
+
+namespace nv {
+
+void AnswerStandardOptions(int argc, char** argv, const ProgramInfo& info) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (argument == "--help") {
+            std::fwrite(info.help.data(), 1, info.help.size(), stdout);
+        } else if (argument == "--version") {
+            std::printf("%.*s %.*s (Norvane sysop tools %s)\n", static_cast<int>(info.name.size()),
+                        info.name.data(), static_cast<int>(info.version.size()), info.version.data(),
+                        NV_TOOLS_VERSION);
+        } else {
+            continue;
+        }
+        std::exit(std::fflush(stdout) == 0 ? 0 : 1);
+    }
+}
+
+}  // namespace nv
