@@ -3,7 +3,7 @@
 set -eu
 
 PACKAGES="g++ make cmake pkg-config libgtest-dev libgmock-dev libbenchmark-dev libncurses-dev \
-libvterm-dev"
+libvterm-dev groff-base"
 
 missing=""
 for p in $PACKAGES; do

@@ -1,0 +1,79 @@
+#include "dumpoutput.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <ostream>
+
+#include "cp437.h"
+
+namespace nv {
+
+std::string Cp437ToUtf8(std::string_view cp437) {
+    std::string text(3 * cp437.size(), '\0');
+    text.resize(static_cast<std::size_t>(PutCp437AsUtf8(cp437, text.data()) - text.data()));
+    return text;
+}
+
+std::string JsonString(std::string_view utf8) {
+    std::string json = "\"";
+    for (const char c : utf8) {
+        switch (c) {
+            case '"': json += "\\\""; break;
+            case '\\': json += "\\\\"; break;
+            case '\n': json += "\\n"; break;
+            case '\t': json += "\\t"; break;
+            default:
+                if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
+                    char escaped[8];
+                    std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned char>(c));
+                    json += escaped;
+                } else {
+                    json += c;
+                }
+        }
+    }
+    return json + '"';
+}
+
+std::size_t DisplayWidth(std::string_view utf8) {
+    return static_cast<std::size_t>(std::count_if(utf8.begin(), utf8.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;  // not a continuation byte
+    }));
+}
+
+TextTable::TextTable(std::vector<std::string> header, std::vector<bool> alignRight)
+    : header_(std::move(header)), alignRight_(std::move(alignRight)) {}
+
+void TextTable::Add(std::vector<std::string> row) { lines_.push_back({std::move(row), {}}); }
+
+void TextTable::AddNote(std::string note) { lines_.push_back({{}, std::move(note)}); }
+
+void TextTable::Print(std::ostream& out) const {
+    std::vector<std::size_t> widths(header_.size());
+    const auto widen = [&](const std::vector<std::string>& cells) {
+        for (std::size_t i = 0; i < cells.size() && i < widths.size(); ++i) {
+            widths[i] = std::max(widths[i], DisplayWidth(cells[i]));
+        }
+    };
+    widen(header_);
+    for (const Line& line : lines_) widen(line.cells);
+    const auto print = [&](const std::vector<std::string>& cells) {
+        std::string text;
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            const std::string pad(widths[i] - DisplayWidth(cells[i]), ' ');
+            if (i > 0) text += "  ";
+            text += alignRight_[i] ? pad + cells[i] : cells[i] + (i + 1 < cells.size() ? pad : "");
+        }
+        out << text << '\n';
+    };
+    print(header_);
+    for (const Line& line : lines_) {
+        if (line.cells.empty()) {
+            out << "  " << line.note << '\n';
+        } else {
+            print(line.cells);
+        }
+    }
+}
+
+}  // namespace nv

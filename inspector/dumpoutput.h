@@ -1,0 +1,42 @@
+// What the inspector prints: text from the game's files made safe for a terminal, aligned
+// tables, and JSON.
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace nv {
+
+// Code page 437 as UTF-8, every byte its glyph: a control byte from a file never reaches the
+// terminal as a control.
+std::string Cp437ToUtf8(std::string_view cp437);
+
+// A JSON string literal of UTF-8 text.
+std::string JsonString(std::string_view utf8);
+
+// Rows of cells printed in columns as wide as their widest cell; numbers align right.
+class TextTable {
+public:
+    explicit TextTable(std::vector<std::string> header, std::vector<bool> alignRight);
+    void Add(std::vector<std::string> row);
+    // A line of its own below the row before it, not in the columns.
+    void AddNote(std::string note);
+    void Print(std::ostream& out) const;
+
+private:
+    struct Line {
+        std::vector<std::string> cells;
+        std::string note;
+    };
+    std::vector<std::string> header_;
+    std::vector<bool> alignRight_;
+    std::vector<Line> lines_;
+};
+
+// Columns count characters, not bytes.
+std::size_t DisplayWidth(std::string_view utf8);
+
+}  // namespace nv

@@ -1,0 +1,19 @@
+// The two listings of the inspector. Each reads its file and never writes it, and returns the
+// program's exit status: 0, kDamaged when something damaged was shown, kUnreadable when the
+// file could not be read at all (said on `err`).
+#pragma once
+
+#include <iosfwd>
+#include <string>
+
+namespace nv {
+
+inline constexpr int kDamaged = 3;
+inline constexpr int kUnreadable = 2;
+
+enum class DumpForm { table, json };
+
+int DumpAccounts(const std::string& path, DumpForm form, std::ostream& out, std::ostream& err);
+int DumpConfig(const std::string& path, DumpForm form, std::ostream& out, std::ostream& err);
+
+}  // namespace nv

@@ -1,0 +1,68 @@
+// nvdump: what USER.NRV or CONFIG.NRV holds, as a table or as JSON. It only reads.
+#include <iostream>
+#include <string>
+#include <string_view>
+
+#include "dumps.h"
+#include "programinfo.h"
+#include "shortstring.h"
+
+namespace {
+
+constexpr int kUsageError = 1;
+
+constexpr nv::ProgramInfo kInfo{
+    .name = "nvdump",
+    .version = "1.0",
+    .help = "Usage: nvdump [--json] [--user | --config] FILE\n"
+            "Lists what a Norvane file holds, without changing it: the accounts of USER.NRV\n"
+            "(record, state, name, balance, safe deposit, rate, daily turns) or every setting\n"
+            "of CONFIG.NRV by its label in nvconfig. The kind of file follows from its name;\n"
+            "--user or --config says it for a file named otherwise. --json prints the same\n"
+            "as JSON, the amounts as strings in the programs' own fixed forms.\n"
+            "Exit status: 0; 3 when something damaged was shown; 2 when the file cannot be\n"
+            "read; 1 for a usage error. See nvdump(1).\n",
+};
+
+enum class Kind { unknown, user, config };
+
+Kind KindOfName(const std::string& path) {
+    const auto slash = path.rfind('/');
+    const std::string name = nv::UpperStr(slash == std::string::npos ? path : path.substr(slash + 1));
+    if (name == "USER.NRV") return Kind::user;
+    if (name == "CONFIG.NRV") return Kind::config;
+    return Kind::unknown;
+}
+
+[[noreturn]] void Usage(std::string_view problem) {
+    std::cerr << "nvdump: " << problem << "\nUsage: nvdump [--json] [--user | --config] FILE\n";
+    std::exit(kUsageError);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    nv::AnswerStandardOptions(argc, argv, kInfo);
+    nv::DumpForm form = nv::DumpForm::table;
+    Kind kind = Kind::unknown;
+    std::string path;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (argument == "--json") {
+            form = nv::DumpForm::json;
+        } else if (argument == "--user") {
+            kind = Kind::user;
+        } else if (argument == "--config") {
+            kind = Kind::config;
+        } else if (argument.starts_with("--") || !path.empty()) {
+            Usage("unexpected argument " + std::string(argument));
+        } else {
+            path = argument;
+        }
+    }
+    if (path.empty()) Usage("no file named");
+    if (kind == Kind::unknown) kind = KindOfName(path);
+    if (kind == Kind::unknown) Usage("say --user or --config for " + path);
+    return kind == Kind::user ? nv::DumpAccounts(path, form, std::cout, std::cerr)
+                              : nv::DumpConfig(path, form, std::cout, std::cerr);
+}

@@ -1,0 +1,156 @@
+// The inspector on small fixtures, and the programs' standard options.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "accountrecord.h"
+#include "configrecord.h"
+#include "dumps.h"
+
+namespace nv::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class NvdumpTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("nvdump-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+    std::string Put(const std::string& name, const std::string& bytes) const {
+        const std::string path = (dir_ / name).string();
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path;
+    }
+    static std::string Account(std::string_view name, std::int8_t state, std::int32_t balance) {
+        AccountRecord r;
+        SetShortString(r.bytes, account_field::kAccountName, name);
+        r.bytes[account_field::kAccountState.offset] = static_cast<std::uint8_t>(state);
+        SetReal6(r.bytes, account_field::kBalance, Real6FromInt(balance));
+        SetReal6(r.bytes, account_field::kInterestRate, Real6FromText("0.00157").value);
+        SetWord(r.bytes, account_field::kDailyTurns, 12);
+        return {r.bytes.begin(), r.bytes.end()};
+    }
+    struct Result {
+        int status;
+        std::string out, err;
+    };
+    template <typename Dump>
+    Result Run(Dump dump, const std::string& path, DumpForm form) {
+        std::ostringstream out, err;
+        const int status = dump(path, form, out, err);
+        return {status, out.str(), err.str()};
+    }
+    fs::path dir_;
+};
+
+TEST_F(NvdumpTest, AccountsAsAnAlignedTableWithSafeNames) {
+    const std::string path = Put("USER.NRV", Account("Ca\x87imir", 1, 45000) + Account("Esc\x1b[2J", -1, -50));
+    const Result r = Run(DumpAccounts, path, DumpForm::table);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out,
+              "Rec  State  Name      Balance  Safe deposit     Rate  Turns\n"
+              "  0      1  Caçimir  45000.00          0.00  0.00157     12\n"
+              "  1     -1  Esc\u2190[2J    -50.00          0.00  0.00157     12\n");
+}
+
+TEST_F(NvdumpTest, DamagedAccountsAreShownAsDamaged) {
+    std::string bad = Account("Name", 1, 1);
+    bad[0] = static_cast<char>(40);
+    const std::string path = Put("USER.NRV", Account("Fine", 1, 2) + bad + std::string(100, 'x'));
+    const Result table = Run(DumpAccounts, path, DumpForm::table);
+    EXPECT_EQ(table.status, kDamaged);
+    EXPECT_NE(table.out.find("  record 1 damaged: name length 40 is more than 25"), std::string::npos);
+    EXPECT_NE(table.out.find("  incomplete record at the end: 100 of 308 bytes\n"), std::string::npos);
+
+    const Result json = Run(DumpAccounts, path, DumpForm::json);
+    EXPECT_EQ(json.status, kDamaged);
+    EXPECT_NE(json.out.find("{\"record\": 0, \"state\": 1, \"name\": \"Fine\", \"balance\": \"2.00\", "
+                            "\"safeDeposit\": \"0.00\", \"interestRate\": \"0.00157\", \"dailyTurns\": 12, "
+                            "\"damaged\": null}"),
+              std::string::npos);
+    EXPECT_NE(json.out.find("\"damaged\": \"name length 40"), std::string::npos);
+    EXPECT_NE(json.out.find("], \"incompleteBytes\": 100}"), std::string::npos);
+}
+
+TEST_F(NvdumpTest, JsonEscapesWhatAFileHolds) {
+    const std::string path = Put("USER.NRV", Account("a\"b\\c", 1, 0));
+    const Result r = Run(DumpAccounts, path, DumpForm::json);
+    EXPECT_NE(r.out.find("\"name\": \"a\\\"b\\\\c\""), std::string::npos);
+    EXPECT_EQ(Run(DumpAccounts, Put("USER.NRV", ""), DumpForm::json).out,
+              "{\"file\": \"" + (dir_ / "USER.NRV").string() + "\", \"accounts\": [], \"incompleteBytes\": 0}\n");
+}
+
+TEST_F(NvdumpTest, ConfigSettingsByTheirLabels) {
+    ConfigRecord record = DefaultConfigRecord();
+    record.bytes[config_field::kFullTitle.offset] = 5;
+    const std::string path = Put("CONFIG.NRV", std::string(record.bytes.begin(), record.bytes.end()));
+    const Result r = Run(DumpConfig, path, DumpForm::table);
+    EXPECT_EQ(r.status, 0);
+    for (const char* line : {"Setting                    Value\n", "EXE File Path              C:\\SLBBS\\NV\\\n",
+                             "Maximum Bet                45000.00\n", "Roll Delay                 30\n",
+                             "Starting Interest          0.00157000\n", "Lotto 6 Jackpot            20000000.00\n",
+                             "Color Local Display        yes\n",
+                             "Display Full Title Screen  yes (state byte 5)\n"}) {
+        EXPECT_NE(r.out.find(line), std::string::npos) << line << r.out;
+    }
+    const Result json = Run(DumpConfig, path, DumpForm::json);
+    EXPECT_NE(json.out.find("{\"label\": \"Starting Turns\", \"value\": 10, \"damaged\": null}"), std::string::npos);
+    EXPECT_NE(json.out.find("{\"label\": \"Display Full Title Screen\", \"value\": true, \"stateByte\": 5, "
+                            "\"damaged\": null}"),
+              std::string::npos);
+}
+
+TEST_F(NvdumpTest, DamagedOrMissingConfig) {
+    std::string bytes(320, '\0');
+    bytes[config_field::kBbsName.offset] = static_cast<char>(77);
+    EXPECT_EQ(Run(DumpConfig, Put("CONFIG.NRV", bytes), DumpForm::table).status, kDamaged);
+    const Result shortFile = Run(DumpConfig, Put("CONFIG.NRV", "abc"), DumpForm::table);
+    EXPECT_EQ(shortFile.status, kDamaged);
+    EXPECT_NE(shortFile.out.find("damaged: 3 bytes, a configuration record takes 320"), std::string::npos);
+    const Result missing = Run(DumpConfig, (dir_ / "none").string(), DumpForm::table);
+    EXPECT_EQ(missing.status, kUnreadable);
+    EXPECT_NE(missing.err.find("cannot read"), std::string::npos);
+}
+
+// ---- The programs' --help and --version ---------------------------------------------------
+
+std::string Bytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+TEST_F(NvdumpTest, HelpAndVersionPrintAndTouchNothing) {
+    const std::string user = Account("Someone", 1, 100);
+    Put("USER.NRV", user);
+    for (const char* program : {NV_NVMAINT, NV_NVCONFIG, NV_NVDUMP}) {
+        for (const char* option : {"--help", "--version"}) {
+            const std::string command = "cd '" + dir_.string() + "' && '" + program + "' x " + option +
+                                        " </dev/null >out.txt 2>err.txt";
+            const int status = std::system(command.c_str());
+            EXPECT_EQ(WEXITSTATUS(status), 0) << program << " " << option;
+            const std::string out = Bytes(dir_ / "out.txt");
+            EXPECT_TRUE(out.starts_with(std::string(option) == "--help" ? "Usage: " : fs::path(program).filename().string() + " "))
+                << out;
+            EXPECT_TRUE(Bytes(dir_ / "err.txt").empty());
+            EXPECT_EQ(Bytes(dir_ / "USER.NRV"), user);
+            EXPECT_FALSE(fs::exists(dir_ / "CONFIG.NRV"));
+        }
+    }
+    // Any other argument is ignored: the nightly run still happens.
+    const std::string command = "cd '" + dir_.string() + "' && '" NV_NVMAINT "' --nightly </dev/null >/dev/null";
+    EXPECT_EQ(WEXITSTATUS(std::system(command.c_str())), 0);
+    EXPECT_NE(Bytes(dir_ / "USER.NRV"), user);
+}
+
+}  // namespace
+}  // namespace nv::test
