@@ -5,8 +5,10 @@ JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 CTEST_ARGS ?= --output-on-failure -j $(JOBS) --timeout 300
 
 PREFIX     ?= /usr/local
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
 
-.PHONY: all deps build test test-plain test-sanitize demo bench install package clean
+.PHONY: all deps build test test-plain test-sanitize demo bench fuzz install package clean
 
 all: build
 
@@ -36,6 +38,24 @@ demo: build
 bench: build
 	@for b in $(BUILD)/bench/*_bench; do echo "== $$b"; $$b || true; done
 
+# Each fuzz target for FUZZ_SECONDS (make fuzz FUZZ_SECONDS=600), its corpus kept in
+# $(FUZZ_BUILD)/corpus; clang's libFuzzer with ASan and UBSan.
+fuzz: deps
+	@sh tools/ensure-deps.sh fuzz
+	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	      -DNV_SANITIZE=address,undefined,fuzzer-no-link -DNV_BUILD_FUZZERS=ON -DNV_BUILD_TESTS=OFF \
+	      -DNV_BUILD_BENCHMARKS=OFF
+	cmake --build $(FUZZ_BUILD) -j $(JOBS)
+	@for t in real6_fuzz account_fuzz config_fuzz; do \
+	    mkdir -p $(FUZZ_BUILD)/corpus/$$t; \
+	    echo "== $$t for $(FUZZ_SECONDS) s"; \
+	    log=$(FUZZ_BUILD)/$$t.log; \
+	    $(FUZZ_BUILD)/fuzz/$$t -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
+	        -artifact_prefix=$(FUZZ_BUILD)/ $(FUZZ_BUILD)/corpus/$$t fuzz/seeds/$$t >$$log 2>&1; \
+	    status=$$?; grep -E '^(#[0-9]+.*DONE|stat::|==|SUMMARY)' $$log; \
+	    [ $$status -eq 0 ] || { echo "$$t failed: see $$log"; exit 1; }; \
+	done
+
 # The three programs and their manual pages under $(PREFIX)/bin and $(PREFIX)/share/man/man1.
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
@@ -45,4 +65,4 @@ package: build
 	cd $(BUILD) && cpack -G DEB
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

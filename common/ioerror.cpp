@@ -22,7 +22,7 @@ int TakeIoError() {
     return code;
 }
 
-void CheckIoError(std::source_location where) {
+void CheckIoError(SourcePlace where) {
     if (const int code = TakeIoError()) RaiseRuntimeError(code, where);
 }
 

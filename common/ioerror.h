@@ -3,7 +3,7 @@
 // into the run-time error with that number.
 #pragma once
 
-#include <source_location>
+#include "sourceplace.h"
 
 namespace nv {
 
@@ -12,7 +12,7 @@ bool IoErrorPending();
 // The pending number, now cleared; 0 when none was pending.
 int TakeIoError();
 // Ends the program with the pending number as its run-time error; returns when none is pending.
-void CheckIoError(std::source_location where = std::source_location::current());
+void CheckIoError(SourcePlace where = SourcePlace::current());
 
 // The number of the conventions for an operating-system errno.
 int IoErrorFromErrno(int error);

@@ -22,7 +22,7 @@ std::uint16_t FileNumber(std::string_view path) {
 
 void SetRuntimeErrorHook(RuntimeErrorHook hook) { gHook = hook; }
 
-std::string FormatRuntimeError(int code, std::source_location where) {
+std::string FormatRuntimeError(int code, SourcePlace where) {
     char line[48];
     std::snprintf(line, sizeof line, "Runtime error %03d at %04X:%04X.", code,
                   static_cast<unsigned>(FileNumber(where.file_name())),
@@ -30,7 +30,7 @@ std::string FormatRuntimeError(int code, std::source_location where) {
     return line;
 }
 
-void RaiseRuntimeError(int code, std::source_location where) {
+void RaiseRuntimeError(int code, SourcePlace where) {
     if (RuntimeErrorHook hook = gHook) {
         gHook = nullptr;  // a failure inside the hook must not come back here
         hook();

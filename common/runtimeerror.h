@@ -1,8 +1,9 @@
 // The run-time error: the one way a failure that the program does not handle ends it.
 #pragma once
 
-#include <source_location>
 #include <string>
+
+#include "sourceplace.h"
 
 namespace nv {
 
@@ -30,10 +31,10 @@ void SetRuntimeErrorHook(RuntimeErrorHook hook);
 // "Runtime error 205 at 1A2B:00F1." without the line end. The place is a number of the source
 // file (a 16-bit hash of its name) and the line, so a report can be traced to the code that
 // raised it and stays the same from build to build.
-std::string FormatRuntimeError(int code, std::source_location where);
+std::string FormatRuntimeError(int code, SourcePlace where);
 
 // Runs the hook, writes the error line with CR LF to standard output, ends with status = code.
 [[noreturn]] void RaiseRuntimeError(int code,
-                                    std::source_location where = std::source_location::current());
+                                    SourcePlace where = SourcePlace::current());
 
 }  // namespace nv

@@ -43,9 +43,9 @@ TEST(RuntimeError, HookRunsBeforeTheLineAndNumbersHaveThreeDigits) {
 }
 
 TEST(RuntimeError, PlaceIsStableForOneSite) {
-    const auto here = std::source_location::current();
+    const auto here = SourcePlace::current();
     EXPECT_EQ(FormatRuntimeError(5, here), FormatRuntimeError(5, here));
-    EXPECT_NE(FormatRuntimeError(5, here), FormatRuntimeError(5, std::source_location::current()));
+    EXPECT_NE(FormatRuntimeError(5, here), FormatRuntimeError(5, SourcePlace::current()));
 }
 
 }  // namespace

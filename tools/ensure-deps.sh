@@ -4,6 +4,10 @@ set -eu
 
 PACKAGES="g++ make cmake pkg-config libgtest-dev libgmock-dev libbenchmark-dev libncurses-dev \
 libvterm-dev groff-base"
+# The fuzz targets: clang's libFuzzer and sanitizer runtimes.
+if [ "${1:-}" = fuzz ]; then
+    PACKAGES="clang libclang-rt-14-dev"
+fi
 
 missing=""
 for p in $PACKAGES; do

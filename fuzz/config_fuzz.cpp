@@ -1,0 +1,71 @@
+// Any configuration file, then the form run with keys taken from the input, then the values
+// read back and stored: no crash, no read past a field, and the bytes that no setting owns
+// come back as they were.
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "configfile.h"
+#include "configform.h"
+
+namespace {
+
+// The keys a sysop could press, by the input's bytes.
+constexpr int kKeys[] = {
+    '0', '1', '2', '5', '9', '.', '+', '-', ' ', 'a', 'Z', 'o', '\\', ':', 0x82, 0xFF,
+    nv::kKeyTab, nv::kKeyShiftTab, nv::kKeyEnter, nv::kKeyBackspace, nv::kKeyLeft, nv::kKeyRight,
+    nv::kKeyHome, nv::kKeyEnd, nv::kKeyIns, nv::kKeyDel, nv::kKeyUp, nv::kKeyDown, nv::kKeyRefused,
+    nv::kKeyF10, nv::kKeyEsc,
+};
+constexpr std::size_t kPlainKeys = sizeof kKeys / sizeof kKeys[0];
+
+// One key of the script from one or three bytes: a key of the table, an Alt+letter, or a click.
+std::size_t AddKey(nv::ScriptedKeys& keys, const std::uint8_t* data, std::size_t size) {
+    const std::uint8_t b = data[0];
+    if (b < 0xC0) {
+        keys.Add({kKeys[b % kPlainKeys]});
+        return 1;
+    }
+    if (b < 0xF0 || size < 3) {
+        keys.Add({nv::AltKeyCode(static_cast<char>("EMTSB123456RLOVINCGDF"[b % 21]))});
+        return 1;
+    }
+    keys.Add(nv::Key{nv::kKeyClick, 1 + data[1] % 80, 1 + data[2] % 25});
+    return 3;
+}
+
+std::string FileOf(const std::uint8_t* data, std::size_t size) {
+    static const int fd = memfd_create("CONFIG.NRV", 0);
+    if (fd < 0 || ftruncate(fd, 0) != 0 || pwrite(fd, data, size, 0) != static_cast<ssize_t>(size)) std::abort();
+    return "/proc/self/fd/" + std::to_string(fd);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size < nv::ConfigRecord::kSize) return 0;  // a short file ends the program with error 100
+    nv::ConfigRecord record = nv::LoadConfig(FileOf(data, nv::ConfigRecord::kSize));
+    const nv::ConfigRecord loaded = record;
+
+    nv::Screen screen;
+    nv::ScriptedKeys keys;
+    nv::NullDisplay display;
+    nv::Console console(screen, keys, display);
+    for (std::size_t at = nv::ConfigRecord::kSize; at < size;) at += AddKey(keys, data + at, size - at);
+
+    nv::SetFormLook();
+    nv::ConfigForm form = nv::BuildConfigForm(record);
+    nv::RunConfigForm(console, form);
+    nv::StoreConfigValues(record, nv::ReadConfigValues(form));
+    nv::ReleaseConfigForm(form);
+
+    const auto reserved = nv::config_field::kReserved;
+    for (std::size_t i = reserved.offset; i < reserved.offset + reserved.size; ++i) {
+        if (record.bytes[i] != loaded.bytes[i]) std::abort();
+    }
+    return 0;
+}
