@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "runtimeerror.h"
+
 namespace nv {
 
 namespace {
@@ -19,8 +21,9 @@ bool AccountFile::ReadRecord(std::int64_t n, AccountRecord& record) const {
     return n >= 0 && n < count_ && file_.Read(n * kRecordSize, record.bytes) == 0;
 }
 
-bool AccountFile::WriteRecord(std::int64_t n, const AccountRecord& record) {
-    return n >= 0 && n < count_ && file_.Write(n * kRecordSize, record.bytes) == 0;
+int AccountFile::WriteRecord(std::int64_t n, const AccountRecord& record) {
+    if (n < 0 || n >= count_) return kErrorDiskWrite;
+    return file_.Write(n * kRecordSize, record.bytes);
 }
 
 }  // namespace nv

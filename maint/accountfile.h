@@ -19,8 +19,9 @@ public:
     std::int64_t RecordCount() const { return count_; }
     // False when the record did not come whole; the buffer must then not be written back.
     bool ReadRecord(std::int64_t n, AccountRecord& record) const;
-    // The 308 bytes over record n, in the file at once.
-    bool WriteRecord(std::int64_t n, const AccountRecord& record);
+    // The 308 bytes over record n, in the file at once; 0, or the error number of a write that
+    // failed (101 for a full disk), which may have written part of the record.
+    int WriteRecord(std::int64_t n, const AccountRecord& record);
 
 private:
     RecordFile file_;

@@ -2,6 +2,7 @@
 
 #include "accountfile.h"
 #include "real6.h"
+#include "runtimeerror.h"
 
 namespace nv {
 
@@ -90,19 +91,27 @@ void RunNightly(Console& console, const std::string& path) {
     file.Open(path);
     const std::int64_t count = file.RecordCount();
     AccountRecord record;
+    int failure = 0;  // the first write that failed
     for (std::int64_t i = 0; i < count; ++i) {
         console.ClearWindow();
         if (console.KeyPressed()) pause = true;
         ShowProgress(console, i, count);
         if (!file.ReadRecord(i, record)) continue;  // never write back what was not read whole
         if (AccountState(record) <= 0) continue;
+        const AccountRecord before = record;
         ServiceAccount(console, record);
-        file.WriteRecord(i, record);
+        if (const int error = file.WriteRecord(i, record)) {
+            // A write cut short (a full disk) may have left the record half new: the old bytes
+            // go back, so that it stays wholly as it was, and the others are still serviced.
+            file.WriteRecord(i, before);
+            if (failure == 0) failure = error;
+        }
         if (pause) console.ReadLine();
     }
 
     console.SetWindow(1, 1, Screen::kWidth, Screen::kHeight);
     console.ClearWindow();
+    if (failure != 0) RaiseRuntimeError(failure);  // a sysop's log must not say all went well
 }
 
 }  // namespace nv

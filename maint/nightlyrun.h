@@ -16,7 +16,9 @@ inline constexpr const char* kAccountFileName = "USER.NRV";
 // everything of the record but `balance`, `safeDeposit` and `dailyTurns` stays as it was.
 void ServiceAccount(Console& console, AccountRecord& record);
 
-// The whole run on the account file at path, from the title row to the cleared screen.
+// The whole run on the account file at path, from the title row to the cleared screen. A record
+// that could not be written stays as it was; the run goes on, and ends with the run-time error of
+// the first such write (101 for a full disk).
 void RunNightly(Console& console, const std::string& path = kAccountFileName);
 
 }  // namespace nv

@@ -1,5 +1,7 @@
 // nvmaint as a sysop runs it: on a pseudo-terminal, and from a scheduler with no terminal.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -8,6 +10,8 @@
 #include <iterator>
 
 #include "ptyharness.h"
+#include "runtimeerror.h"
+#include "testsupport.h"
 
 namespace nv::test {
 namespace {
@@ -94,6 +98,87 @@ TEST_F(NvmaintE2E, NoTerminalGivesPlainLinesAndTheSameFile) {
     EXPECT_EQ(s.WaitExit(), 0);
     EXPECT_EQ(Bytes(), plainRun);
     EXPECT_NE(plainRun, original_);
+}
+
+// Runs nvmaint with no terminal in dir; its exit status and what it printed.
+ChildResult RunPlain(const std::string& dir) {
+    return RunInChild([&] {
+        if (::chdir(dir.c_str()) != 0) std::_Exit(126);
+        const int null = ::open("/dev/null", O_RDONLY);
+        ::dup2(null, 0);
+        ::execl(NV_NVMAINT, NV_NVMAINT, static_cast<char*>(nullptr));
+        std::_Exit(127);
+    });
+}
+
+constexpr std::size_t kRecord = 308, kPage = 4096;
+
+// Records 132 and 146 cross into page 10, which is a hole: writing either needs a new page.
+TEST(NvmaintFaults, FullDiskLeavesNoRecordTornAndEndsWith101) {
+    SmallDisk disk(128 * 1024);
+    if (!disk.Mounted()) GTEST_SKIP() << "no small disk can be mounted here";
+    const std::string sample = "cd '" + disk.Path() + "' && '" NV_SAMPLE "' one.NRV";
+    ASSERT_EQ(std::system(sample.c_str()), 0);
+    std::ifstream in(disk.Path() + "/one.NRV", std::ios::binary);
+    const std::string one{std::istreambuf_iterator<char>(in), {}};
+    std::string all;
+    for (int i = 0; i < 200; ++i) all += one.substr(0, kRecord);  // 200 serviced accounts
+    const std::string path = disk.Path() + "/USER.NRV";
+    std::ofstream(path, std::ios::binary) << all;
+    const int fd = ::open(path.c_str(), O_RDWR);
+    ASSERT_EQ(::fallocate(fd, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, 10 * kPage, kPage), 0);
+    ::close(fd);
+    std::ifstream holed(path, std::ios::binary);
+    const std::string before{std::istreambuf_iterator<char>(holed), {}};
+    disk.Fill();
+
+    const ChildResult r = RunPlain(disk.Path());
+    EXPECT_EQ(r.exitStatus, kErrorDiskWrite);
+    EXPECT_NE(r.output.find("Runtime error 101 at "), std::string::npos);
+    EXPECT_NE(r.output.find("Processing Record 199 out of 200"), std::string::npos);  // it went on
+
+    std::ifstream out(path, std::ios::binary);
+    const std::string after{std::istreambuf_iterator<char>(out), {}};
+    ASSERT_EQ(after.size(), before.size());
+    for (const std::size_t n : {132u, 146u}) {
+        EXPECT_EQ(after.substr(n * kRecord, kRecord), before.substr(n * kRecord, kRecord)) << n;
+    }
+    EXPECT_NE(after.substr(0, kRecord), before.substr(0, kRecord));
+    EXPECT_NE(after.substr(199 * kRecord, kRecord), before.substr(199 * kRecord, kRecord));
+}
+
+// Stopped at any moment, every record is wholly old or wholly new. SIGTERM and SIGHUP end the
+// run between two records with the terminal given back; even SIGKILL cannot tear a record, since
+// each is written with one system call that a killed process cannot leave half done.
+TEST_F(NvmaintE2E, StoppedMidRunEveryRecordIsOldOrNew) {
+    constexpr std::size_t kCount = 100000;  // long enough to be stopped in the middle
+    const std::string old = original_.substr(0, kRecord);
+    std::ofstream(dir_ / "USER.NRV", std::ios::binary | std::ios::trunc) << old;
+    ASSERT_EQ(RunPlain(dir_.string()).exitStatus, 0);
+    const std::string serviced = Bytes();
+    std::string all;
+    for (std::size_t i = 0; i < kCount; ++i) all += old;
+
+    for (const int signal : {SIGKILL, SIGTERM, SIGHUP}) {
+        std::ofstream(dir_ / "USER.NRV", std::ios::binary | std::ios::trunc) << all;
+        PtySession s({NV_NVMAINT}, dir_.string());
+        ASSERT_TRUE(s.WaitForText("Processing Record "));
+        ::kill(s.Pid(), signal);
+        EXPECT_EQ(s.WaitExit(), 128 + signal);
+        if (signal != SIGKILL) {
+            EXPECT_TRUE(SameModes(s.ModesAtStart(), s.ModesNow())) << signal;
+        }
+        const std::string after = Bytes();
+        ASSERT_EQ(after.size(), all.size());
+        std::size_t newOnes = 0;
+        for (std::size_t n = 0; n < kCount; ++n) {
+            const std::string record = after.substr(n * kRecord, kRecord);
+            ASSERT_TRUE(record == serviced || record == old) << "record " << n << ", signal " << signal;
+            newOnes += record == serviced;
+        }
+        EXPECT_GT(newOnes, 0u) << signal;
+        EXPECT_LT(newOnes, kCount) << signal;
+    }
 }
 
 }  // namespace
