@@ -25,8 +25,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (padding == std::string::npos || written.size() - padding > 52) std::abort();
     // With no decimals, or in the exponent form, what is written reads back as a number. (The
     // reading takes every digit into the value before it scales, so a fixed form with decimals
-    // of a value near the top of the range reads as too large, as the game's own reading does.)
-    if (decimals <= 0 && nv::Real6FromText(std::string_view(written).substr(padding)).errorPos != 0) {
+    // of a value near the top of the range reads as too large, as the game's own reading does;
+    // and in the top binade the shortened digits may round to above the range.)
+    const bool topBinade = x.bytes[0] == 0xFF;
+    if (decimals <= 0 && !topBinade &&
+        nv::Real6FromText(std::string_view(written).substr(padding)).errorPos != 0) {
         std::abort();
     }
     return 0;
