@@ -196,6 +196,27 @@ TEST_F(NightlyRunTest, FilesWithNoRecordsAreLeftAsTheyAre) {
     EXPECT_EQ(Bytes(), before);
 }
 
+TEST_F(NightlyRunTest, ADirectoryIsNoFileAndALinkIsFollowed) {
+    fs::create_directory(path_);
+    TimedKeys none(screen, 0, {});
+    Run(none);  // nothing to open: nothing serviced, nothing made
+    EXPECT_TRUE(fs::is_directory(path_));
+    fs::remove(path_);
+
+    const std::string target = (dir_ / "accounts.dat").string();
+    {
+        std::ofstream out(target, std::ios::binary);
+        const AccountRecord r = Account("Linked", 1, "100", "0", "0.01");
+        out.write(reinterpret_cast<const char*>(r.bytes.data()), r.bytes.size());
+    }
+    fs::create_symlink("accounts.dat", path_);
+    const std::string before = Bytes();
+    Run(none);
+    EXPECT_TRUE(fs::is_symlink(path_));
+    EXPECT_NE(Bytes(), before);  // the file it points to was serviced
+    EXPECT_EQ(test::HexOf(GetReal6(RecordAt(0).bytes, account_field::kBalance)), test::HexOf(Real6FromText("101").value));
+}
+
 TEST_F(NightlyRunTest, OverflowEndsWith205AndKeepsWhatWasWritten) {
     Lay({Account("First", 1, "100", "0", "0.01"), Account("Huge", 1, "1E38", "0", "2"),
          Account("Later", 1, "100", "0", "0.01")});

@@ -1,5 +1,6 @@
 // nvconfig as a sysop runs it: on a pseudo-terminal with keys as a terminal sends them.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -115,6 +116,27 @@ TEST_F(NvconfigE2E, InvalidInputBoxOnTheTerminalThenEscLeavesNoFile) {
     s.Send("\x1b");
     EXPECT_EQ(s.WaitExit(), 0);
     EXPECT_FALSE(fs::exists(File()));
+}
+
+TEST_F(NvconfigE2E, CtrlCAndEndSignalsAtTheFormGiveTheTerminalBackAndWriteNothing) {
+    const struct {
+        int signal;  // 0: Ctrl-C typed
+        int status;
+    } cases[] = {{0, 255}, {SIGTERM, 128 + SIGTERM}, {SIGHUP, 128 + SIGHUP}};
+    for (const auto& c : cases) {
+        PtySession s({NV_NVCONFIG}, dir_.string());
+        ToEditScreen(s);
+        s.Send("\x1bsChanged");
+        ASSERT_TRUE(s.WaitForText("Changed"));
+        if (c.signal == 0) {
+            s.Send("\x03");
+        } else {
+            ::kill(s.Pid(), c.signal);
+        }
+        EXPECT_EQ(s.WaitExit(), c.status);
+        EXPECT_TRUE(SameModes(s.ModesAtStart(), s.ModesNow())) << c.status;
+        EXPECT_FALSE(fs::exists(File()));
+    }
 }
 
 TEST_F(NvconfigE2E, EmptyFileEndsWithError100BeforeTheBanner) {
