@@ -97,10 +97,6 @@ std::array<Utf8Glyph, 256> MakeUtf8Glyphs() {
     return table;
 }
 
-}  // namespace
-
-namespace {
-
 constexpr std::uint64_t kEveryByte = 0x0101010101010101;
 constexpr std::uint64_t kHighBits = 0x8080808080808080;
 

@@ -14,7 +14,6 @@ char32_t Cp437Glyph(std::uint8_t byte);
 // The byte for a typed character, or -1 when code page 437 has none.
 int Cp437FromUnicode(char32_t c);
 
-// Appends the UTF-8 form of the glyphs of cp437 text.
 // Writes the glyphs of the text as UTF-8 from `out`, which must have room for three bytes a
 // character; returns the end of what was written.
 char* PutCp437AsUtf8(std::string_view cp437, char* out);

@@ -119,6 +119,7 @@ std::chrono::nanoseconds CoarseNow() {
     clock_gettime(CLOCK_MONOTONIC_COARSE, &t);
     return std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec);
 }
+
 constexpr int kEscDelayMs = 25;  // Esc alone versus the start of a key sequence or Alt+key
 
 class Terminal;

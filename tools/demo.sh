@@ -11,7 +11,7 @@ status=0
 "$build/maint/nvmaint" || status=$?
 echo "nvmaint ended with status $status."
 if [ -t 0 ] && [ -t 1 ]; then
-    echo "Running nvconfig: Enter at the banner; Tab, Shift+Tab or Alt+letter between fields,"
+    echo "Running nvconfig: Enter at the banner; Tab, Shift+Tab or Alt+letter move,"
     echo "F10 saves CONFIG.NRV, Esc leaves without saving."
     status=0
     "$build/config/nvconfig" || status=$?
