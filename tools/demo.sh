@@ -6,7 +6,7 @@ mkdir -p demo
 cd demo
 "$build/tools/nvsample" USER.NRV
 echo "A fresh sample USER.NRV is in $(pwd)."
-echo "Running nvmaint: press a key during the run to pause after each account, Enter to go on."
+echo "Running nvmaint (a key pressed pauses it after each account; Enter goes on)."
 status=0
 "$build/maint/nvmaint" || status=$?
 echo "nvmaint ended with status $status."
