@@ -3,7 +3,7 @@
 #include <charconv>
 #include <stdexcept>
 
-#include "configitems.h"
+#include "configsettings.h"
 
 namespace nv {
 
@@ -27,37 +27,37 @@ std::int32_t WholeNumberOf(std::string_view text) {
     return value;
 }
 
-std::unique_ptr<FormItem> MakeItem(const ConfigItemSpec& spec, const ConfigRecord& record) {
+std::unique_ptr<FormItem> MakeItem(const ConfigSetting& setting, const ConfigRecord& record) {
     const auto& bytes = record.bytes;
-    switch (spec.kind) {
-        case ConfigItemKind::path:
-        case ConfigItemKind::name: {
-            auto field = spec.kind == ConfigItemKind::path
-                             ? std::make_unique<TextField>(spec.x, spec.y, kPathVisible, kPathCapacity)
-                             : std::make_unique<TextField>(spec.x, spec.y, kNameWidth);
-            field->SetLabel(spec.label);
-            field->SetText(GetShortString(bytes, spec.field));
+    switch (setting.kind) {
+        case SettingKind::path:
+        case SettingKind::name: {
+            auto field = setting.kind == SettingKind::path
+                             ? std::make_unique<TextField>(setting.x, setting.y, kPathVisible, kPathCapacity)
+                             : std::make_unique<TextField>(setting.x, setting.y, kNameWidth);
+            field->SetLabel(setting.label);
+            field->SetText(GetShortString(bytes, setting.field));
             return field;
         }
-        case ConfigItemKind::unsignedNumber:
-        case ConfigItemKind::signedNumber: {
-            auto field = std::make_unique<WholeNumberField>(spec.x, spec.y, spec.whole);
-            field->SetLabel(spec.label);
-            const std::uint16_t word = GetWord(bytes, spec.field);
-            field->SetValue(spec.kind == ConfigItemKind::signedNumber ? static_cast<std::int16_t>(word) : word);
-            field->SetRange(WholeNumberOf(spec.minimum), WholeNumberOf(spec.maximum));
+        case SettingKind::unsignedNumber:
+        case SettingKind::signedNumber: {
+            auto field = std::make_unique<WholeNumberField>(setting.x, setting.y, setting.whole);
+            field->SetLabel(setting.label);
+            const std::uint16_t word = GetWord(bytes, setting.field);
+            field->SetValue(setting.kind == SettingKind::signedNumber ? static_cast<std::int16_t>(word) : word);
+            field->SetRange(WholeNumberOf(setting.minimum), WholeNumberOf(setting.maximum));
             return field;
         }
-        case ConfigItemKind::amount: {
-            auto field = std::make_unique<FixedDecimalField>(spec.x, spec.y, spec.whole, spec.decimals);
-            field->SetLabel(spec.label);
-            field->SetValue(GetReal6(bytes, spec.field));
-            field->SetRange(Real6FromText(spec.minimum).value, Real6FromText(spec.maximum).value);
+        case SettingKind::amount: {
+            auto field = std::make_unique<FixedDecimalField>(setting.x, setting.y, setting.whole, setting.decimals);
+            field->SetLabel(setting.label);
+            field->SetValue(GetReal6(bytes, setting.field));
+            field->SetRange(Real6FromText(setting.minimum).value, Real6FromText(setting.maximum).value);
             return field;
         }
-        case ConfigItemKind::flag: {
-            auto box = std::make_unique<CheckBox>(spec.x, spec.y, kCheckBoxWidth, 1);
-            box->AddItem(spec.label, bytes[spec.field.offset]);
+        case SettingKind::flag: {
+            auto box = std::make_unique<CheckBox>(setting.x, setting.y, kCheckBoxWidth, 1);
+            box->AddItem(setting.label, bytes[setting.field.offset]);
             return box;
         }
     }
@@ -76,12 +76,12 @@ Item& ItemFor(ConfigForm& form, FieldSpan field) {
 
 ConfigForm BuildConfigForm(const ConfigRecord& record) {
     ConfigForm form;
-    for (const ConfigItemSpec& spec : kConfigItems) {
-        std::unique_ptr<FormItem> item = MakeItem(spec, record);
-        item->SetHotKey(AltKeyCode(spec.hotKey));
-        item->SetHelp(kHelpX, kHelpY, spec.help);
+    for (const ConfigSetting& setting : kConfigSettings) {
+        std::unique_ptr<FormItem> item = MakeItem(setting, record);
+        item->SetHotKey(AltKeyCode(setting.hotKey));
+        item->SetHelp(kHelpX, kHelpY, setting.help);
         form.items.push_back(std::move(item));
-        form.fields.push_back(spec.field);
+        form.fields.push_back(setting.field);
     }
     return form;
 }

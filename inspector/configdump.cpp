@@ -2,7 +2,7 @@
 #include <iterator>
 #include <ostream>
 
-#include "configitems.h"
+#include "configsettings.h"
 #include "dumpoutput.h"
 #include "dumps.h"
 #include "formfields.h"
@@ -28,25 +28,25 @@ std::string TextOf(const ConfigRecord& record, FieldSpan field, std::string& dam
     return Cp437ToUtf8(GetShortString(record.bytes, field));
 }
 
-Setting Describe(const ConfigItemSpec& spec, const ConfigRecord& record) {
-    Setting s{HotText(spec.label).text, {}, {}, {}};
-    const std::uint16_t word = spec.field.size == 2 ? GetWord(record.bytes, spec.field) : 0;
-    switch (spec.kind) {
-        case ConfigItemKind::path:
-        case ConfigItemKind::name:
-            s.value = TextOf(record, spec.field, s.damage);
+Setting Describe(const ConfigSetting& setting, const ConfigRecord& record) {
+    Setting s{HotText(setting.label).text, {}, {}, {}};
+    const std::uint16_t word = setting.field.size == 2 ? GetWord(record.bytes, setting.field) : 0;
+    switch (setting.kind) {
+        case SettingKind::path:
+        case SettingKind::name:
+            s.value = TextOf(record, setting.field, s.damage);
             s.json = JsonString(s.value);
             break;
-        case ConfigItemKind::unsignedNumber: s.value = s.json = std::to_string(word); break;
-        case ConfigItemKind::signedNumber:
+        case SettingKind::unsignedNumber: s.value = s.json = std::to_string(word); break;
+        case SettingKind::signedNumber:
             s.value = s.json = std::to_string(static_cast<std::int16_t>(word));
             break;
-        case ConfigItemKind::amount:
-            s.value = Real6ToText(GetReal6(record.bytes, spec.field), 0, static_cast<std::int16_t>(spec.decimals));
+        case SettingKind::amount:
+            s.value = Real6ToText(GetReal6(record.bytes, setting.field), 0, static_cast<std::int16_t>(setting.decimals));
             s.json = JsonString(s.value);
             break;
-        case ConfigItemKind::flag: {
-            const unsigned state = record.bytes[spec.field.offset];
+        case SettingKind::flag: {
+            const unsigned state = record.bytes[setting.field.offset];
             s.value = state == 0 ? "no" : state == 1 ? "yes" : "yes (state byte " + std::to_string(state) + ")";
             s.json = state == 0 ? "false" : "true";
             if (state > 1) s.json += ", \"stateByte\": " + std::to_string(state);
@@ -84,8 +84,8 @@ int DumpConfig(const std::string& path, DumpForm form, std::ostream& out, std::o
     TextTable table({"Setting", "Value"}, {false, false});
     if (form == DumpForm::json) out << "{\"file\": " << JsonString(path) << ", \"settings\": [";
     bool first = true;
-    for (const ConfigItemSpec& spec : kConfigItems) {
-        const Setting s = Describe(spec, record);
+    for (const ConfigSetting& setting : kConfigSettings) {
+        const Setting s = Describe(setting, record);
         damaged |= !s.damage.empty();
         if (form == DumpForm::json) {
             out << (first ? "\n" : ",\n") << "    {\"label\": " << JsonString(s.label) << ", \"value\": " << s.json

@@ -5,7 +5,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 #include "configfile.h"
 #include "runtimeerror.h"
@@ -106,27 +105,12 @@ TEST(ConfigValuesTest, PathsAndNamesAreNormalisedWhenStored) {
 
 class ConfigFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("nvconfig-file-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        path_ = (dir_ / "CONFIG.NRV").string();
-    }
-    void TearDown() override {
-        fs::permissions(dir_, fs::perms::owner_all);
-        fs::remove_all(dir_);
-    }
     void Put(const std::string& bytes, const std::string& path) const {
         std::ofstream(path, std::ios::binary) << bytes;
     }
     void Put(const std::string& bytes) const { Put(bytes, path_); }
-    std::string Bytes(const std::string& path) const {
-        std::ifstream in(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
-    std::string Bytes() const { return Bytes(path_); }
+    std::string Bytes(const std::string& path) const { return FileBytes(path); }
+    std::string Bytes() const { return FileBytes(path_); }
     std::string RecordBytes(const ConfigRecord& r) const { return {r.bytes.begin(), r.bytes.end()}; }
     // Only CONFIG.NRV and what a test put there: no temporary file left.
     std::vector<std::string> Names() const {
@@ -137,8 +121,9 @@ protected:
     }
     static bool IsRoot() { return ::geteuid() == 0; }
 
-    fs::path dir_;
-    std::string path_;
+    ScratchDir scratch_{"nvconfig-file"};
+    const fs::path dir_ = scratch_.Path();
+    const std::string path_ = (dir_ / "CONFIG.NRV").string();
 };
 
 TEST_F(ConfigFileTest, NoFileGivesTheDefaultsAndCreatesNothing) {
@@ -238,8 +223,7 @@ TEST(ConfigFullDiskTest, AFullDiskEndsWith101AndKeepsTheOldFileWhole) {
     const ChildResult r = RunInChild([&] { SaveConfig(record, {}, path); });
     EXPECT_EQ(r.exitStatus, kErrorDiskWrite);
     EXPECT_TRUE(r.output.starts_with("Runtime error 101 at ")) << r.output;
-    std::ifstream in(path, std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), old);
+    EXPECT_EQ(FileBytes(path), old);
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(disk.Path())) names.push_back(entry.path().filename());
     std::sort(names.begin(), names.end());

@@ -1,10 +1,7 @@
 // The configuration form and the program's run on the in-memory screen with scripted keys.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "configform.h"
 #include "configrun.h"
@@ -157,14 +154,8 @@ TEST_F(ConfigFormTest, NeverEnteredFieldsComeBackAsLoaded) {
 
 class ConfigRunTest : public ConfigFormTest {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("nvconfig-run-" + std::to_string(::getpid()));
-        fs::create_directories(dir_);
-        path_ = (dir_ / "CONFIG.NRV").string();
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-    fs::path dir_;
-    std::string path_;
+    ScratchDir scratch_{"nvconfig-run"};
+    const std::string path_ = (scratch_.Path() / "CONFIG.NRV").string();
 };
 
 TEST_F(ConfigRunTest, BannerEditScreenSaveAndConfirmation) {
@@ -209,8 +200,7 @@ TEST_F(ConfigRunTest, BannerEditScreenSaveAndConfirmation) {
     EXPECT_EQ(saved.At(1, 2).attr, 7);
     EXPECT_EQ(saved.CursorY(), 3);
 
-    std::ifstream in(path_, std::ios::binary);
-    const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+    const std::string bytes = FileBytes(path_);
     ConfigRecord expected = DefaultConfigRecord();
     SetShortString(expected.bytes, kSysopName, "X");
     SetShortString(expected.bytes, kBbsName, "THE CINDER");

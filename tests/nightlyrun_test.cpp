@@ -4,7 +4,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 #include "accountfile.h"
 #include "nightlyrun.h"
@@ -57,26 +56,12 @@ std::string Row(const Screen& s, int y) {
 
 class NightlyRunTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("nvmaint-test-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir_);
-        path_ = (dir_ / "USER.NRV").string();
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::permissions(path_, fs::perms::owner_all, ignored);
-        fs::remove_all(dir_, ignored);
-    }
     void Lay(const std::vector<AccountRecord>& records, std::string_view tail = {}) {
         std::ofstream out(path_, std::ios::binary);
         for (const auto& r : records) out.write(reinterpret_cast<const char*>(r.bytes.data()), r.bytes.size());
         out << tail;
     }
-    std::string Bytes() const {
-        std::ifstream in(path_, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
+    std::string Bytes() const { return test::FileBytes(path_); }
     AccountRecord RecordAt(int n) const {
         AccountRecord r;
         const std::string bytes = Bytes();
@@ -89,8 +74,9 @@ protected:
         RunNightly(console, path_);
     }
     Screen screen;
-    fs::path dir_;
-    std::string path_;
+    test::ScratchDir scratch_{"nvmaint-test"};
+    const fs::path dir_ = scratch_.Path();
+    const std::string path_ = (dir_ / "USER.NRV").string();
 };
 
 TEST_F(NightlyRunTest, ReportRowsAndColoursAtAWait) {

@@ -1,16 +1,14 @@
 // nvconfig as a sysop runs it: on a pseudo-terminal with keys as a terminal sends them.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 #include "configrecord.h"
 #include "ptyharness.h"
+#include "testsupport.h"
 
 namespace nv::test {
 namespace {
@@ -21,19 +19,8 @@ constexpr const char* kF10 = "\x1b[21~";
 
 class NvconfigE2E : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("nvconfig-e2e-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
     fs::path File() const { return dir_ / "CONFIG.NRV"; }
-    std::string Bytes() const {
-        std::ifstream in(File(), std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
+    std::string Bytes() const { return FileBytes(File()); }
     // Past the banner, on the edit screen.
     void ToEditScreen(PtySession& s) {
         ASSERT_TRUE(s.WaitForText("Press RETURN to Continue..."));
@@ -41,7 +28,8 @@ protected:
         ASSERT_TRUE(s.WaitForText("F10 to EXIT and SAVE Configuration"));
         s.Settle(100);
     }
-    fs::path dir_;
+    ScratchDir scratch_{"nvconfig-e2e"};
+    const fs::path dir_ = scratch_.Path();
 };
 
 TEST_F(NvconfigE2E, BannerThenDefaultsThenAnEditSavedWithF10) {
@@ -151,16 +139,10 @@ TEST_F(NvconfigE2E, EmptyFileEndsWithError100BeforeTheBanner) {
 
 TEST_F(NvconfigE2E, WithoutATerminalItSaysSoAndTouchesNothing) {
     std::ofstream(File(), std::ios::binary) << std::string(320, 'q');
-    const std::string command = "cd '" + dir_.string() + "' && '" NV_NVCONFIG "' </dev/null 2>&1";
-    std::FILE* pipe = ::popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string said;
-    char buffer[512];
-    while (const std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) said.append(buffer, n);
-    const int status = ::pclose(pipe);
-    EXPECT_EQ(WEXITSTATUS(status), 1);
-    EXPECT_NE(said.find("terminal"), std::string::npos);
-    EXPECT_EQ(said.find('\x1b'), std::string::npos);
+    const ChildResult r = RunShell("cd '" + dir_.string() + "' && '" NV_NVCONFIG "' </dev/null 2>&1");
+    EXPECT_EQ(r.exitStatus, 1);
+    EXPECT_NE(r.output.find("terminal"), std::string::npos);
+    EXPECT_EQ(r.output.find('\x1b'), std::string::npos);
     EXPECT_EQ(Bytes(), std::string(320, 'q'));
 }
 

@@ -5,12 +5,12 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <sstream>
 
 #include "accountrecord.h"
 #include "configrecord.h"
 #include "dumps.h"
+#include "testsupport.h"
 
 namespace nv::test {
 namespace {
@@ -19,13 +19,6 @@ namespace fs = std::filesystem;
 
 class NvdumpTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("nvdump-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
     std::string Put(const std::string& name, const std::string& bytes) const {
         const std::string path = (dir_ / name).string();
         std::ofstream(path, std::ios::binary) << bytes;
@@ -50,7 +43,8 @@ protected:
         const int status = dump(path, form, out, err);
         return {status, out.str(), err.str()};
     }
-    fs::path dir_;
+    ScratchDir scratch_{"nvdump"};
+    const fs::path dir_ = scratch_.Path();
 };
 
 TEST_F(NvdumpTest, AccountsAsAnAlignedTableWithSafeNames) {
@@ -124,11 +118,6 @@ TEST_F(NvdumpTest, DamagedOrMissingConfig) {
 
 // ---- The programs' --help and --version ---------------------------------------------------
 
-std::string Bytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
 TEST_F(NvdumpTest, HelpAndVersionPrintAndTouchNothing) {
     const std::string user = Account("Someone", 1, 100);
     Put("USER.NRV", user);
@@ -138,18 +127,18 @@ TEST_F(NvdumpTest, HelpAndVersionPrintAndTouchNothing) {
                                         " </dev/null >out.txt 2>err.txt";
             const int status = std::system(command.c_str());
             EXPECT_EQ(WEXITSTATUS(status), 0) << program << " " << option;
-            const std::string out = Bytes(dir_ / "out.txt");
+            const std::string out = FileBytes(dir_ / "out.txt");
             EXPECT_TRUE(out.starts_with(std::string(option) == "--help" ? "Usage: " : fs::path(program).filename().string() + " "))
                 << out;
-            EXPECT_TRUE(Bytes(dir_ / "err.txt").empty());
-            EXPECT_EQ(Bytes(dir_ / "USER.NRV"), user);
+            EXPECT_TRUE(FileBytes(dir_ / "err.txt").empty());
+            EXPECT_EQ(FileBytes(dir_ / "USER.NRV"), user);
             EXPECT_FALSE(fs::exists(dir_ / "CONFIG.NRV"));
         }
     }
     // Any other argument is ignored: the nightly run still happens.
     const std::string command = "cd '" + dir_.string() + "' && '" NV_NVMAINT "' --nightly </dev/null >/dev/null";
     EXPECT_EQ(WEXITSTATUS(std::system(command.c_str())), 0);
-    EXPECT_NE(Bytes(dir_ / "USER.NRV"), user);
+    EXPECT_NE(FileBytes(dir_ / "USER.NRV"), user);
 }
 
 }  // namespace

@@ -2,12 +2,9 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 #include "ptyharness.h"
 #include "runtimeerror.h"
@@ -21,20 +18,13 @@ namespace fs = std::filesystem;
 class NvmaintE2E : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("nvmaint-e2e-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir_);
         const std::string command = "cd '" + dir_.string() + "' && '" NV_SAMPLE "' USER.NRV";
         ASSERT_EQ(std::system(command.c_str()), 0);
         original_ = Bytes();
     }
-    void TearDown() override { fs::remove_all(dir_); }
-    std::string Bytes() const {
-        std::ifstream in(dir_ / "USER.NRV", std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
-    fs::path dir_;
+    std::string Bytes() const { return FileBytes(dir_ / "USER.NRV"); }
+    ScratchDir scratch_{"nvmaint-e2e"};
+    const fs::path dir_ = scratch_.Path();
     std::string original_;
 };
 
@@ -74,14 +64,9 @@ TEST_F(NvmaintE2E, PauseScreenThenCtrlCKeepsEarlierRecords) {
 }
 
 TEST_F(NvmaintE2E, NoTerminalGivesPlainLinesAndTheSameFile) {
-    const std::string command = "cd '" + dir_.string() + "' && '" NV_NVMAINT "' </dev/null 2>&1";
-    std::FILE* pipe = ::popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string log;
-    char buffer[4096];
-    while (const std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) log.append(buffer, n);
-    const int status = ::pclose(pipe);
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    const ChildResult run = RunShell("cd '" + dir_.string() + "' && '" NV_NVMAINT "' </dev/null 2>&1");
+    EXPECT_EQ(run.exitStatus, 0);
+    const std::string& log = run.output;
     EXPECT_EQ(log.find('\x1b'), std::string::npos);
     EXPECT_EQ(log.substr(0, log.find('\n')),
               " Norvane Maintenance Program                               Version 2.10");
@@ -119,8 +104,7 @@ TEST(NvmaintFaults, FullDiskLeavesNoRecordTornAndEndsWith101) {
     if (!disk.Mounted()) GTEST_SKIP() << "no small disk can be mounted here";
     const std::string sample = "cd '" + disk.Path() + "' && '" NV_SAMPLE "' one.NRV";
     ASSERT_EQ(std::system(sample.c_str()), 0);
-    std::ifstream in(disk.Path() + "/one.NRV", std::ios::binary);
-    const std::string one{std::istreambuf_iterator<char>(in), {}};
+    const std::string one = FileBytes(disk.Path() + "/one.NRV");
     std::string all;
     for (int i = 0; i < 200; ++i) all += one.substr(0, kRecord);  // 200 serviced accounts
     const std::string path = disk.Path() + "/USER.NRV";
@@ -128,8 +112,7 @@ TEST(NvmaintFaults, FullDiskLeavesNoRecordTornAndEndsWith101) {
     const int fd = ::open(path.c_str(), O_RDWR);
     ASSERT_EQ(::fallocate(fd, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, 10 * kPage, kPage), 0);
     ::close(fd);
-    std::ifstream holed(path, std::ios::binary);
-    const std::string before{std::istreambuf_iterator<char>(holed), {}};
+    const std::string before = FileBytes(path);
     disk.Fill();
 
     const ChildResult r = RunPlain(disk.Path());
@@ -137,8 +120,7 @@ TEST(NvmaintFaults, FullDiskLeavesNoRecordTornAndEndsWith101) {
     EXPECT_NE(r.output.find("Runtime error 101 at "), std::string::npos);
     EXPECT_NE(r.output.find("Processing Record 199 out of 200"), std::string::npos);  // it went on
 
-    std::ifstream out(path, std::ios::binary);
-    const std::string after{std::istreambuf_iterator<char>(out), {}};
+    const std::string after = FileBytes(path);
     ASSERT_EQ(after.size(), before.size());
     for (const std::size_t n : {132u, 146u}) {
         EXPECT_EQ(after.substr(n * kRecord, kRecord), before.substr(n * kRecord, kRecord)) << n;

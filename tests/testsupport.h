@@ -1,6 +1,7 @@
 // Helpers shared by the tests.
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -20,6 +21,25 @@ struct ChildResult {
     std::string output;
 };
 ChildResult RunInChild(const std::function<void()>& body);
+
+// A shell command's exit status and what it wrote (standard error only if it redirects it).
+ChildResult RunShell(const std::string& command);
+
+// A fresh folder for one test, named after it; it goes, whatever its permissions, with the test.
+class ScratchDir {
+public:
+    explicit ScratchDir(std::string_view prefix);
+    ~ScratchDir();
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+    const std::filesystem::path& Path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+// The whole of a file; empty when it cannot be read.
+std::string FileBytes(const std::filesystem::path& path);
 
 // A small tmpfs of its own, to run a disk full for real. Mounting takes root; where it cannot be
 // had, Mounted() is false and the test skips.
