@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
+#include <vterm.h>
 
 #include <filesystem>
 #include <fstream>
@@ -79,6 +80,42 @@ TEST_F(NvconfigE2E, BannerThenDefaultsThenAnEditSavedWithF10) {
     SetShortString(expected.bytes, config_field::kSysopName, "SYSOP XJO");
     SetShortString(expected.bytes, config_field::kBbsName, "THE CINDER");
     EXPECT_EQ(Bytes(), std::string(expected.bytes.begin(), expected.bytes.end()));
+}
+
+TEST_F(NvconfigE2E, CursorShapeFollowsTheTypingMode) {
+    PtySession s({NV_NVCONFIG}, dir_.string());
+    ToEditScreen(s);
+    EXPECT_EQ(s.CursorShape(), VTERM_PROP_CURSORSHAPE_UNDERLINE);
+    EXPECT_TRUE(s.CursorVisible());
+    s.Send("\x1b[2~");  // Ins
+    s.Settle(100);
+    EXPECT_EQ(s.CursorShape(), VTERM_PROP_CURSORSHAPE_BLOCK);
+    s.Send("\t");  // the next field types in overwrite mode again
+    s.Settle(100);
+    EXPECT_EQ(s.CursorShape(), VTERM_PROP_CURSORSHAPE_UNDERLINE);
+    s.Send("\x1b");
+    EXPECT_EQ(s.WaitExit(), 0);
+}
+
+TEST_F(NvconfigE2E, ASmallTerminalShowsANoticeUntilItIsMadeLarger) {
+    PtySession s({NV_NVCONFIG}, dir_.string(), {}, 20, 70);
+    ASSERT_TRUE(s.WaitForText("Please make the terminal at least 80 x 25."));
+    s.Send("\r");  // taken by nobody while the notice stands
+    s.Settle(100);
+    EXPECT_FALSE(s.ScreenHas("Press RETURN"));
+    s.Resize(25, 80);
+    ASSERT_TRUE(s.WaitForText("Press RETURN to Continue..."));
+    s.Send("\r");
+    ASSERT_TRUE(s.WaitForText("F10 to EXIT and SAVE Configuration"));
+    s.Resize(24, 80);
+    ASSERT_TRUE(s.WaitForText("Please make the terminal at least 80 x 25."));
+    s.Resize(25, 80);
+    ASSERT_TRUE(s.WaitForText("F10 to EXIT and SAVE Configuration"));
+    s.Settle(100);
+    EXPECT_EQ(s.Row(3).substr(0, 20), "\u2551    EXE File Path");
+    s.Send("\x1b");
+    EXPECT_EQ(s.WaitExit(), 0);
+    EXPECT_FALSE(fs::exists(File()));
 }
 
 TEST_F(NvconfigE2E, InvalidInputBoxOnTheTerminalThenEscLeavesNoFile) {

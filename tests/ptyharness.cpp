@@ -3,6 +3,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vterm.h>
@@ -50,6 +51,15 @@ void SendBack(const char* bytes, size_t length, void* user) {
     }
 }
 
+// The terminal's cursor properties, into the session's notes (the user pointer).
+template <typename Notes>
+int NoteCursorProp(VTermProp prop, VTermValue* value, void* user) {
+    auto* notes = static_cast<Notes*>(user);
+    if (prop == VTERM_PROP_CURSORSHAPE) notes->shape = value->number;
+    if (prop == VTERM_PROP_CURSORVISIBLE) notes->visible = value->boolean != 0;
+    return 1;
+}
+
 }  // namespace
 
 bool SameModes(const termios& a, const termios& b) {
@@ -58,11 +68,11 @@ bool SameModes(const termios& a, const termios& b) {
 }
 
 PtySession::PtySession(const std::vector<std::string>& argv, const std::string& cwd,
-                       const std::vector<std::string>& env) {
+                       const std::vector<std::string>& env, int rows, int columns) {
     start_ = SaneModes();
     winsize size{};
-    size.ws_row = kRows;
-    size.ws_col = kColumns;
+    size.ws_row = static_cast<unsigned short>(rows);
+    size.ws_col = static_cast<unsigned short>(columns);
     pid_ = forkpty(&master_, nullptr, &start_, &size);
     if (pid_ == 0) {
         if (chdir(cwd.c_str()) != 0) _exit(126);
@@ -75,11 +85,25 @@ PtySession::PtySession(const std::vector<std::string>& argv, const std::string& 
         execv(args[0], args.data());
         _exit(127);
     }
-    vt_ = vterm_new(kRows, kColumns);
+    vt_ = vterm_new(rows, columns);
     vterm_set_utf8(vt_, 1);
     vterm_output_set_callback(vt_, SendBack, &master_);
     screen_ = vterm_obtain_screen(vt_);
+    static const VTermScreenCallbacks callbacks = [] {
+        VTermScreenCallbacks c{};
+        c.settermprop = NoteCursorProp<CursorNotes>;
+        return c;
+    }();
+    vterm_screen_set_callbacks(screen_, &callbacks, &cursor_);
     vterm_screen_reset(screen_, 1);
+}
+
+void PtySession::Resize(int rows, int columns) {
+    winsize size{};
+    size.ws_row = static_cast<unsigned short>(rows);
+    size.ws_col = static_cast<unsigned short>(columns);
+    ioctl(master_, TIOCSWINSZ, &size);
+    vterm_set_size(vt_, rows, columns);
 }
 
 PtySession::~PtySession() {

@@ -25,7 +25,7 @@ struct SeenCell {
 class PtySession {
 public:
     PtySession(const std::vector<std::string>& argv, const std::string& cwd,
-               const std::vector<std::string>& env = {});
+               const std::vector<std::string>& env = {}, int rows = 25, int columns = 80);
     ~PtySession();
     PtySession(const PtySession&) = delete;
     PtySession& operator=(const PtySession&) = delete;
@@ -42,6 +42,11 @@ public:
     SeenCell At(int x, int y) const;
     int CursorX() const;
     int CursorY() const;
+    // As the terminal was last told: 1 block, 2 underline, 3 bar; 0 before it was told.
+    int CursorShape() const { return cursor_.shape; }
+    bool CursorVisible() const { return cursor_.visible; }
+    // The window made another size, as a user drags it: the program gets SIGWINCH.
+    void Resize(int rows, int columns);
     bool ScreenHas(std::string_view utf8) const;
 
     // The terminal's modes when the session started and now.
@@ -57,6 +62,10 @@ private:
     VTerm* vt_ = nullptr;
     VTermScreen* screen_ = nullptr;
     termios start_{};
+    struct CursorNotes {
+        int shape = 0;
+        bool visible = true;
+    } cursor_;
 };
 
 bool SameModes(const termios& a, const termios& b);
