@@ -273,6 +273,25 @@ TEST_F(FormFieldTest, StartingInterestRefusesTwoWithItsRange) {
     EXPECT_EQ(rate.Cells(), "   2.00000000");
 }
 
+TEST_F(FormFieldTest, SignsWhereTheRangeGoesBelowZero) {
+    FixedDecimalField amount(20, 5, 10, 2);
+    amount.SetValue(Number("5"));
+    amount.SetRange(Number("-100"), Number("100"));
+    Edit(amount, {'-'});
+    EXPECT_EQ(amount.Cells(), "-        5.00");
+    EXPECT_EQ(HexOf(amount.Value()), HexOf(Number("-5")));
+    Edit(amount, {'+'});
+    EXPECT_EQ(amount.Cells(), "         5.00");
+
+    WholeNumberField number(65, 3, 3);
+    number.SetValue(30);
+    number.SetRange(-50, 0);
+    Edit(number, {'+', '-', '7'});  // "+" needs a maximum above 0
+    EXPECT_EQ(number.Value(), -7);
+    EXPECT_EQ(display.beeps, 1);
+    EXPECT_TRUE(number.Leave(console));
+}
+
 TEST_F(FormFieldTest, StartingInterestTextReadsAsTheDefaultBytes) {
     EXPECT_EQ(HexOf(Number("0.00157000")), "77374f75c84d");
     EXPECT_EQ(HexOf(Number("0.00157")), "77374f75c84d");
