@@ -1,5 +1,5 @@
-#include <array>
 #include <fstream>
+#include <optional>
 #include <ostream>
 
 #include "accountrecord.h"
@@ -9,8 +9,6 @@
 namespace nv {
 
 namespace {
-
-constexpr std::size_t kNameCapacity = account_field::kAccountName.size - 1;
 
 struct AccountLine {
     std::int64_t record;
@@ -31,10 +29,8 @@ AccountLine Describe(std::int64_t index, const AccountRecord& r) {
                      Real6ToText(GetReal6(r.bytes, kInterestRate), 0, 5),
                      GetWord(r.bytes, kDailyTurns),
                      {}};
-    if (const unsigned length = r.bytes[kAccountName.offset]; length > kNameCapacity) {
-        line.damage = "name length " + std::to_string(length) + " is more than " +
-                      std::to_string(kNameCapacity) + "; its " + std::to_string(kNameCapacity) +
-                      " characters are shown";
+    if (std::string damage = StringDamage(r.bytes, kAccountName); !damage.empty()) {
+        line.damage = "name " + damage;
     }
     return line;
 }
@@ -55,11 +51,8 @@ std::string TrailNote(std::size_t bytes) {
 }  // namespace
 
 int DumpAccounts(const std::string& path, DumpForm form, std::ostream& out, std::ostream& err) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        err << "nvdump: cannot read " << path << "\n";
-        return kUnreadable;
-    }
+    std::optional<std::ifstream> in = OpenToRead(path, err);
+    if (!in) return kUnreadable;
     TextTable table({"Rec", "State", "Name", "Balance", "Safe deposit", "Rate", "Turns"},
                     {true, true, false, true, true, true, true});
     if (form == DumpForm::json) out << "{\"file\": " << JsonString(path) << ", \"accounts\": [";
@@ -67,8 +60,8 @@ int DumpAccounts(const std::string& path, DumpForm form, std::ostream& out, std:
     AccountRecord record;
     std::int64_t index = 0;
     for (;; ++index) {
-        in.read(reinterpret_cast<char*>(record.bytes.data()), record.bytes.size());
-        const auto got = static_cast<std::size_t>(in.gcount());
+        in->read(reinterpret_cast<char*>(record.bytes.data()), record.bytes.size());
+        const auto got = static_cast<std::size_t>(in->gcount());
         if (got < record.bytes.size()) {
             if (got > 0) {
                 damaged = true;

@@ -1,5 +1,5 @@
 #include <fstream>
-#include <iterator>
+#include <optional>
 #include <ostream>
 
 #include "configsettings.h"
@@ -18,23 +18,14 @@ struct Setting {
     std::string damage;
 };
 
-std::string TextOf(const ConfigRecord& record, FieldSpan field, std::string& damage) {
-    const unsigned length = record.bytes[field.offset];
-    const std::size_t capacity = field.size - 1;
-    if (length > capacity) {
-        damage = "length " + std::to_string(length) + " is more than " + std::to_string(capacity) +
-                 "; its " + std::to_string(capacity) + " characters are shown";
-    }
-    return Cp437ToUtf8(GetShortString(record.bytes, field));
-}
-
 Setting Describe(const ConfigSetting& setting, const ConfigRecord& record) {
     Setting s{HotText(setting.label).text, {}, {}, {}};
     const std::uint16_t word = setting.field.size == 2 ? GetWord(record.bytes, setting.field) : 0;
     switch (setting.kind) {
         case SettingKind::path:
         case SettingKind::name:
-            s.value = TextOf(record, setting.field, s.damage);
+            s.value = Cp437ToUtf8(GetShortString(record.bytes, setting.field));
+            s.damage = StringDamage(record.bytes, setting.field);
             s.json = JsonString(s.value);
             break;
         case SettingKind::unsignedNumber: s.value = s.json = std::to_string(word); break;
@@ -64,14 +55,11 @@ std::string ShortNote(std::size_t size) {
 }  // namespace
 
 int DumpConfig(const std::string& path, DumpForm form, std::ostream& out, std::ostream& err) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        err << "nvdump: cannot read " << path << "\n";
-        return kUnreadable;
-    }
+    std::optional<std::ifstream> in = OpenToRead(path, err);
+    if (!in) return kUnreadable;
     ConfigRecord record;
-    in.read(reinterpret_cast<char*>(record.bytes.data()), record.bytes.size());
-    const auto got = static_cast<std::size_t>(in.gcount());
+    in->read(reinterpret_cast<char*>(record.bytes.data()), record.bytes.size());
+    const auto got = static_cast<std::size_t>(in->gcount());
     if (got < record.bytes.size()) {
         if (form == DumpForm::json) {
             out << "{\"file\": " << JsonString(path) << ", \"damaged\": " << JsonString(ShortNote(got)) << "}\n";

@@ -14,6 +14,21 @@ std::string Cp437ToUtf8(std::string_view cp437) {
     return text;
 }
 
+std::string StringDamage(std::span<const std::uint8_t> record, FieldSpan field) {
+    const unsigned length = record[field.offset];
+    const std::size_t capacity = field.size - 1;
+    if (length <= capacity) return {};
+    return "length " + std::to_string(length) + " is more than " + std::to_string(capacity) + "; its " +
+           std::to_string(capacity) + " characters are shown";
+}
+
+std::optional<std::ifstream> OpenToRead(const std::string& path, std::ostream& err) {
+    std::ifstream in(path, std::ios::binary);
+    if (in) return in;
+    err << "nvdump: cannot read " << path << "\n";
+    return std::nullopt;
+}
+
 std::string JsonString(std::string_view utf8) {
     std::string json = "\"";
     for (const char c : utf8) {

@@ -3,16 +3,27 @@
 #pragma once
 
 #include <cstdint>
-#include <iosfwd>
+#include <fstream>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "recordfield.h"
 
 namespace nv {
 
 // Code page 437 as UTF-8, every byte its glyph: a control byte from a file never reaches the
 // terminal as a control.
 std::string Cp437ToUtf8(std::string_view cp437);
+
+// What is wrong with a stored string whose length byte is more than its field holds; empty when
+// nothing is.
+std::string StringDamage(std::span<const std::uint8_t> record, FieldSpan field);
+
+// The file opened for reading; nothing, and the reason said on `err`, when it cannot be.
+std::optional<std::ifstream> OpenToRead(const std::string& path, std::ostream& err);
 
 // A JSON string literal of UTF-8 text.
 std::string JsonString(std::string_view utf8);
