@@ -107,30 +107,38 @@ constexpr bool AllPrintableAscii(std::uint64_t v) {
     return (below32 | above126) == 0;
 }
 
-constexpr bool IsPrintableAscii(char c) { return c >= 32 && c < 127; }
+std::uint64_t EightAt(const char* p) {
+    std::uint64_t v;
+    std::memcpy(&v, p, 8);
+    return v;
+}
+
+// Whether the whole text is printable ASCII, eight bytes at a time; a text of eight or more
+// ends with an eight that overlaps the one before.
+bool AllPrintableAscii(std::string_view text) {
+    const char* p = text.data();
+    const std::size_t n = text.size();
+    if (n < 8) {
+        return std::all_of(p, p + n, [](char c) { return c >= 32 && c < 127; });
+    }
+    for (std::size_t i = 0; i + 8 < n; i += 8) {
+        if (!AllPrintableAscii(EightAt(p + i))) return false;
+    }
+    return AllPrintableAscii(EightAt(p + n - 8));
+}
 
 }  // namespace
 
 char* PutCp437AsUtf8(std::string_view cp437, char* out) {
+    // Plain ASCII, the bulk of every text, is its own UTF-8.
+    if (AllPrintableAscii(cp437)) {
+        std::memcpy(out, cp437.data(), cp437.size());
+        return out + cp437.size();
+    }
     static const std::array<Utf8Glyph, 256> kUtf8 = MakeUtf8Glyphs();
-    const char* in = cp437.data();
-    const char* const end = in + cp437.size();
-    while (in < end) {
-        // Plain ASCII, the bulk of every text, goes over eight bytes at a time.
-        std::uint64_t eight;
-        if (end - in >= 8 && (std::memcpy(&eight, in, 8), AllPrintableAscii(eight))) {
-            std::memcpy(out, in, 8);
-            in += 8;
-            out += 8;
-            continue;
-        }
-        const char c = *in++;
-        if (IsPrintableAscii(c)) {
-            *out++ = c;
-        } else {
-            const Utf8Glyph& g = kUtf8[static_cast<std::uint8_t>(c)];
-            out = std::copy_n(g.bytes.data(), g.length, out);
-        }
+    for (const char c : cp437) {
+        const Utf8Glyph& g = kUtf8[static_cast<std::uint8_t>(c)];
+        out = std::copy_n(g.bytes.data(), g.length, out);
     }
     return out;
 }

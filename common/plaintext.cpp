@@ -19,12 +19,12 @@ void PlainTextDisplay::Restore() {
 void PlainTextDisplay::ConsoleText(std::string_view cp437) {
     column_ += static_cast<int>(cp437.size());
     constexpr std::size_t kChunk = kBufferSize / 3;  // a glyph takes at most three bytes
-    while (!cp437.empty()) {
+    do {
         const std::string_view chunk = cp437.substr(0, kChunk);
         char* start = Room(3 * chunk.size());
         used_ += static_cast<std::size_t>(PutCp437AsUtf8(chunk, start) - start);
         cp437.remove_prefix(chunk.size());
-    }
+    } while (!cp437.empty());
 }
 
 void PlainTextDisplay::ConsoleLineEnd(int row) {

@@ -223,55 +223,94 @@ constexpr Outcome Scale(Word x, int k) {
 // ---- Text form --------------------------------------------------------------------------
 
 constexpr int kDigitCount = 12;
+constexpr int kMaxDecimals = 11;
 
-struct Digits {
-    std::array<std::uint8_t, kDigitCount> digit;  // D1..D12
-    int exponent;                                 // X: |x| = D1.D2...D12 x 10^X
+// |x| = D1.D2D3... x 10^X as the scaling finds it: X, and the digits in fixed point with 44
+// fraction bits, D1 above the point; each further digit is one multiplication by ten away.
+struct Scaled {
+    u64 fixed;
+    int exponent;
 };
 
-constexpr Digits DigitsOf(Word x) {
-    Digits d{};
-    if (ExponentOf(x) == 0) return d;
+constexpr Scaled ScaledOf(Word x) {
+    if (ExponentOf(x) == 0) return {0, 0};
     const int t = ExponentOf(x) - 128;
-    d.exponent = std::max((77 * t + 5) >> 8, -kScaleLimit);  // 77/256 stands for log10 2
-    Word y = Scale(Magnitude(x), -d.exponent).value;
+    int exponent = std::max((77 * t + 5) >> 8, -kScaleLimit);  // 77/256 stands for log10 2
+    Word y = Scale(Magnitude(x), -exponent).value;
     if (ExponentOf(y) < 129) {
         y = Mul(y, kTen).value;
-        --d.exponent;
+        --exponent;
     }
+    return {MantissaOf(y) << (ExponentOf(y) - 124), exponent};
+}
+
+// The longest run of digits a text form reads: the 40 whole digits of a value rounded up to
+// 1E39, then eleven decimals.
+constexpr int kDigitRoom = 39 + kMaxDecimals + 1;
+
+// D1..D12 as characters, as many as were wanted and kept; every digit after them is a '0', so
+// that a text form reads them without a test.
+struct Digits {
+    std::array<char, kDigitRoom> digit;
+    int exponent;  // X
+};
+
+// As many digits as are wanted, at most twelve: only these are ever looked at.
+constexpr Digits DigitsOf(Scaled s, int wanted) {
     constexpr u64 kFraction = (u64{1} << 44) - 1;
-    u64 f = MantissaOf(y) << (ExponentOf(y) - 124);
-    for (auto& digit : d.digit) {
-        digit = static_cast<std::uint8_t>(f >> 44);
+    Digits d;
+    d.digit.fill('0');
+    d.exponent = s.exponent;
+    u64 f = s.fixed;
+    for (int i = 0; i < std::min(wanted, kDigitCount); ++i) {
+        d.digit[i] = static_cast<char>('0' + (f >> 44));
         f = (f & kFraction) * 10;
     }
     return d;
 }
 
-// Keeps the first `kept` digits, rounded on the next one; -1 keeps none (the value shows as 0).
+// Keeps the first `kept` digits, rounded on the next one, which becomes a '0'; -1 keeps none
+// (the value shows as 0).
 constexpr void RoundDigits(Digits& d, int kept) {
-    if (kept >= 0 && d.digit[kept] >= 5) {
-        int i = kept - 1;
-        while (i >= 0 && d.digit[i] == 9) d.digit[i--] = 0;
-        if (i >= 0) {
-            ++d.digit[i];
-        } else {
-            d.digit[0] = 1;  // carried out of D1: the single digit 1, one place up
-            kept = 1;
-            ++d.exponent;
-        }
+    if (kept < 0) return;
+    const bool up = d.digit[kept] >= '5';
+    d.digit[kept] = '0';
+    if (!up) return;
+    int i = kept - 1;
+    while (i >= 0 && d.digit[i] == '9') d.digit[i--] = '0';
+    if (i >= 0) {
+        ++d.digit[i];
+        return;
     }
-    std::fill(d.digit.begin() + std::max(kept, 0), d.digit.end(), 0);
+    d.digit[0] = '1';  // carried out of D1: the single digit 1, one place up
+    ++d.exponent;
 }
 
-constexpr char DigitAt(const Digits& d, int index) {
-    return static_cast<char>('0' + (index >= 0 && index < kDigitCount ? d.digit[index] : 0));
-}
-
+// The text is built behind room for blanks, so that padding it to a width of up to kPadRoom
+// is a matter of where it starts.
 struct TextBuffer {
-    std::array<char, 64> chars;
-    int length = 0;
+    static constexpr int kPadRoom = 16;
+    std::array<char, kPadRoom + 64> chars;
+    int length = kPadRoom;
+
+    constexpr TextBuffer() { std::fill_n(chars.data(), kPadRoom, ' '); }
     constexpr void Put(char c) { chars[length++] = c; }
+    constexpr void PutZeros(int n) {
+        for (int i = 0; i < n; ++i) Put('0');
+    }
+    // Digits from..from+n-1 of d, one by one: the digits were just stored one by one, and so
+    // they are read at once.
+    constexpr void PutDigits(const Digits& d, int from, int n) {
+        for (int i = 0; i < n; ++i) Put(d.digit[from + i]);
+    }
+
+    std::string Padded(int width) const {
+        const auto size = static_cast<std::size_t>(length - kPadRoom);
+        const auto padding = static_cast<std::size_t>(std::max(width, 0)) - std::min<std::size_t>(size, std::max(width, 0));
+        if (padding <= kPadRoom) return std::string(chars.data() + kPadRoom - padding, padding + size);
+        std::string text(padding, ' ');
+        return text.append(chars.data() + kPadRoom, size);
+    }
 };
 
 constexpr void PutFixed(TextBuffer& out, bool negative, const Digits& d, int decimals) {
@@ -279,29 +318,26 @@ constexpr void PutFixed(TextBuffer& out, bool negative, const Digits& d, int dec
     if (d.exponent < 0) {
         out.Put('0');
     } else {
-        for (int i = 0; i <= d.exponent; ++i) out.Put(DigitAt(d, i));
+        out.PutDigits(d, 0, d.exponent + 1);
     }
     if (decimals == 0) return;
     out.Put('.');
     const int zeros = d.exponent < 0 ? std::min(-d.exponent - 1, decimals) : 0;
-    for (int i = 0; i < zeros; ++i) out.Put('0');
-    const int first = d.exponent < 0 ? 0 : d.exponent + 1;
-    for (int i = 0; i < decimals - zeros; ++i) out.Put(DigitAt(d, first + i));
+    out.PutZeros(zeros);
+    out.PutDigits(d, d.exponent < 0 ? 0 : d.exponent + 1, decimals - zeros);
 }
 
 constexpr void PutExponent(TextBuffer& out, bool negative, const Digits& d, int significant) {
     out.Put(negative ? '-' : ' ');
-    out.Put(DigitAt(d, 0));
+    out.PutDigits(d, 0, 1);
     out.Put('.');
-    for (int i = 1; i < significant; ++i) out.Put(DigitAt(d, i));
+    out.PutDigits(d, 1, significant - 1);
     out.Put('E');
     out.Put(d.exponent < 0 ? '-' : '+');
     const int magnitude = d.exponent < 0 ? -d.exponent : d.exponent;
     out.Put(static_cast<char>('0' + magnitude / 10));
     out.Put(static_cast<char>('0' + magnitude % 10));
 }
-
-constexpr int kMaxDecimals = 11;
 
 // ---- Reading text -----------------------------------------------------------------------
 
@@ -496,20 +532,19 @@ std::string Real6ToText(Real6 x, std::int16_t width, std::int16_t decimals) {
     digitParameter = std::clamp(digitParameter, -kMaxDecimals, kMaxDecimals);
 
     const Word w = WordOf(x);
-    Digits d = DigitsOf(w);
+    const Scaled scaled = ScaledOf(w);
+    const int kept = digitParameter >= 0
+                         ? std::clamp(scaled.exponent + 1 + digitParameter, -1, kMaxDecimals)
+                         : -digitParameter;
+    Digits d = DigitsOf(scaled, kept + 1);
+    RoundDigits(d, kept);
     TextBuffer out;
     if (digitParameter >= 0) {
-        const int kept = d.exponent + 1 + digitParameter;
-        RoundDigits(d, kept < 0 ? -1 : std::min(kept, kMaxDecimals));
         PutFixed(out, SignOf(w), d, digitParameter);
     } else {
-        RoundDigits(d, -digitParameter);
         PutExponent(out, SignOf(w), d, -digitParameter);
     }
-    const int padding = std::max(0, width - out.length);
-    std::string text(static_cast<std::size_t>(padding), ' ');
-    text.append(out.chars.data(), static_cast<std::size_t>(out.length));
-    return text;
+    return out.Padded(width);
 }
 
 Real6Parse Real6FromText(std::string_view text) { return ParseText(text); }

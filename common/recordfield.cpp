@@ -27,7 +27,7 @@ void SetWord(std::span<std::uint8_t> record, FieldSpan field, std::uint16_t valu
     bytes[1] = static_cast<std::uint8_t>(value >> 8);
 }
 
-std::string GetShortString(std::span<const std::uint8_t> record, FieldSpan field) {
+std::string_view GetShortString(std::span<const std::uint8_t> record, FieldSpan field) {
     return ReadShortString(record.subspan(field.offset, field.size));
 }
 

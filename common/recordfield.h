@@ -24,8 +24,8 @@ void SetReal6(std::span<std::uint8_t> record, FieldSpan field, Real6 value);
 std::uint16_t GetWord(std::span<const std::uint8_t> record, FieldSpan field);
 void SetWord(std::span<std::uint8_t> record, FieldSpan field, std::uint16_t value);
 
-// A length-prefixed string taking the whole field (see shortstring.h).
-std::string GetShortString(std::span<const std::uint8_t> record, FieldSpan field);
+// A length-prefixed string taking the whole field (see shortstring.h), seen in the record.
+std::string_view GetShortString(std::span<const std::uint8_t> record, FieldSpan field);
 void SetShortString(std::span<std::uint8_t> record, FieldSpan field, std::string_view text);
 
 }  // namespace nv

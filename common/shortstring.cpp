@@ -8,10 +8,10 @@ namespace {
 constexpr std::size_t kMaxShortString = 255;
 }
 
-std::string ReadShortString(std::span<const std::uint8_t> field) {
+std::string_view ReadShortString(std::span<const std::uint8_t> field) {
     if (field.empty()) return {};
     const std::size_t length = std::min<std::size_t>(field[0], field.size() - 1);
-    return std::string(reinterpret_cast<const char*>(field.data() + 1), length);
+    return {reinterpret_cast<const char*>(field.data() + 1), length};
 }
 
 void WriteShortString(std::span<std::uint8_t> field, std::string_view text) {

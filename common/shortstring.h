@@ -10,9 +10,9 @@
 
 namespace nv {
 
-// The characters of a stored string. A length byte above the capacity (a damaged record) gives
-// the capacity's worth of characters: nothing outside the field is read.
-std::string ReadShortString(std::span<const std::uint8_t> field);
+// The characters of a stored string, seen in the field itself. A length byte above the capacity
+// (a damaged record) gives the capacity's worth of characters: nothing outside the field is read.
+std::string_view ReadShortString(std::span<const std::uint8_t> field);
 
 // Stores text into a field of text.size() + 1 or more bytes, cut to the field's capacity. Bytes
 // past the new length are left as they were.

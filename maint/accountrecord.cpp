@@ -2,7 +2,7 @@
 
 namespace nv {
 
-std::string AccountName(const AccountRecord& record) {
+std::string_view AccountName(const AccountRecord& record) {
     return GetShortString(record.bytes, account_field::kAccountName);
 }
 

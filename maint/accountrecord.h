@@ -5,7 +5,7 @@
 
 #include <array>
 #include <cstdint>
-#include <string>
+#include <string_view>
 
 #include "recordfield.h"
 
@@ -25,8 +25,8 @@ constexpr FieldSpan kAccountState{277, 1};
 constexpr FieldSpan kDailyTurns{292, 2};
 }  // namespace account_field
 
-// The name's characters; a damaged length gives the 25 the field holds.
-std::string AccountName(const AccountRecord& record);
+// The name's characters, seen in the record; a damaged length gives the 25 the field holds.
+std::string_view AccountName(const AccountRecord& record);
 // Above 0: the account is serviced by the nightly run.
 std::int8_t AccountState(const AccountRecord& record);
 void SetDailyTurns(AccountRecord& record, std::uint16_t turns);

@@ -61,7 +61,8 @@ void ServiceAccount(Console& console, AccountRecord& record) {
     SayLine(console, kGreen, "Cnt Balance      : ", Amount(balance));
     const Real6 rate = GetReal6(record.bytes, kInterestRate);
     const Real6 interest = Real6Mul(balance, rate);
-    SayLine(console, kWhite, Rate(rate) + " % Interest: ", Amount(interest));
+    Say(console, kWhite, Rate(rate));
+    SayLine(console, kWhite, " % Interest: ", Amount(interest));
     if (Real6Compare(balance, kZero) > 0) balance = Real6Add(balance, interest);
     SayLine(console, kYellow, "New Balance      : ", Amount(balance));
 
