@@ -19,12 +19,16 @@ void PlainTextDisplay::Restore() {
 void PlainTextDisplay::ConsoleText(std::string_view cp437) {
     column_ += static_cast<int>(cp437.size());
     constexpr std::size_t kChunk = kBufferSize / 3;  // a glyph takes at most three bytes
-    do {
-        const std::string_view chunk = cp437.substr(0, kChunk);
-        char* start = Room(3 * chunk.size());
-        used_ += static_cast<std::size_t>(PutCp437AsUtf8(chunk, start) - start);
-        cp437.remove_prefix(chunk.size());
-    } while (!cp437.empty());
+    while (cp437.size() > kChunk) {
+        PutGlyphs(cp437.substr(0, kChunk));
+        cp437.remove_prefix(kChunk);
+    }
+    PutGlyphs(cp437);
+}
+
+void PlainTextDisplay::PutGlyphs(std::string_view cp437) {
+    char* start = Room(3 * cp437.size());
+    used_ += static_cast<std::size_t>(PutCp437AsUtf8(cp437, start) - start);
 }
 
 void PlainTextDisplay::ConsoleLineEnd(int row) {

@@ -29,6 +29,8 @@ private:
     // Room for n more bytes, the buffer written out first when they would not fit.
     char* Room(std::size_t n);
     void Put(char c, std::size_t count);
+    // At most a third of the buffer: a glyph takes up to three bytes.
+    void PutGlyphs(std::string_view cp437);
     void Flush();
     std::FILE* out_;
     std::unique_ptr<char[]> buffer_ = std::make_unique<char[]>(kBufferSize);

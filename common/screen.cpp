@@ -14,6 +14,18 @@ void Put(Screen& screen, int x, int y, std::uint8_t ch, std::uint8_t attr) {
     if (Screen::Contains(x, y)) screen.At(x, y) = {ch, attr};
 }
 
+// A few cells set one by one, then each copy doubles the run: the nightly run clears its
+// window for every record.
+void FillCells(Cell* first, std::size_t count, Cell cell) {
+    std::size_t done = std::min<std::size_t>(count, 4);
+    std::fill_n(first, done, cell);
+    while (done < count) {
+        const std::size_t n = std::min(done, count - done);
+        std::memcpy(first + done, first, n * sizeof(Cell));
+        done += n;
+    }
+}
+
 }  // namespace
 
 void FillScreen(Screen& screen, std::uint8_t ch, std::uint8_t attr) {
@@ -24,11 +36,12 @@ void FillRect(Screen& screen, int x1, int y1, int x2, int y2, std::uint8_t ch, s
     x1 = std::max(x1, 1), y1 = std::max(y1, 1);
     x2 = std::min(x2, Screen::kWidth), y2 = std::min(y2, Screen::kHeight);
     if (x1 > x2 || y1 > y2) return;
-    // One row filled, then copied: the nightly run clears its window for every record.
     const auto width = static_cast<std::size_t>(x2 - x1 + 1);
-    Cell* first = &screen.At(x1, y1);
-    for (std::size_t i = 0; i < width; ++i) first[i] = {ch, attr};
-    for (int y = y1 + 1; y <= y2; ++y) std::memcpy(&screen.At(x1, y), first, width * sizeof(Cell));
+    if (width == Screen::kWidth) {  // whole rows lie one after another
+        FillCells(&screen.At(1, y1), width * static_cast<std::size_t>(y2 - y1 + 1), {ch, attr});
+        return;
+    }
+    for (int y = y1; y <= y2; ++y) FillCells(&screen.At(x1, y), width, {ch, attr});
 }
 
 void WriteAt(Screen& screen, int x, int y, std::string_view text, std::uint8_t attr) {
