@@ -32,9 +32,13 @@ constexpr Word WordOf(Real6 x) {
         for (int i = 5; i >= 0; --i) w = (w << 8) | x.bytes[i];
         return w;
     }
-    Word w = 0;
-    std::memcpy(&w, x.bytes.data(), x.bytes.size());
-    return w;
+    // Two loads that fit the bytes exactly: six bytes just stored as a four and a two (a value
+    // handed over in a register) cannot be read back as one eight without a stall.
+    std::uint32_t low;
+    std::uint16_t high;
+    std::memcpy(&low, x.bytes.data(), sizeof low);
+    std::memcpy(&high, x.bytes.data() + sizeof low, sizeof high);
+    return Word{low} | Word{high} << 32;
 }
 
 constexpr Real6 Real6Of(Word w) {
@@ -248,72 +252,65 @@ constexpr Scaled ScaledOf(Word x) {
 // 1E39, then eleven decimals.
 constexpr int kDigitRoom = 39 + kMaxDecimals + 1;
 
-// D1..D12 as characters, as many as were wanted and kept; every digit after them is a '0', so
-// that a text form reads them without a test.
+// D1..D12, as many as were wanted and kept; every digit after them is a 0, so that a text form
+// reads them without a test.
 struct Digits {
-    std::array<char, kDigitRoom> digit;
+    std::array<std::uint8_t, kDigitRoom> digit;
     int exponent;  // X
 };
 
 // As many digits as are wanted, at most twelve: only these are ever looked at.
 constexpr Digits DigitsOf(Scaled s, int wanted) {
     constexpr u64 kFraction = (u64{1} << 44) - 1;
-    Digits d;
-    d.digit.fill('0');
+    Digits d{};
     d.exponent = s.exponent;
     u64 f = s.fixed;
     for (int i = 0; i < std::min(wanted, kDigitCount); ++i) {
-        d.digit[i] = static_cast<char>('0' + (f >> 44));
+        d.digit[i] = static_cast<std::uint8_t>(f >> 44);
         f = (f & kFraction) * 10;
     }
     return d;
 }
 
-// Keeps the first `kept` digits, rounded on the next one, which becomes a '0'; -1 keeps none
-// (the value shows as 0).
+// Keeps the first `kept` digits, rounded on the next one, which becomes a 0; -1 keeps none (the
+// value shows as 0).
 constexpr void RoundDigits(Digits& d, int kept) {
     if (kept < 0) return;
-    const bool up = d.digit[kept] >= '5';
-    d.digit[kept] = '0';
+    const bool up = d.digit[kept] >= 5;
+    d.digit[kept] = 0;
     if (!up) return;
     int i = kept - 1;
-    while (i >= 0 && d.digit[i] == '9') d.digit[i--] = '0';
+    while (i >= 0 && d.digit[i] == 9) d.digit[i--] = 0;
     if (i >= 0) {
         ++d.digit[i];
         return;
     }
-    d.digit[0] = '1';  // carried out of D1: the single digit 1, one place up
+    d.digit[0] = 1;  // carried out of D1: the single digit 1, one place up
     ++d.exponent;
 }
 
-// The text is built behind room for blanks, so that padding it to a width of up to kPadRoom
-// is a matter of where it starts.
-struct TextBuffer {
-    static constexpr int kPadRoom = 16;
-    std::array<char, kPadRoom + 64> chars;
-    int length = kPadRoom;
+// Puts a text form's characters one after another, from where its first one goes.
+struct TextWriter {
+    char* at;
 
-    constexpr TextBuffer() { std::fill_n(chars.data(), kPadRoom, ' '); }
-    constexpr void Put(char c) { chars[length++] = c; }
-    constexpr void PutZeros(int n) {
-        for (int i = 0; i < n; ++i) Put('0');
-    }
-    // Digits from..from+n-1 of d, one by one: the digits were just stored one by one, and so
-    // they are read at once.
+    constexpr void Put(char c) { *at++ = c; }
+    constexpr void PutZeros(int n) { at = std::fill_n(at, n, '0'); }
+    // Digits from..from+n-1 of d, one by one: they were just stored one by one, and a wider
+    // read of them would wait for the stores.
     constexpr void PutDigits(const Digits& d, int from, int n) {
-        for (int i = 0; i < n; ++i) Put(d.digit[from + i]);
-    }
-
-    std::string Padded(int width) const {
-        const auto size = static_cast<std::size_t>(length - kPadRoom);
-        const auto padding = static_cast<std::size_t>(std::max(width, 0)) - std::min<std::size_t>(size, std::max(width, 0));
-        if (padding <= kPadRoom) return std::string(chars.data() + kPadRoom - padding, padding + size);
-        std::string text(padding, ' ');
-        return text.append(chars.data() + kPadRoom, size);
+        char* out = at;  // a local: a character stored might be `at` itself, for all the compiler knows
+        for (int i = 0; i < n; ++i) out[i] = static_cast<char>('0' + d.digit[from + i]);
+        at = out + n;
     }
 };
 
-constexpr void PutFixed(TextBuffer& out, bool negative, const Digits& d, int decimals) {
+// The lengths of what PutFixed and PutExponent put.
+constexpr int FixedLength(bool negative, const Digits& d, int decimals) {
+    return (negative ? 1 : 0) + (d.exponent < 0 ? 1 : d.exponent + 1) + (decimals > 0 ? decimals + 1 : 0);
+}
+constexpr int ExponentLength(int significant) { return significant + 6; }
+
+constexpr void PutFixed(TextWriter& out, bool negative, const Digits& d, int decimals) {
     if (negative) out.Put('-');
     if (d.exponent < 0) {
         out.Put('0');
@@ -327,7 +324,7 @@ constexpr void PutFixed(TextBuffer& out, bool negative, const Digits& d, int dec
     out.PutDigits(d, d.exponent < 0 ? 0 : d.exponent + 1, decimals - zeros);
 }
 
-constexpr void PutExponent(TextBuffer& out, bool negative, const Digits& d, int significant) {
+constexpr void PutExponent(TextWriter& out, bool negative, const Digits& d, int significant) {
     out.Put(negative ? '-' : ' ');
     out.PutDigits(d, 0, 1);
     out.Put('.');
@@ -531,20 +528,23 @@ std::string Real6ToText(Real6 x, std::int16_t width, std::int16_t decimals) {
     int digitParameter = decimals >= 0 ? decimals : std::min(6 - width, -2);
     digitParameter = std::clamp(digitParameter, -kMaxDecimals, kMaxDecimals);
 
+    const bool fixed = digitParameter >= 0;
     const Word w = WordOf(x);
     const Scaled scaled = ScaledOf(w);
-    const int kept = digitParameter >= 0
-                         ? std::clamp(scaled.exponent + 1 + digitParameter, -1, kMaxDecimals)
-                         : -digitParameter;
+    const int kept = fixed ? std::clamp(scaled.exponent + 1 + digitParameter, -1, kMaxDecimals)
+                           : -digitParameter;
     Digits d = DigitsOf(scaled, kept + 1);
     RoundDigits(d, kept);
-    TextBuffer out;
-    if (digitParameter >= 0) {
+    const int length = fixed ? FixedLength(SignOf(w), d, digitParameter) : ExponentLength(kept);
+    // Written in place behind the blanks, and never read back.
+    std::string text(static_cast<std::size_t>(std::max<int>(width, length)), ' ');
+    TextWriter out{text.data() + (text.size() - static_cast<std::size_t>(length))};
+    if (fixed) {
         PutFixed(out, SignOf(w), d, digitParameter);
     } else {
-        PutExponent(out, SignOf(w), d, -digitParameter);
+        PutExponent(out, SignOf(w), d, kept);
     }
-    return out.Padded(width);
+    return text;
 }
 
 Real6Parse Real6FromText(std::string_view text) { return ParseText(text); }
