@@ -109,32 +109,40 @@ constexpr bool AllPrintableAscii(std::uint64_t v) {
 
 std::uint64_t EightAt(const char* p) {
     std::uint64_t v;
-    std::memcpy(&v, p, 8);
+    std::memcpy(&v, p, sizeof v);
     return v;
 }
 
-// Whether the whole text is printable ASCII, eight bytes at a time; a text of eight or more
-// ends with an eight that overlaps the one before.
-bool AllPrintableAscii(std::string_view text) {
-    const char* p = text.data();
+void PutEight(char* p, std::uint64_t v) { std::memcpy(p, &v, sizeof v); }
+
+// Copies a text of plain ASCII, the bulk of every text, which is its own UTF-8, eight bytes at a
+// time as it is tested (a text of eight or more ends with an eight that overlaps the one
+// before); false, with some of it copied, when it is not all plain ASCII.
+bool CopyPrintableAscii(std::string_view text, char* out) {
+    const char* in = text.data();
     const std::size_t n = text.size();
     if (n < 8) {
-        return std::all_of(p, p + n, [](char c) { return c >= 32 && c < 127; });
+        for (std::size_t i = 0; i < n; ++i) {
+            if (in[i] < 32 || in[i] >= 127) return false;
+            out[i] = in[i];
+        }
+        return true;
     }
     for (std::size_t i = 0; i + 8 < n; i += 8) {
-        if (!AllPrintableAscii(EightAt(p + i))) return false;
+        const std::uint64_t eight = EightAt(in + i);
+        if (!AllPrintableAscii(eight)) return false;
+        PutEight(out + i, eight);
     }
-    return AllPrintableAscii(EightAt(p + n - 8));
+    const std::uint64_t last = EightAt(in + n - 8);
+    if (!AllPrintableAscii(last)) return false;
+    PutEight(out + n - 8, last);
+    return true;
 }
 
 }  // namespace
 
 char* PutCp437AsUtf8(std::string_view cp437, char* out) {
-    // Plain ASCII, the bulk of every text, is its own UTF-8.
-    if (AllPrintableAscii(cp437)) {
-        std::memcpy(out, cp437.data(), cp437.size());
-        return out + cp437.size();
-    }
+    if (CopyPrintableAscii(cp437, out)) return out + cp437.size();
     static const std::array<Utf8Glyph, 256> kUtf8 = MakeUtf8Glyphs();
     for (const char c : cp437) {
         const Utf8Glyph& g = kUtf8[static_cast<std::uint8_t>(c)];

@@ -1,5 +1,9 @@
 #include "nightlyrun.h"
 
+#include <algorithm>
+#include <array>
+#include <initializer_list>
+
 #include "accountfile.h"
 #include "real6.h"
 #include "runtimeerror.h"
@@ -45,9 +49,21 @@ void ShowProgress(Console& console, std::int64_t record, std::int64_t count) {
     console.LineEnd();
 }
 
-void SayLine(Console& console, Colour colour, std::string_view label, std::string_view value) {
-    Say(console, colour, label);
-    console.Write(value);
+// The longest line a record's report has: a rate and an amount as long as a six-byte real's text
+// can be (52 characters) around " % Interest: ".
+constexpr std::size_t kLongestLine = 2 * 52 + 13;
+
+// A line in one colour, its pieces joined first so that the console takes it in one: writing
+// the report costs the same per line however many pieces it has.
+void SayLine(Console& console, Colour colour, std::initializer_list<std::string_view> pieces) {
+    std::array<char, kLongestLine> line;
+    std::size_t size = 0;
+    for (const std::string_view piece : pieces) {
+        const std::size_t n = std::min(piece.size(), line.size() - size);
+        std::copy_n(piece.data(), n, line.data() + size);
+        size += n;
+    }
+    Say(console, colour, {line.data(), size});
     console.LineEnd();
 }
 
@@ -55,25 +71,24 @@ void SayLine(Console& console, Colour colour, std::string_view label, std::strin
 
 void ServiceAccount(Console& console, AccountRecord& record) {
     using namespace account_field;
-    SayLine(console, kCyan, "Account: ", AccountName(record));
+    SayLine(console, kCyan, {"Account: ", AccountName(record)});
 
     Real6 balance = GetReal6(record.bytes, kBalance);
-    SayLine(console, kGreen, "Cnt Balance      : ", Amount(balance));
+    SayLine(console, kGreen, {"Cnt Balance      : ", Amount(balance)});
     const Real6 rate = GetReal6(record.bytes, kInterestRate);
     const Real6 interest = Real6Mul(balance, rate);
-    Say(console, kWhite, Rate(rate));
-    SayLine(console, kWhite, " % Interest: ", Amount(interest));
+    SayLine(console, kWhite, {Rate(rate), " % Interest: ", Amount(interest)});
     if (Real6Compare(balance, kZero) > 0) balance = Real6Add(balance, interest);
-    SayLine(console, kYellow, "New Balance      : ", Amount(balance));
+    SayLine(console, kYellow, {"New Balance      : ", Amount(balance)});
 
     Real6 safeDeposit = GetReal6(record.bytes, kSafeDeposit);
-    SayLine(console, kLightGreen, "Safe Deposit Bal : ", Amount(safeDeposit));
+    SayLine(console, kLightGreen, {"Safe Deposit Bal : ", Amount(safeDeposit)});
     if (Real6Compare(safeDeposit, kZero) > 0) {
         const Real6 charge = Real6Mul(safeDeposit, kSafeChargeRate);
-        SayLine(console, kLightGrey, "Safe Charge      : ", Amount(charge));
+        SayLine(console, kLightGrey, {"Safe Charge      : ", Amount(charge)});
         safeDeposit = Real6Sub(safeDeposit, charge);
     }
-    SayLine(console, kGreen, "Resetting Daily Turns to 0", {});
+    SayLine(console, kGreen, {"Resetting Daily Turns to 0"});
 
     // Only now, with every sum computed, does the buffer change: an overflow above leaves it
     // as it was read.
