@@ -42,9 +42,14 @@ int RunAndReport(int argc, char** argv, const std::vector<Ratio>& ratios) {
     benchmark::Shutdown();
     std::printf("\n%-44s %-28s %8s %8s\n", "measured", "reference", "ratio", "goal");
     bool allMet = true;
+    // With repetitions, their median: a noisy moment of the machine weighs no more than any other.
+    const auto find = [&](const std::string& name) {
+        const auto median = reporter.nsPerIteration.find(name + "_median");
+        return median != reporter.nsPerIteration.end() ? median : reporter.nsPerIteration.find(name);
+    };
     for (const auto& r : ratios) {
-        const auto m = reporter.nsPerIteration.find(r.measured);
-        const auto ref = reporter.nsPerIteration.find(r.reference);
+        const auto m = find(r.measured);
+        const auto ref = find(r.reference);
         if (m == reporter.nsPerIteration.end() || ref == reporter.nsPerIteration.end()) continue;
         const double ratio = m->second / ref->second;
         const bool met = r.goal == 0 || ratio <= r.goal;

@@ -19,6 +19,7 @@ struct Ratio {
     double goal;  // 0 when there is none
 };
 
+// A benchmark run with repetitions is compared by the median of its repetitions.
 int RunAndReport(int argc, char** argv, const std::vector<Ratio>& ratios);
 
 }  // namespace nv::bench

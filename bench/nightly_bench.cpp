@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "benchsupport.h"
 
@@ -107,19 +108,29 @@ void BM_ConsoleOnPty(benchmark::State& state) {
     for (auto _ : state) RunProgramIn(NV_CONSOLELOOP, fs::temp_directory_path(), true);
 }
 
-BENCHMARK(BM_ConsoleNoTerminal)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_ConsoleOnPty)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_BareLoop)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_NoTerminal)->Arg(kRecords)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_OnPty)->Arg(kRecords)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Each compared case in several repetitions, interleaved at random with the others' (see main),
+// so that a slow moment of a shared machine falls on all of them alike.
+constexpr int kRepetitions = 7;  // as the names in main's table say
+
+BENCHMARK(BM_ConsoleNoTerminal)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(kRepetitions);
+BENCHMARK(BM_ConsoleOnPty)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(kRepetitions);
+BENCHMARK(BM_BareLoop)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(kRepetitions);
+BENCHMARK(BM_NoTerminal)->Arg(kRecords)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(kRepetitions);
+BENCHMARK(BM_OnPty)->Arg(kRecords)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(kRepetitions);
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Interleaving on unless asked otherwise: flags given later win.
+    std::vector<char*> args(argv, argv + argc);
+    static char interleave[] = "--benchmark_enable_random_interleaving=true";
+    args.insert(args.begin() + 1, interleave);
+    argc = static_cast<int>(args.size());
+    argv = args.data();
     return nv::bench::RunAndReport(argc, argv,
                                    {
-                                       {"BM_NoTerminal/32767/real_time", "BM_BareLoop/real_time", 1.3},
-                                       {"BM_OnPty/32767/real_time", "BM_BareLoop/real_time", 1.5},
-                                       {"BM_ConsoleOnPty/real_time", "BM_ConsoleNoTerminal/real_time", 1.1},
+                                       {"BM_NoTerminal/32767/repeats:7/real_time", "BM_BareLoop/repeats:7/real_time", 1.3},
+                                       {"BM_OnPty/32767/repeats:7/real_time", "BM_BareLoop/repeats:7/real_time", 1.5},
+                                       {"BM_ConsoleOnPty/repeats:7/real_time", "BM_ConsoleNoTerminal/repeats:7/real_time", 1.1},
                                    });
 }

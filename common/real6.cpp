@@ -26,20 +26,7 @@ using Word = u64;
 
 static_assert(std::endian::native == std::endian::little, "the six bytes are read as one word");
 
-constexpr Word WordOf(Real6 x) {
-    if (std::is_constant_evaluated()) {
-        Word w = 0;
-        for (int i = 5; i >= 0; --i) w = (w << 8) | x.bytes[i];
-        return w;
-    }
-    // Two loads that fit the bytes exactly: six bytes just stored as a four and a two (a value
-    // handed over in a register) cannot be read back as one eight without a stall.
-    std::uint32_t low;
-    std::uint16_t high;
-    std::memcpy(&low, x.bytes.data(), sizeof low);
-    std::memcpy(&high, x.bytes.data() + sizeof low, sizeof high);
-    return Word{low} | Word{high} << 32;
-}
+using real6_detail::WordOf;
 
 constexpr Real6 Real6Of(Word w) {
     Real6 r{};
@@ -524,12 +511,11 @@ double Real6AsDouble(Real6 x) {
     return SignOf(w) ? -magnitude : magnitude;
 }
 
-std::string Real6ToText(Real6 x, std::int16_t width, std::int16_t decimals) {
+std::string real6_detail::TextOf(Word w, std::int16_t width, std::int16_t decimals) {
     int digitParameter = decimals >= 0 ? decimals : std::min(6 - width, -2);
     digitParameter = std::clamp(digitParameter, -kMaxDecimals, kMaxDecimals);
 
     const bool fixed = digitParameter >= 0;
-    const Word w = WordOf(x);
     const Scaled scaled = ScaledOf(w);
     const int kept = fixed ? std::clamp(scaled.exponent + 1 + digitParameter, -1, kMaxDecimals)
                            : -digitParameter;

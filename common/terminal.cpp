@@ -111,6 +111,7 @@ int CharacterCode(wint_t c) {
 // ---- The terminal ---------------------------------------------------------------------------
 
 constexpr auto kFrameInterval = std::chrono::milliseconds(16);  // about 60 pictures a second
+constexpr int kChangesPerClockLook = 8;
 
 // A clock of a few milliseconds' grain that costs next to nothing to read: the frame timing and
 // the look for a waiting key are asked about at every console operation of a long run.
@@ -156,6 +157,7 @@ private:
     bool shownValid_ = false;
     const Screen* last_ = nullptr;
     std::chrono::nanoseconds lastPresent_{};
+    int changesUnseen_ = 0;  // Present calls since the clock was last looked at
     std::optional<std::chrono::nanoseconds> lastKeyLook_;  // when KeyWaiting last asked the terminal
     std::optional<Key> pending_;  // a key taken by KeyWaiting
     std::optional<CursorShape> shape_;
@@ -234,6 +236,10 @@ void Terminal::Restore() {
 void Terminal::Present(const Screen& screen, bool now) {
     if (restored_) return;
     last_ = &screen;
+    // A look at the clock costs about what a console write does: it is taken only every few
+    // changes, which is still many times a frame.
+    if (!now && ++changesUnseen_ < kChangesPerClockLook) return;
+    changesUnseen_ = 0;
     const auto time = CoarseNow();
     if (!now && time - lastPresent_ < kFrameInterval) return;
     lastPresent_ = time;

@@ -41,11 +41,11 @@ void DrawTitleRow(Console& console) {
     Say(console, kLightRed, Real6ToText(kVersion, 3, 2));
 }
 
-void ShowProgress(Console& console, std::int64_t record, std::int64_t count) {
+void ShowProgress(Console& console, std::int64_t record, std::string_view count) {
     Say(console, kBlue, "Processing Record ");
     Say(console, kMagenta, std::to_string(record));
     Say(console, kBlue, " out of ");
-    Say(console, kGreen, std::to_string(count));
+    Say(console, kGreen, count);
     console.LineEnd();
 }
 
@@ -106,12 +106,13 @@ void RunNightly(Console& console, const std::string& path) {
     AccountFile file;
     file.Open(path);
     const std::int64_t count = file.RecordCount();
+    const std::string countText = std::to_string(count);
     AccountRecord record;
     int failure = 0;  // the first write that failed
     for (std::int64_t i = 0; i < count; ++i) {
         console.ClearWindow();
         if (console.KeyPressed()) pause = true;
-        ShowProgress(console, i, count);
+        ShowProgress(console, i, countText);
         if (!file.ReadRecord(i, record)) continue;  // never write back what was not read whole
         if (AccountState(record) <= 0) continue;
         const AccountRecord before = record;
