@@ -1,6 +1,7 @@
 #include "screen.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace nv {
@@ -14,16 +15,18 @@ void Put(Screen& screen, int x, int y, std::uint8_t ch, std::uint8_t attr) {
     if (Screen::Contains(x, y)) screen.At(x, y) = {ch, attr};
 }
 
-// A few cells set one by one, then each copy doubles the run: the nightly run clears its
-// window for every record.
+// Four cells to a word, stored in a plain loop that the compiler widens: the nightly run clears
+// its window for every record.
 void FillCells(Cell* first, std::size_t count, Cell cell) {
-    std::size_t done = std::min<std::size_t>(count, 4);
-    std::fill_n(first, done, cell);
-    while (done < count) {
-        const std::size_t n = std::min(done, count - done);
-        std::memcpy(first + done, first, n * sizeof(Cell));
-        done += n;
+    std::array<Cell, 4> four;
+    four.fill(cell);
+    std::uint64_t word;
+    std::memcpy(&word, four.data(), sizeof word);
+    std::size_t i = 0;
+    for (; i + four.size() <= count; i += four.size()) {
+        std::memcpy(static_cast<void*>(first + i), &word, sizeof word);
     }
+    std::fill(first + i, first + count, cell);
 }
 
 }  // namespace
