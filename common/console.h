@@ -78,8 +78,11 @@ private:
     Display& display_;
     const bool drawCells_;
     int x1_ = 1, y1_ = 1, x2_ = Screen::kWidth, y2_ = Screen::kHeight;
-    int cursorX_ = 1, cursorY_ = 1;
+    int cursorX_ = 1;
     std::uint8_t attr_ = 0x07;  // light grey on black: a terminal cannot tell the colour at its cursor
+    // Not right after cursorX_: the compiler would read the two as one eight bytes just after a
+    // write of the first four, which waits for the write.
+    int cursorY_ = 1;
 };
 
 // The active console's screen shown and its terminal given back; for the last moments of a
