@@ -1,7 +1,11 @@
 // The screen's direct writes and the console on an in-memory screen with scripted keys.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <vector>
+
 #include "console.h"
+#include "cp437.h"
 #include "ioerror.h"
 #include "signals.h"
 #include "testsupport.h"
@@ -54,6 +58,44 @@ TEST(ScreenWrites, SavedRectangleComesBackExactly) {
     RestoreRect(s, saved);
     for (int y = 1; y <= Screen::kHeight; ++y) {
         for (int x = 1; x <= Screen::kWidth; ++x) ASSERT_EQ(s.At(x, y), before.At(x, y)) << x << ',' << y;
+    }
+}
+
+// Every width a fill is stored in (whole words of four cells and the cells left over), and whole
+// rows: exactly the rectangle changes.
+TEST(ScreenWrites, FillsExactlyTheirRectangle) {
+    for (const auto& [x1, x2, y1, y2] : std::vector<std::array<int, 4>>{
+             {5, 5, 3, 3}, {5, 6, 3, 4}, {5, 7, 3, 5}, {5, 8, 1, 2}, {5, 9, 2, 2}, {2, 79, 22, 22},
+             {1, 80, 2, 25}, {1, 80, 1, 1}, {-3, 90, 24, 30}}) {
+        Screen s;
+        FillScreen(s, 177, 7);
+        FillRect(s, x1, y1, x2, y2, ' ', 0x1E);
+        for (int y = 1; y <= Screen::kHeight; ++y) {
+            for (int x = 1; x <= Screen::kWidth; ++x) {
+                const bool inside = x >= x1 && x <= x2 && y >= y1 && y <= y2;
+                ASSERT_EQ(s.At(x, y), (inside ? Cell{' ', 0x1E} : Cell{177, 7}))
+                    << x1 << ".." << x2 << " x " << y1 << ".." << y2 << " at " << x << ',' << y;
+            }
+        }
+    }
+}
+
+// Plain ASCII goes over in words of eight, the last one overlapping; one byte with a glyph of
+// its own anywhere in a text of any length must still come out as that glyph.
+TEST(Glyphs, EveryTextComesOutGlyphByGlyph) {
+    for (std::size_t length = 0; length <= 20; ++length) {
+        for (std::size_t odd = 0; odd <= length; ++odd) {  // odd == length: all plain ASCII
+            for (const char other : {'\x1B', '\x82', '\x7F', '\0'}) {
+                std::string text(length, 'a');
+                for (std::size_t i = 0; i < length; ++i) text[i] = static_cast<char>('A' + i);
+                if (odd < length) text[odd] = other;
+                std::string expected;
+                for (const char c : text) AppendUtf8(expected, Cp437Glyph(static_cast<std::uint8_t>(c)));
+                std::string out(3 * length, '?');
+                out.resize(static_cast<std::size_t>(PutCp437AsUtf8(text, out.data()) - out.data()));
+                ASSERT_EQ(out, expected) << "length " << length << ", byte " << odd;
+            }
+        }
     }
 }
 
