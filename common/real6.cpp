@@ -237,7 +237,7 @@ constexpr Scaled ScaledOf(Word x) {
 
 // The longest run of digits a text form reads: the 40 whole digits of a value rounded up to
 // 1E39, then eleven decimals.
-constexpr int kDigitRoom = 39 + kMaxDecimals + 1;
+constexpr int kDigitRoom = 40 + kMaxDecimals;
 
 // D1..D12, as many as were wanted and kept; every digit after them is a 0, so that a text form
 // reads them without a test.
