@@ -110,7 +110,12 @@ void BM_ConsoleOnPty(benchmark::State& state) {
 
 // Each compared case in several repetitions, interleaved at random with the others' (see main),
 // so that a slow moment of a shared machine falls on all of them alike.
-constexpr int kRepetitions = 7;  // as the names in main's table say
+constexpr int kRepetitions = 7;
+
+// A case's name as Google Benchmark reports it with these options.
+std::string Reported(const std::string& name) {
+    return name + "/repeats:" + std::to_string(kRepetitions) + "/real_time";
+}
 
 BENCHMARK(BM_ConsoleNoTerminal)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(kRepetitions);
 BENCHMARK(BM_ConsoleOnPty)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(kRepetitions);
@@ -129,8 +134,8 @@ int main(int argc, char** argv) {
     argv = args.data();
     return nv::bench::RunAndReport(argc, argv,
                                    {
-                                       {"BM_NoTerminal/32767/repeats:7/real_time", "BM_BareLoop/repeats:7/real_time", 1.3},
-                                       {"BM_OnPty/32767/repeats:7/real_time", "BM_BareLoop/repeats:7/real_time", 1.5},
-                                       {"BM_ConsoleOnPty/repeats:7/real_time", "BM_ConsoleNoTerminal/repeats:7/real_time", 1.1},
+                                       {Reported("BM_NoTerminal/" + std::to_string(kRecords)), Reported("BM_BareLoop"), 1.3},
+                                       {Reported("BM_OnPty/" + std::to_string(kRecords)), Reported("BM_BareLoop"), 1.5},
+                                       {Reported("BM_ConsoleOnPty"), Reported("BM_ConsoleNoTerminal"), 1.1},
                                    });
 }

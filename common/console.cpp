@@ -151,10 +151,6 @@ void Console::ActOnSignals() {
 // The text in runs that fit the row, each run straight into the cells.
 void Console::PutText(std::string_view text) {
     const int width = x2_ - x1_ + 1;
-    if (!drawCells_ && text.size() <= static_cast<std::size_t>(width - cursorX_)) {
-        cursorX_ += static_cast<int>(text.size());  // the common case on a log: no cells, no wrap
-        return;
-    }
     while (!text.empty()) {
         const auto run = std::min<std::size_t>(text.size(), static_cast<std::size_t>(width - cursorX_ + 1));
         if (drawCells_) {

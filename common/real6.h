@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -59,8 +60,11 @@ std::string TextOf(std::uint64_t word, std::int16_t width, std::int16_t decimals
 
 }  // namespace real6_detail
 
+// The longest text form before its padding: a minus, 39 whole digits, the point, 11 decimals.
+inline constexpr std::size_t kReal6TextMax = 52;
+
 // Fixed form for decimals >= 0, exponent form otherwise; padded with blanks in front to width,
-// never cut. At most 52 characters before the padding. (Inline, so that the value is made a
+// never cut. At most kReal6TextMax characters before the padding. (Inline, so that the value is made a
 // word where it is at hand, not through the stack.)
 inline std::string Real6ToText(Real6 x, std::int16_t width, std::int16_t decimals) {
     return real6_detail::TextOf(real6_detail::WordOf(x), width, decimals);

@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     width = static_cast<std::int16_t>(width % 128);  // the padding is all that a larger width adds
     const std::string written = nv::Real6ToText(x, width, decimals);
     const std::size_t padding = written.find_first_not_of(' ');
-    if (padding == std::string::npos || written.size() - padding > 52) std::abort();
+    if (padding == std::string::npos || written.size() - padding > nv::kReal6TextMax) std::abort();
     // With no decimals, or in the exponent form, what is written reads back as a number. (The
     // reading takes every digit into the value before it scales, so a fixed form with decimals
     // of a value near the top of the range reads as too large, as the game's own reading does;

@@ -49,9 +49,11 @@ void ShowProgress(Console& console, std::int64_t record, std::string_view count)
     console.LineEnd();
 }
 
+constexpr std::string_view kInterestLabel = " % Interest: ";
+
 // The longest line a record's report has: a rate and an amount as long as a six-byte real's text
-// can be (52 characters) around " % Interest: ".
-constexpr std::size_t kLongestLine = 2 * 52 + 13;
+// can be, around the interest label.
+constexpr std::size_t kLongestLine = 2 * kReal6TextMax + kInterestLabel.size();
 
 // A line in one colour, its pieces joined first so that the console takes it in one: writing
 // the report costs the same per line however many pieces it has.
@@ -77,7 +79,7 @@ void ServiceAccount(Console& console, AccountRecord& record) {
     SayLine(console, kGreen, {"Cnt Balance      : ", Amount(balance)});
     const Real6 rate = GetReal6(record.bytes, kInterestRate);
     const Real6 interest = Real6Mul(balance, rate);
-    SayLine(console, kWhite, {Rate(rate), " % Interest: ", Amount(interest)});
+    SayLine(console, kWhite, {Rate(rate), kInterestLabel, Amount(interest)});
     if (Real6Compare(balance, kZero) > 0) balance = Real6Add(balance, interest);
     SayLine(console, kYellow, {"New Balance      : ", Amount(balance)});
 
