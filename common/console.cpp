@@ -74,20 +74,21 @@ void Console::SetBackColor(std::int16_t colour) {
 void Console::Write(std::string_view text) {
     ActOnSignals();
     if (IoErrorPending()) return;
-    const int row = cursorY_;
-    PutText(text);
-    display_.ConsoleText(text);
-    if (cursorY_ == row) {
-        SyncCursor();  // the display has followed the text along the row itself
-    } else {
-        ShowCursorMove();
-    }
+    WriteText(text);
     Present(false);
 }
 
 void Console::LineEnd() {
     ActOnSignals();
     if (IoErrorPending()) return;
+    EndLine();
+    Present(false);
+}
+
+void Console::WriteLine(std::string_view text) {
+    ActOnSignals();
+    if (IoErrorPending()) return;
+    WriteText(text);
     EndLine();
     Present(false);
 }
@@ -146,6 +147,17 @@ void Console::ActOnSignals() {
     display_.ConsoleText("^C");
     EndLine();
     EndProgram(255);
+}
+
+void Console::WriteText(std::string_view text) {
+    const int row = cursorY_;
+    PutText(text);
+    display_.ConsoleText(text);
+    if (cursorY_ == row) {
+        SyncCursor();  // the display has followed the text along the row itself
+    } else {
+        ShowCursorMove();
+    }
 }
 
 // The text in runs that fit the row, each run straight into the cells.

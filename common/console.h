@@ -39,10 +39,8 @@ public:
     // Code page 437 text at the cursor; every byte is a character, none a control.
     void Write(std::string_view text);
     void LineEnd();
-    void WriteLine(std::string_view text) {
-        Write(text);
-        LineEnd();
-    }
+    // Write and LineEnd as one step.
+    void WriteLine(std::string_view text);
 
     // A key waits; it stays waiting.
     bool KeyPressed();
@@ -64,6 +62,8 @@ public:
 private:
     // Ctrl-Break and the end signals are acted on before the console does anything.
     void ActOnSignals();
+    // The text in the cells and told to the display, the cursor after it.
+    void WriteText(std::string_view text);
     void PutText(std::string_view text);
     void PutChar(std::uint8_t ch);
     void NewLine();

@@ -141,17 +141,39 @@ constexpr u64 Quotient42(u64 ma, u64 mb) {
     return (upper << 21) + (rest << 21) / mb;
 }
 
-constexpr Outcome Div(Word a, Word b) {
-    if (ExponentOf(b) == 0) return {0, Real6Fault::zeroDivisor};
-    if (ExponentOf(a) == 0) return Ok(0);
+// a / b for non-zero a and b, from q42 = Quotient42 of their mantissas.
+constexpr Outcome QuotientOf(Word a, Word b, u64 q42) {
     int exponent = ExponentOf(a) - ExponentOf(b) + 129;
-    u64 work = Quotient42(MantissaOf(a), MantissaOf(b)) * 64 + 63;  // six set bits below
+    u64 work = q42 * 64 + 63;  // six set bits below
     if (work < kWorkTop) {
         work <<= 1;
         --exponent;
     }
     return Finish(SignOf(a) != SignOf(b), exponent, work);
 }
+
+constexpr Outcome Div(Word a, Word b) {
+    if (ExponentOf(b) == 0) return {0, Real6Fault::zeroDivisor};
+    if (ExponentOf(a) == 0) return Ok(0);
+    return QuotientOf(a, b, Quotient42(MantissaOf(a), MantissaOf(b)));
+}
+
+// Quotient42 for one divisor mantissa d above 2^39, by a multiplication: the inverse
+// floor(2^103 / d) fits 64 bits, and ma x inverse / 2^62 falls short of ma x 2^41 / d by less
+// than 2^-22, so that its whole part is the quotient or one below it, as the remainder tells.
+struct Reciprocal {
+    u64 divisor;
+    u64 inverse;
+
+    static constexpr Reciprocal Of(u64 d) { return {d, static_cast<u64>((u128{1} << 103) / d)}; }
+
+    constexpr u64 Quotient42(u64 ma) const {
+        const u64 q = static_cast<u64>((static_cast<u128>(ma) * inverse) >> 62);
+        // Taken mod 2^64, which the true remainder, below two divisors, is far inside.
+        const u64 rest = (ma << 41) - q * divisor;
+        return rest >= divisor ? q + 1 : q;
+    }
+};
 
 constexpr Word FromUnsigned(u64 n) {
     if (n == 0) return 0;
@@ -203,12 +225,23 @@ constexpr std::array<Word, 39> MakeScaleTable() {
 
 constexpr std::array<Word, 39> kScaleTable = MakeScaleTable();
 
+// Division by 10^k for k in 1..38 without a divide instruction; entry 0 is never used.
+constexpr std::array<Reciprocal, 39> MakeScaleReciprocals() {
+    std::array<Reciprocal, 39> table{};
+    for (int k = 1; k < 39; ++k) table[k] = Reciprocal::Of(MantissaOf(kScaleTable[k]));
+    return table;
+}
+
+constexpr std::array<Reciprocal, 39> kScaleReciprocals = MakeScaleReciprocals();
+
 constexpr int kScaleLimit = 38;
 
 // x times 10^k; an overflow, or k outside -38..38, is a fault.
 constexpr Outcome Scale(Word x, int k) {
     if (k < -kScaleLimit || k > kScaleLimit) return Overflow();
-    return k >= 0 ? Mul(x, kScaleTable[k]) : Div(x, kScaleTable[-k]);
+    if (k >= 0) return Mul(x, kScaleTable[k]);
+    if (ExponentOf(x) == 0) return Ok(0);
+    return QuotientOf(x, kScaleTable[-k], kScaleReciprocals[-k].Quotient42(MantissaOf(x)));
 }
 
 // ---- Text form --------------------------------------------------------------------------

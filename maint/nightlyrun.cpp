@@ -45,8 +45,8 @@ void ShowProgress(Console& console, std::int64_t record, std::string_view count)
     Say(console, kBlue, "Processing Record ");
     Say(console, kMagenta, std::to_string(record));
     Say(console, kBlue, " out of ");
-    Say(console, kGreen, count);
-    console.LineEnd();
+    console.SetForeColor(kGreen);
+    console.WriteLine(count);
 }
 
 constexpr std::string_view kInterestLabel = " % Interest: ";
@@ -65,8 +65,8 @@ void SayLine(Console& console, Colour colour, std::initializer_list<std::string_
         std::copy_n(piece.data(), n, line.data() + size);
         size += n;
     }
-    Say(console, colour, {line.data(), size});
-    console.LineEnd();
+    console.SetForeColor(colour);
+    console.WriteLine({line.data(), size});
 }
 
 }  // namespace

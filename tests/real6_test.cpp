@@ -3,6 +3,8 @@
 
 #include <cmath>
 #include <limits>
+#include <random>
+#include <string>
 
 #include "testsupport.h"
 
@@ -221,6 +223,25 @@ TEST(Real6FromText, NumbersAndErrorPositions) {
     EXPECT_EQ(Real6FromText("1E38").errorPos, 0);
     EXPECT_EQ(Real6FromText(std::string(254, '1') + "x").errorPos, 41);
     EXPECT_EQ(Real6FromText(std::string(254, ' ') + "-").errorPos, 256);
+}
+
+// A number read with a negative power of ten is that number divided by the power, to the bit:
+// reading divides by each power without a divide instruction, Real6Div by the mantissas' long
+// division. (Past 10^-36 reading scales in two steps.)
+TEST(Real6FromText, NegativePowersDivideExactly) {
+    std::mt19937_64 random(7);
+    for (int k = 1; k <= 38; ++k) {
+        for (int i = 0; i < 300; ++i) {
+            const std::uint64_t whole = i == 0 ? 1 : i == 1 ? (std::uint64_t{1} << 40) - 1
+                                                            : 1 + random() % ((std::uint64_t{1} << 40) - 1);
+            const std::string digits = std::to_string(whole);
+            const Real6 read = Text(digits + "E-" + std::to_string(k));
+            Real6 expected = Text(digits);
+            if (k > 36) expected = Real6Div(expected, Text("1E36"));
+            expected = Real6Div(expected, Text("1E" + std::to_string(k > 36 ? k - 36 : k)));
+            ASSERT_EQ(HexOf(read), HexOf(expected)) << digits << "E-" << k;
+        }
+    }
 }
 
 }  // namespace
