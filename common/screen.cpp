@@ -15,9 +15,17 @@ void Put(Screen& screen, int x, int y, std::uint8_t ch, std::uint8_t attr) {
     if (Screen::Contains(x, y)) screen.At(x, y) = {ch, attr};
 }
 
-// Four cells to a word, stored in a plain loop that the compiler widens: the nightly run clears
-// its window for every record.
-void FillCells(Cell* first, std::size_t count, Cell cell) {
+// Where the processor has them, a fill is made once more with stores twice as wide, picked
+// when the program starts: filling is nothing but stores, and the nightly run clears its window
+// for every record.
+#if defined(__x86_64__)
+#define NV_ALSO_WITH_WIDER_STORES __attribute__((target_clones("avx2", "default")))
+#else
+#define NV_ALSO_WITH_WIDER_STORES
+#endif
+
+// Four cells to a word, stored in a plain loop that the compiler widens.
+NV_ALSO_WITH_WIDER_STORES void FillCells(Cell* first, std::size_t count, Cell cell) {
     std::array<Cell, 4> four;
     four.fill(cell);
     std::uint64_t word;
