@@ -139,16 +139,22 @@ bool CopyPrintableAscii(std::string_view text, char* out) {
     return true;
 }
 
-}  // namespace
-
-char* PutCp437AsUtf8(std::string_view cp437, char* out) {
-    if (CopyPrintableAscii(cp437, out)) return out + cp437.size();
+// Glyph by glyph through the table; kept out of the way of the plain ASCII path, so that
+// that one is small enough to be taken into its callers.
+[[gnu::noinline]] char* PutEachGlyph(std::string_view cp437, char* out) {
     static const std::array<Utf8Glyph, 256> kUtf8 = MakeUtf8Glyphs();
     for (const char c : cp437) {
         const Utf8Glyph& g = kUtf8[static_cast<std::uint8_t>(c)];
         out = std::copy_n(g.bytes.data(), g.length, out);
     }
     return out;
+}
+
+}  // namespace
+
+char* PutCp437AsUtf8(std::string_view cp437, char* out) {
+    if (CopyPrintableAscii(cp437, out)) return out + cp437.size();
+    return PutEachGlyph(cp437, out);
 }
 
 }  // namespace nv
