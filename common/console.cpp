@@ -85,10 +85,12 @@ void Console::LineEnd() {
     Present(false);
 }
 
-void Console::WriteLine(std::string_view text) {
+void Console::WriteLine(std::string_view text) { WriteLine(text, {}); }
+
+void Console::WriteLine(std::string_view text, std::span<const ColourRun> runs) {
     ActOnSignals();
     if (IoErrorPending()) return;
-    WriteText(text);
+    WriteText(text, runs);
     EndLine();
     Present(false);
 }
@@ -149,10 +151,17 @@ void Console::ActOnSignals() {
     EndProgram(255);
 }
 
-void Console::WriteText(std::string_view text) {
+void Console::WriteText(std::string_view text, std::span<const ColourRun> runs) {
     const int row = cursorY_;
-    PutText(text);
-    display_.ConsoleText(text);
+    std::string_view rest = text;
+    for (const ColourRun& run : runs) {
+        SetForeColor(run.colour);
+        const std::size_t n = std::min(run.length, rest.size());
+        PutText(rest.substr(0, n));
+        rest.remove_prefix(n);
+    }
+    PutText(rest);
+    display_.ConsoleText(text);  // a log takes the line as one text
     if (cursorY_ == row) {
         SyncCursor();  // the display has followed the text along the row itself
     } else {

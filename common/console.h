@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,12 @@
 #include "screen.h"
 
 namespace nv {
+
+// So many characters of a line in one colour (as SetForeColor takes it).
+struct ColourRun {
+    std::int16_t colour;
+    std::size_t length;
+};
 
 class Console {
 public:
@@ -41,6 +48,9 @@ public:
     void LineEnd();
     // Write and LineEnd as one step.
     void WriteLine(std::string_view text);
+    // The same for a line in several colours, one run after another; the last run's colour
+    // stays set, and characters past the runs are in it too.
+    void WriteLine(std::string_view text, std::span<const ColourRun> runs);
 
     // A key waits; it stays waiting.
     bool KeyPressed();
@@ -62,8 +72,9 @@ public:
 private:
     // Ctrl-Break and the end signals are acted on before the console does anything.
     void ActOnSignals();
-    // The text in the cells and told to the display, the cursor after it.
-    void WriteText(std::string_view text);
+    // The text in the cells and told to the display, the cursor after it; in runs of colours
+    // when there are any.
+    void WriteText(std::string_view text, std::span<const ColourRun> runs = {});
     void PutText(std::string_view text);
     void PutChar(std::uint8_t ch);
     void NewLine();

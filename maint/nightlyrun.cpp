@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <initializer_list>
 
 #include "accountfile.h"
@@ -41,33 +42,82 @@ void DrawTitleRow(Console& console) {
     Say(console, kLightRed, Real6ToText(kVersion, 3, 2));
 }
 
-void ShowProgress(Console& console, std::int64_t record, std::string_view count) {
-    Say(console, kBlue, "Processing Record ");
-    Say(console, kMagenta, std::to_string(record));
-    Say(console, kBlue, " out of ");
-    console.SetForeColor(kGreen);
-    console.WriteLine(count);
-}
-
 constexpr std::string_view kInterestLabel = " % Interest: ";
 
 // The longest line a record's report has: a rate and an amount as long as a six-byte real's text
 // can be, around the interest label.
 constexpr std::size_t kLongestLine = 2 * kReal6TextMax + kInterestLabel.size();
 
-// A line in one colour, its pieces joined first so that the console takes it in one: writing
+// A line's pieces joined on the stack, so that the console takes the line in one step: writing
 // the report costs the same per line however many pieces it has.
-void SayLine(Console& console, Colour colour, std::initializer_list<std::string_view> pieces) {
-    std::array<char, kLongestLine> line;
-    std::size_t size = 0;
-    for (const std::string_view piece : pieces) {
-        const std::size_t n = std::min(piece.size(), line.size() - size);
-        std::copy_n(piece.data(), n, line.data() + size);
-        size += n;
+class JoinedLine {
+public:
+    JoinedLine(std::initializer_list<std::string_view> pieces) {
+        for (const std::string_view piece : pieces) {
+            const std::size_t n = std::min(piece.size(), chars_.size() - size_);
+            std::copy_n(piece.data(), n, chars_.data() + size_);
+            size_ += n;
+        }
     }
-    console.SetForeColor(colour);
-    console.WriteLine({line.data(), size});
+    std::string_view Text() const { return {chars_.data(), size_}; }
+
+private:
+    std::array<char, kLongestLine> chars_;
+    std::size_t size_ = 0;
+};
+
+// The line is made in place: its labels are copied whole, and the number written where it goes.
+void ShowProgress(Console& console, std::int64_t record, std::string_view count) {
+    constexpr std::string_view kLabel = "Processing Record ", kOutOf = " out of ";
+    constexpr std::size_t kNumberRoom = 20;  // any 64-bit number
+    std::array<char, kLabel.size() + kOutOf.size() + 2 * kNumberRoom> line;
+    char* at = std::copy(kLabel.begin(), kLabel.end(), line.data());
+    char* const number = at;
+    at = std::to_chars(number, number + kNumberRoom, record).ptr;
+    const auto numberSize = static_cast<std::size_t>(at - number);
+    at = std::copy(kOutOf.begin(), kOutOf.end(), at);
+    const std::size_t countSize = std::min(count.size(), kNumberRoom);
+    at = std::copy_n(count.data(), countSize, at);
+    const ColourRun runs[] = {
+        {kBlue, kLabel.size()}, {kMagenta, numberSize}, {kBlue, kOutOf.size()}, {kGreen, countSize},
+    };
+    console.WriteLine({line.data(), static_cast<std::size_t>(at - line.data())}, runs);
 }
+
+// A line in one colour.
+void SayLine(Console& console, Colour colour, std::initializer_list<std::string_view> pieces) {
+    console.SetForeColor(colour);
+    console.WriteLine(JoinedLine(pieces).Text());
+}
+
+// The fields ServiceAccount writes, and no others: when a record's write fails, their old bytes
+// go back.
+constexpr FieldSpan kServicedFields[] = {account_field::kBalance, account_field::kSafeDeposit,
+                                         account_field::kDailyTurns};
+
+constexpr std::size_t kServicedSize = [] {
+    std::size_t size = 0;
+    for (const FieldSpan f : kServicedFields) size += f.size;
+    return size;
+}();
+
+class ServicedBytes {
+public:
+    explicit ServicedBytes(const AccountRecord& record) {
+        auto out = bytes_.begin();
+        for (const FieldSpan f : kServicedFields) out = std::copy_n(record.bytes.begin() + f.offset, f.size, out);
+    }
+    void PutBack(AccountRecord& record) const {
+        auto in = bytes_.begin();
+        for (const FieldSpan f : kServicedFields) {
+            std::copy_n(in, f.size, record.bytes.begin() + f.offset);
+            in += f.size;
+        }
+    }
+
+private:
+    std::array<std::uint8_t, kServicedSize> bytes_;
+};
 
 }  // namespace
 
@@ -117,12 +167,13 @@ void RunNightly(Console& console, const std::string& path) {
         ShowProgress(console, i, countText);
         if (!file.ReadRecord(i, record)) continue;  // never write back what was not read whole
         if (AccountState(record) <= 0) continue;
-        const AccountRecord before = record;
+        const ServicedBytes before(record);
         ServiceAccount(console, record);
         if (const int error = file.WriteRecord(i, record)) {
             // A write cut short (a full disk) may have left the record half new: the old bytes
             // go back, so that it stays wholly as it was, and the others are still serviced.
-            file.WriteRecord(i, before);
+            before.PutBack(record);
+            file.WriteRecord(i, record);
             if (failure == 0) failure = error;
         }
         if (pause) console.ReadLine();
