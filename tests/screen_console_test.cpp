@@ -157,6 +157,48 @@ TEST_F(ConsoleTest, WindowWrapsScrollsAndClearsInItsColours) {
     EXPECT_EQ(console.WhereX(), 1);
 }
 
+// A line in runs of colours leaves the same cells, cursor and colour as its pieces written one
+// by one and then a line end, across a wrap and a scroll; past the runs the last colour holds,
+// and runs longer than the text are cut.
+TEST(ConsoleColourRuns, SameAsThePiecesOneByOne) {
+    const struct {
+        std::string_view text;
+        std::vector<ColourRun> runs;
+    } cases[] = {
+        {"abcdefghijk", {{14, 2}, {12, 5}, {10, 4}}},
+        {"abcdefgh", {{14, 3}}},
+        {"abc", {{14, 2}, {11, 9}, {12, 4}}},
+        {"", {{13, 0}}},
+    };
+    for (const auto& c : cases) {
+        Screen runScreen, pieceScreen;
+        ScriptedKeys keys;
+        NullDisplay display;
+        Console byRuns(runScreen, keys, display), byPieces(pieceScreen, keys, display);
+        for (Console* console : {&byRuns, &byPieces}) {
+            console->SetWindow(11, 3, 15, 4);  // five columns, two rows
+            console->Write("xyz");
+        }
+        byRuns.WriteLine(c.text, c.runs);
+        std::string_view rest = c.text;
+        for (const ColourRun& run : c.runs) {
+            byPieces.SetForeColor(run.colour);
+            byPieces.Write(rest.substr(0, std::min(run.length, rest.size())));
+            rest.remove_prefix(std::min(run.length, rest.size()));
+        }
+        byPieces.Write(rest);
+        byPieces.LineEnd();
+        for (int y = 1; y <= Screen::kHeight; ++y) {
+            for (int x = 1; x <= Screen::kWidth; ++x) {
+                ASSERT_EQ(runScreen.At(x, y), pieceScreen.At(x, y)) << c.text << " at " << x << ',' << y;
+            }
+        }
+        EXPECT_EQ(byRuns.WhereX(), byPieces.WhereX()) << c.text;
+        EXPECT_EQ(byRuns.WhereY(), byPieces.WhereY()) << c.text;
+        EXPECT_EQ(byRuns.TextAttr(), byPieces.TextAttr()) << c.text;
+    }
+}
+
 TEST_F(ConsoleTest, ControlBytesAreCharacters) {
     console.Write("a\x1b[2J\r\n\a\b");
     EXPECT_EQ(Row(screen, 1, 1, 9), "a\x1b[2J\r\n\a\b");
