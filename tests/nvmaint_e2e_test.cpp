@@ -145,6 +145,9 @@ TEST_F(NvmaintE2E, StoppedMidRunEveryRecordIsOldOrNew) {
         std::ofstream(dir_ / "USER.NRV", std::ios::binary | std::ios::trunc) << all;
         PtySession s({NV_NVMAINT}, dir_.string());
         ASSERT_TRUE(s.WaitForText("Processing Record "));
+        // Stopped only once the screen is past record 0, which is then written: some records
+        // are new. (The first picture can come before it is.)
+        for (int i = 0; i < 200 && s.ScreenHas("Processing Record 0 out"); ++i) s.Settle(5, 20);
         ::kill(s.Pid(), signal);
         EXPECT_EQ(s.WaitExit(), 128 + signal);
         if (signal != SIGKILL) {
