@@ -174,21 +174,17 @@ void Console::PutText(std::string_view text) {
     const int width = x2_ - x1_ + 1;
     while (!text.empty()) {
         const auto run = std::min<std::size_t>(text.size(), static_cast<std::size_t>(width - cursorX_ + 1));
-        if (drawCells_) PutCells(text.substr(0, run));
+        if (drawCells_) {
+            // Locals, so that the compiler need not fear that a cell store changes them.
+            Cell* cell = &screen_.At(x1_ + cursorX_ - 1, y1_ + cursorY_ - 1);
+            const char* chars = text.data();
+            const std::uint8_t attr = attr_;
+            for (std::size_t i = 0; i < run; ++i) cell[i] = {static_cast<std::uint8_t>(chars[i]), attr};
+        }
         text.remove_prefix(run);
         cursorX_ += static_cast<int>(run);
         if (cursorX_ > width) NewLine();
     }
-}
-
-// Apart from PutText, whose loop is then small enough for the registers when there are no cells
-// to draw.
-void Console::PutCells(std::string_view run) {
-    // Locals, so that the compiler need not fear that a cell store changes them.
-    Cell* cell = &screen_.At(x1_ + cursorX_ - 1, y1_ + cursorY_ - 1);
-    const char* chars = run.data();
-    const std::uint8_t attr = attr_;
-    for (std::size_t i = 0; i < run.size(); ++i) cell[i] = {static_cast<std::uint8_t>(chars[i]), attr};
 }
 
 void Console::PutChar(std::uint8_t ch) {

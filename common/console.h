@@ -76,8 +76,6 @@ private:
     // when there are any.
     void WriteText(std::string_view text, std::span<const ColourRun> runs = {});
     void PutText(std::string_view text);
-    // A run that fits the cursor's row, into the cells from the cursor on; the cursor stays.
-    [[gnu::noinline]] void PutCells(std::string_view run);
     void PutChar(std::uint8_t ch);
     void NewLine();
     // A line end, told to the display with the row it lands on.
