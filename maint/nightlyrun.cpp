@@ -66,7 +66,8 @@ private:
     std::size_t size_ = 0;
 };
 
-// The line is made in place: its labels are copied whole, and the number written where it goes.
+// One step in four colours. The line is made in place: its labels are copied whole, and the
+// number is written where it goes.
 void ShowProgress(Console& console, std::int64_t record, std::string_view count) {
     constexpr std::string_view kLabel = "Processing Record ", kOutOf = " out of ";
     constexpr std::size_t kNumberRoom = 20;  // any 64-bit number
@@ -143,7 +144,7 @@ void ServiceAccount(Console& console, AccountRecord& record) {
     SayLine(console, kGreen, {"Resetting Daily Turns to 0"});
 
     // Only now, with every sum computed, does the buffer change: an overflow above leaves it
-    // as it was read.
+    // as it was read. These three are the fields kServicedFields names.
     SetReal6(record.bytes, kBalance, balance);
     SetReal6(record.bytes, kSafeDeposit, safeDeposit);
     SetDailyTurns(record, 0);
