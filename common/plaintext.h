@@ -12,7 +12,9 @@ namespace nv {
 
 class PlainTextDisplay : public Display {
 public:
-    explicit PlainTextDisplay(std::FILE* out) : out_(out) {}
+    // The stream is made unbuffered: the display's own buffer is the one that counts, and the
+    // stream's would only cut each block it writes into three.
+    explicit PlainTextDisplay(std::FILE* out) : out_(out) { std::setvbuf(out_, nullptr, _IONBF, 0); }
     ~PlainTextDisplay() override { Restore(); }
 
     void Present(const Screen&, bool now) override;
