@@ -48,24 +48,6 @@ constexpr std::string_view kInterestLabel = " % Interest: ";
 // can be, around the interest label.
 constexpr std::size_t kLongestLine = 2 * kReal6TextMax + kInterestLabel.size();
 
-// A line's pieces joined on the stack, so that the console takes the line in one step: writing
-// the report costs the same per line however many pieces it has.
-class JoinedLine {
-public:
-    JoinedLine(std::initializer_list<std::string_view> pieces) {
-        for (const std::string_view piece : pieces) {
-            const std::size_t n = std::min(piece.size(), chars_.size() - size_);
-            std::copy_n(piece.data(), n, chars_.data() + size_);
-            size_ += n;
-        }
-    }
-    std::string_view Text() const { return {chars_.data(), size_}; }
-
-private:
-    std::array<char, kLongestLine> chars_;
-    std::size_t size_ = 0;
-};
-
 // One step in four colours. The line is made in place: its labels are copied whole, and the
 // number is written where it goes.
 void ShowProgress(Console& console, std::int64_t record, std::string_view count) {
@@ -85,10 +67,18 @@ void ShowProgress(Console& console, std::int64_t record, std::string_view count)
     console.WriteLine({line.data(), static_cast<std::size_t>(at - line.data())}, runs);
 }
 
-// A line in one colour.
+// A line in one colour, its pieces joined on the stack so that the console takes the line in
+// one step: writing the report costs the same per line however many pieces it has.
 void SayLine(Console& console, Colour colour, std::initializer_list<std::string_view> pieces) {
+    std::array<char, kLongestLine> line;
+    std::size_t size = 0;
+    for (const std::string_view piece : pieces) {
+        const std::size_t n = std::min(piece.size(), line.size() - size);
+        std::copy_n(piece.data(), n, line.data() + size);
+        size += n;
+    }
     console.SetForeColor(colour);
-    console.WriteLine(JoinedLine(pieces).Text());
+    console.WriteLine({line.data(), size});
 }
 
 // The fields ServiceAccount writes, and no others: when a record's write fails, their old bytes
