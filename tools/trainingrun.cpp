@@ -1,0 +1,78 @@
+// The training run of a profile-guided build: an instrumented nvmaint over many copies of the
+// sample's accounts, once with no terminal and once on an 80 x 25 pty that is drained, so that
+// the profile weighs the two displays alike.
+//
+// Usage: trainingrun NVMAINT SAMPLE FOLDER  (FOLDER/USER.NRV is laid fresh for each run)
+#include <fcntl.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kCopies = 400;  // of the sample's two dozen accounts: a night of some ten thousand
+
+void LayFile(const fs::path& sample, const fs::path& folder) {
+    std::ifstream in(sample, std::ios::binary);
+    const std::string accounts{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::ofstream out(folder / "USER.NRV", std::ios::binary | std::ios::trunc);
+    for (int i = 0; i < kCopies; ++i) out << accounts;
+}
+
+// The program in the folder, on a pty or with /dev/null for its input and output; true when it
+// ended with status 0.
+bool Run(const char* program, const fs::path& folder, bool onPty) {
+    int master = -1;
+    const winsize size{.ws_row = 25, .ws_col = 80, .ws_xpixel = 0, .ws_ypixel = 0};
+    const pid_t pid = onPty ? forkpty(&master, nullptr, nullptr, &size) : fork();
+    if (pid < 0) return false;
+    if (pid == 0) {
+        if (chdir(folder.c_str()) != 0) _exit(126);
+        if (!onPty) {
+            const int null = open("/dev/null", O_RDWR);
+            dup2(null, 0);
+            dup2(null, 1);
+        }
+        setenv("TERM", "xterm-256color", 1);
+        execl(program, program, static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    if (onPty) {
+        std::array<char, 65536> buffer;
+        while (read(master, buffer.data(), buffer.size()) > 0) {
+        }
+        close(master);
+    }
+    int status = 0;
+    return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 4) {
+        std::fputs("usage: trainingrun NVMAINT SAMPLE FOLDER\n", stderr);
+        return 2;
+    }
+    const fs::path folder = argv[3];
+    fs::create_directories(folder);
+    for (const bool onPty : {false, true}) {
+        LayFile(argv[2], folder);
+        if (!Run(argv[1], folder, onPty)) {
+            std::fprintf(stderr,
+                         "trainingrun: %s failed %s (-DNV_PROFILE_GUIDED=OFF builds without this run)\n",
+                         argv[1], onPty ? "on a pty" : "with no terminal");
+            return 1;
+        }
+    }
+    return 0;
+}
