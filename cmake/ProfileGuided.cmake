@@ -21,7 +21,7 @@ if(NV_PROFILE_STAGE STREQUAL "generate")
 elseif(NV_PROFILE_GUIDED AND PROJECT_IS_TOP_LEVEL AND CMAKE_BUILD_TYPE STREQUAL "Release"
        AND NOT NV_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU"
        AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 11)
-  set(NV_PROFILE_DIR ${CMAKE_BINARY_DIR}/profile)
+  set(NV_PROFILE_DIR ${PROJECT_BINARY_DIR}/profile)
   set(nv_profile_flags -fprofile-use=${NV_PROFILE_DIR} -fprofile-partial-training -Wno-missing-profile)
 
   include(ExternalProject)
@@ -31,7 +31,7 @@ elseif(NV_PROFILE_GUIDED AND PROJECT_IS_TOP_LEVEL AND CMAKE_BUILD_TYPE STREQUAL 
   else()
     set(nv_training_make ${CMAKE_COMMAND} --build <BINARY_DIR> --target)
   endif()
-  set(nv_training_tree ${CMAKE_BINARY_DIR}/training)
+  set(nv_training_tree ${PROJECT_BINARY_DIR}/training)
   ExternalProject_Add(nv_training_build
     SOURCE_DIR ${PROJECT_SOURCE_DIR}
     BINARY_DIR ${nv_training_tree}
@@ -68,7 +68,7 @@ endif()
 if(nv_profile_flags)
   # The counts are kept by object file, named from the build tree down, so that the two trees
   # find the same names.
-  list(APPEND nv_profile_flags -fprofile-prefix-path=${CMAKE_BINARY_DIR})
+  list(APPEND nv_profile_flags -fprofile-prefix-path=${PROJECT_BINARY_DIR})
 endif()
 
 # The target instrumented for the training run, or compiled by its profile; called where the
