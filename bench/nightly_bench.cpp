@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -23,8 +24,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A folder whose USER.NRV holds the sample's first account (a serviced one) `records` times.
-fs::path Folder(int records) {
+// A folder whose USER.NRV holds the sample's first account (a serviced one) `records` times;
+// laid once per run of the benchmark, so that no case is measured while the kernel is still
+// writing out a freshly laid file.
+fs::path LayFolder(int records) {
     const fs::path dir = fs::temp_directory_path() / ("nvmaint-bench-" + std::to_string(records));
     fs::create_directories(dir);
     const std::string sample = "cd '" + dir.string() + "' && '" NV_SAMPLE "' one.NRV";
@@ -34,6 +37,13 @@ fs::path Folder(int records) {
     std::ofstream out((dir / "USER.NRV").string(), std::ios::binary | std::ios::trunc);
     for (int i = 0; i < records; ++i) out.write(record.data(), record.size());
     return dir;
+}
+
+const fs::path& Folder(int records) {
+    static std::map<int, fs::path> laid;
+    auto it = laid.find(records);
+    if (it == laid.end()) it = laid.emplace(records, LayFolder(records)).first;
+    return it->second;
 }
 
 // Runs the program in dir, on a pty when asked; returns its peak resident size in KiB.
@@ -86,12 +96,12 @@ void BareLoop(const fs::path& dir) {
 constexpr int kRecords = 32767;
 
 void BM_BareLoop(benchmark::State& state) {
-    const fs::path dir = Folder(kRecords);
+    const fs::path& dir = Folder(kRecords);
     for (auto _ : state) BareLoop(dir);
 }
 
 void RunProgram(benchmark::State& state, bool onPty) {
-    const fs::path dir = Folder(static_cast<int>(state.range(0)));
+    const fs::path& dir = Folder(static_cast<int>(state.range(0)));
     long peak = 0;
     for (auto _ : state) peak = std::max(peak, RunProgramIn(NV_NVMAINT, dir, onPty));
     state.counters["peakKiB"] = static_cast<double>(peak);
@@ -117,19 +127,26 @@ std::string Reported(const std::string& name) {
     return name + "/repeats:" + std::to_string(kRepetitions) + "/real_time";
 }
 
-BENCHMARK(BM_ConsoleNoTerminal)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(kRepetitions);
-BENCHMARK(BM_ConsoleOnPty)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(kRepetitions);
-BENCHMARK(BM_BareLoop)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(kRepetitions);
-BENCHMARK(BM_NoTerminal)->Arg(kRecords)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(kRepetitions);
-BENCHMARK(BM_OnPty)->Arg(kRecords)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(kRepetitions);
+// How every case is run: in milliseconds of real time, repeated.
+void Compared(benchmark::internal::Benchmark* b) {
+    b->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(kRepetitions);
+}
+
+BENCHMARK(BM_ConsoleNoTerminal)->Apply(Compared);
+BENCHMARK(BM_ConsoleOnPty)->Apply(Compared);
+BENCHMARK(BM_BareLoop)->Apply(Compared);
+BENCHMARK(BM_NoTerminal)->Arg(kRecords)->Arg(1000)->Apply(Compared);
+BENCHMARK(BM_OnPty)->Arg(kRecords)->Arg(1000)->Apply(Compared);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Interleaving on unless asked otherwise: flags given later win.
+    // Interleaving on, and each case run for a while before it is measured (on a shared machine
+    // the first runs of a process are the slowest), unless asked otherwise: flags given later win.
     std::vector<char*> args(argv, argv + argc);
     static char interleave[] = "--benchmark_enable_random_interleaving=true";
-    args.insert(args.begin() + 1, interleave);
+    static char warmUp[] = "--benchmark_min_warmup_time=0.3";
+    args.insert(args.begin() + 1, {interleave, warmUp});
     argc = static_cast<int>(args.size());
     argv = args.data();
     return nv::bench::RunAndReport(argc, argv,
