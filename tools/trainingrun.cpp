@@ -63,6 +63,15 @@ int main(int argc, char** argv) {
         std::fputs("usage: trainingrun NVMAINT SAMPLE FOLDER\n", stderr);
         return 2;
     }
+    // Counts from one display alone would slow the other: with no pty to be had, none are made,
+    // and the build goes on as one without a profile.
+    int master = -1, slave = -1;
+    if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) {
+        std::fputs("trainingrun: no pty here, so no training run: built without a profile\n", stderr);
+        return 0;
+    }
+    close(master);
+    close(slave);
     const fs::path folder = argv[3];
     fs::create_directories(folder);
     for (const bool onPty : {false, true}) {
