@@ -40,18 +40,25 @@ int RunAndReport(int argc, char** argv, const std::vector<Ratio>& ratios) {
     RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    std::printf("\n%-44s %-28s %8s %8s\n", "measured", "reference", "ratio", "goal");
-    bool allMet = true;
     // With repetitions, their median: a noisy moment of the machine weighs no more than any other.
     const auto find = [&](const std::string& name) {
         const auto median = reporter.nsPerIteration.find(name + "_median");
         return median != reporter.nsPerIteration.end() ? median : reporter.nsPerIteration.find(name);
     };
+    std::vector<MeasuredRatio> measured;
     for (const auto& r : ratios) {
         const auto m = find(r.measured);
         const auto ref = find(r.reference);
         if (m == reporter.nsPerIteration.end() || ref == reporter.nsPerIteration.end()) continue;
-        const double ratio = m->second / ref->second;
+        measured.push_back({r, m->second / ref->second});
+    }
+    return ReportRatios(measured);
+}
+
+int ReportRatios(const std::vector<MeasuredRatio>& ratios) {
+    std::printf("\n%-44s %-28s %8s %8s\n", "measured", "reference", "ratio", "goal");
+    bool allMet = true;
+    for (const auto& [r, ratio] : ratios) {
         const bool met = r.goal == 0 || ratio <= r.goal;
         allMet = allMet && met;
         std::printf("%-44s %-28s %8.3f %8s%s\n", r.measured.c_str(), r.reference.c_str(), ratio,

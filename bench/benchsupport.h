@@ -22,4 +22,12 @@ struct Ratio {
 // A benchmark run with repetitions is compared by the median of its repetitions.
 int RunAndReport(int argc, char** argv, const std::vector<Ratio>& ratios);
 
+struct MeasuredRatio {
+    Ratio ratio;
+    double value;
+};
+
+// Prints the ratios against their goals; 0 when every goal is met, else 1.
+int ReportRatios(const std::vector<MeasuredRatio>& ratios);
+
 }  // namespace nv::bench

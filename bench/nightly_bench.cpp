@@ -10,10 +10,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -118,25 +122,47 @@ void BM_ConsoleOnPty(benchmark::State& state) {
     for (auto _ : state) RunProgramIn(NV_CONSOLELOOP, fs::temp_directory_path(), true);
 }
 
-// Each compared case in several repetitions, interleaved at random with the others' (see main),
-// so that a slow moment of a shared machine falls on all of them alike.
+// Each case in several repetitions, interleaved at random with the others' (see main): the table
+// of their times and peak sizes.
 constexpr int kRepetitions = 7;
 
-// A case's name as Google Benchmark reports it with these options.
-std::string Reported(const std::string& name) {
-    return name + "/repeats:" + std::to_string(kRepetitions) + "/real_time";
-}
-
 // How every case is run: in milliseconds of real time, repeated.
-void Compared(benchmark::internal::Benchmark* b) {
+void Repeated(benchmark::internal::Benchmark* b) {
     b->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(kRepetitions);
 }
 
-BENCHMARK(BM_ConsoleNoTerminal)->Apply(Compared);
-BENCHMARK(BM_ConsoleOnPty)->Apply(Compared);
-BENCHMARK(BM_BareLoop)->Apply(Compared);
-BENCHMARK(BM_NoTerminal)->Arg(kRecords)->Arg(1000)->Apply(Compared);
-BENCHMARK(BM_OnPty)->Arg(kRecords)->Arg(1000)->Apply(Compared);
+BENCHMARK(BM_ConsoleNoTerminal)->Apply(Repeated);
+BENCHMARK(BM_ConsoleOnPty)->Apply(Repeated);
+BENCHMARK(BM_BareLoop)->Apply(Repeated);
+BENCHMARK(BM_NoTerminal)->Arg(kRecords)->Arg(1000)->Apply(Repeated);
+BENCHMARK(BM_OnPty)->Arg(kRecords)->Arg(1000)->Apply(Repeated);
+
+// ---- The goals, judged on pairs ----------------------------------------------------------------
+//
+// A slow spell of a shared machine lasts seconds, long enough to fall on several repetitions of
+// one case and on none of another's. So each goal's case and its reference run one right after
+// the other, pair after pair, the order switched from one pair to the next, and the goal is
+// judged on the median of the pairs' ratios.
+
+constexpr int kPairs = 21;
+
+double Seconds(const std::function<void()>& run) {
+    const auto start = std::chrono::steady_clock::now();
+    run();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+double PairedRatio(const std::function<void()>& measured, const std::function<void()>& reference) {
+    std::vector<double> ratios;
+    for (int pair = 0; pair < kPairs; ++pair) {
+        const bool referenceFirst = pair % 2 == 0;
+        const double first = Seconds(referenceFirst ? reference : measured);
+        const double second = Seconds(referenceFirst ? measured : reference);
+        ratios.push_back(referenceFirst ? second / first : first / second);
+    }
+    std::nth_element(ratios.begin(), ratios.begin() + kPairs / 2, ratios.end());
+    return ratios[kPairs / 2];
+}
 
 }  // namespace
 
@@ -148,11 +174,23 @@ int main(int argc, char** argv) {
     static char warmUp[] = "--benchmark_min_warmup_time=0.3";
     args.insert(args.begin() + 1, {interleave, warmUp});
     argc = static_cast<int>(args.size());
-    argv = args.data();
-    return nv::bench::RunAndReport(argc, argv,
-                                   {
-                                       {Reported("BM_NoTerminal/" + std::to_string(kRecords)), Reported("BM_BareLoop"), 1.3},
-                                       {Reported("BM_OnPty/" + std::to_string(kRecords)), Reported("BM_BareLoop"), 1.5},
-                                       {Reported("BM_ConsoleOnPty"), Reported("BM_ConsoleNoTerminal"), 1.1},
-                                   });
+    benchmark::Initialize(&argc, args.data());
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+
+    const fs::path& dir = Folder(kRecords);
+    const fs::path console = fs::temp_directory_path();
+    const auto bare = [&] { BareLoop(dir); };
+    const auto program = [](const char* path, const fs::path& in, bool onPty) {
+        return [=] { RunProgramIn(path, in, onPty); };
+    };
+    std::printf("\nmedians of %d pairs, each run right after its reference\n", kPairs);
+    return nv::bench::ReportRatios({
+        {{"nvmaint, 32767 records, no terminal", "bare loop", 1.3},
+         PairedRatio(program(NV_NVMAINT, dir, false), bare)},
+        {{"nvmaint, 32767 records, on a pty", "bare loop", 1.5},
+         PairedRatio(program(NV_NVMAINT, dir, true), bare)},
+        {{"console loop on a pty", "console loop, no terminal", 1.1},
+         PairedRatio(program(NV_CONSOLELOOP, console, true), program(NV_CONSOLELOOP, console, false))},
+    });
 }

@@ -52,9 +52,11 @@ elseif(NV_PROFILE_GUIDED AND PROJECT_IS_TOP_LEVEL AND CMAKE_BUILD_TYPE STREQUAL 
   set(nv_training_folder ${nv_training_tree}/run)
   add_custom_command(OUTPUT ${nv_profile_stamp}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${nv_training_folder}
-    COMMAND ${nv_training_tree}/tools/nvsample ${nv_training_folder}/sample.NRV
-    # The sample tool's own counts are no part of a night: only the runs' are kept.
-    COMMAND ${CMAKE_COMMAND} -E rm -rf ${NV_PROFILE_DIR}
+    # The sample tool's own counts are no part of a night: they go to a folder of their own, and
+    # only the runs' are kept.
+    COMMAND ${CMAKE_COMMAND} -E env GCOV_PREFIX=${nv_training_folder}/discarded
+            ${nv_training_tree}/tools/nvsample ${nv_training_folder}/sample.NRV
+    COMMAND ${CMAKE_COMMAND} -E rm -rf ${NV_PROFILE_DIR} ${nv_training_folder}/discarded
     COMMAND ${nv_training_tree}/tools/trainingrun ${nv_training_tree}/maint/nvmaint
             ${nv_training_folder}/sample.NRV ${nv_training_folder}
     COMMAND ${CMAKE_COMMAND} -E touch ${nv_profile_stamp}
