@@ -184,7 +184,7 @@ int main(int argc, char** argv) {
     const auto program = [](const char* path, const fs::path& in, bool onPty) {
         return [=] { RunProgramIn(path, in, onPty); };
     };
-    std::printf("\nmedians of %d pairs, each run right after its reference\n", kPairs);
+    std::printf("\nmedians of %d pairs, each case run next to its reference, in turn after and before it\n", kPairs);
     return nv::bench::ReportRatios({
         {{"nvmaint, 32767 records, no terminal", "bare loop", 1.3},
          PairedRatio(program(NV_NVMAINT, dir, false), bare)},
