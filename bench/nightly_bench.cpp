@@ -5,9 +5,6 @@
 // pread and one pwrite per record on the same file. Peak resident size is reported per run.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
-#include <pty.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -23,6 +20,7 @@
 #include <vector>
 
 #include "benchsupport.h"
+#include "programrun.h"
 
 namespace {
 
@@ -52,38 +50,9 @@ const fs::path& Folder(int records) {
 
 // Runs the program in dir, on a pty when asked; returns its peak resident size in KiB.
 long RunProgramIn(const char* program, const fs::path& dir, bool onPty) {
-    int master = -1;
-    pid_t pid;
-    if (onPty) {
-        winsize size{};
-        size.ws_row = 25;
-        size.ws_col = 80;
-        pid = forkpty(&master, nullptr, nullptr, &size);
-    } else {
-        pid = fork();
-    }
-    if (pid == 0) {
-        if (chdir(dir.c_str()) != 0) _exit(126);
-        if (!onPty) {
-            const int null = open("/dev/null", O_RDWR);
-            dup2(null, 0);
-            dup2(null, 1);
-        }
-        setenv("TERM", "xterm-256color", 1);
-        execl(program, program, static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    if (onPty) {
-        std::array<char, 65536> buffer;
-        while (read(master, buffer.data(), buffer.size()) > 0) {
-        }
-        close(master);
-    }
-    int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) std::abort();
-    return usage.ru_maxrss;
+    const nv::tools::ProgramRun run = nv::tools::RunProgramIn(program, dir, onPty);
+    if (!run.succeeded) std::abort();
+    return run.peakKiB;
 }
 
 void BareLoop(const fs::path& dir) {

@@ -3,17 +3,16 @@
 // the profile weighs the two displays alike.
 //
 // Usage: trainingrun NVMAINT SAMPLE FOLDER  (FOLDER/USER.NRV is laid fresh for each run)
-#include <fcntl.h>
 #include <pty.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+
+#include "programrun.h"
 
 namespace {
 
@@ -26,34 +25,6 @@ void LayFile(const fs::path& sample, const fs::path& folder) {
     const std::string accounts{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     std::ofstream out(folder / "USER.NRV", std::ios::binary | std::ios::trunc);
     for (int i = 0; i < kCopies; ++i) out << accounts;
-}
-
-// The program in the folder, on a pty or with /dev/null for its input and output; true when it
-// ended with status 0.
-bool Run(const char* program, const fs::path& folder, bool onPty) {
-    int master = -1;
-    const winsize size{.ws_row = 25, .ws_col = 80, .ws_xpixel = 0, .ws_ypixel = 0};
-    const pid_t pid = onPty ? forkpty(&master, nullptr, nullptr, &size) : fork();
-    if (pid < 0) return false;
-    if (pid == 0) {
-        if (chdir(folder.c_str()) != 0) _exit(126);
-        if (!onPty) {
-            const int null = open("/dev/null", O_RDWR);
-            dup2(null, 0);
-            dup2(null, 1);
-        }
-        setenv("TERM", "xterm-256color", 1);
-        execl(program, program, static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    if (onPty) {
-        std::array<char, 65536> buffer;
-        while (read(master, buffer.data(), buffer.size()) > 0) {
-        }
-        close(master);
-    }
-    int status = 0;
-    return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 }  // namespace
@@ -76,7 +47,7 @@ int main(int argc, char** argv) {
     fs::create_directories(folder);
     for (const bool onPty : {false, true}) {
         LayFile(argv[2], folder);
-        if (!Run(argv[1], folder, onPty)) {
+        if (!nv::tools::RunProgramIn(argv[1], folder, onPty).succeeded) {
             std::fprintf(stderr,
                          "trainingrun: %s failed %s (-DNV_PROFILE_GUIDED=OFF builds without this run)\n",
                          argv[1], onPty ? "on a pty" : "with no terminal");
