@@ -12,7 +12,8 @@ namespace nv::bench {
 // Operator new calls since the program started.
 std::uint64_t HeapAllocations();
 
-// (measured, reference) pairs of benchmark names, and the goal: measured / reference at most.
+// A measured case and its reference, by their names in the report, and the goal: measured /
+// reference at most.
 struct Ratio {
     std::string measured;
     std::string reference;
