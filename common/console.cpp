@@ -106,7 +106,7 @@ std::optional<Key> Console::ReadKey() {
         Present(true);
         const auto key = keys_.ReadKey();
         ActOnSignals();
-        if (key || keys_.InputEnded()) return key;
+        if (key || keys_.InputEnded() || StopRequested()) return key;
     }
 }
 

@@ -55,7 +55,7 @@ public:
     // A key waits; it stays waiting.
     bool KeyPressed();
     // Shows the screen and waits for a key, acting on Ctrl-Break and the end signals; nothing
-    // only when no key can come any more.
+    // only when no key can come any more, or a stop was requested (StopRequested).
     std::optional<Key> ReadKey();
     // A line typed with echo, ended by Enter; Backspace takes back the last character.
     std::string ReadLine();

@@ -1,6 +1,9 @@
 #include "plaintext.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 #include "cp437.h"
@@ -61,9 +64,18 @@ void PlainTextDisplay::Put(char c, std::size_t count) {
 }
 
 void PlainTextDisplay::Flush() {
-    if (used_ == 0) return;
-    std::fwrite(buffer_.get(), 1, used_, out_);
-    std::fflush(out_);
+    const char* data = buffer_.get();
+    std::size_t left = failed_ ? 0 : used_;
+    while (left > 0) {
+        const ssize_t n = ::write(fd_, data, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            failed_ = true;
+            break;
+        }
+        data += n;
+        left -= static_cast<std::size_t>(n);
+    }
     used_ = 0;
 }
 

@@ -12,9 +12,10 @@ namespace nv {
 
 class PlainTextDisplay : public Display {
 public:
-    // The stream is made unbuffered: the display's own buffer is the one that counts, and the
-    // stream's would only cut each block it writes into three.
-    explicit PlainTextDisplay(std::FILE* out) : out_(out) { std::setvbuf(out_, nullptr, _IONBF, 0); }
+    // Writes to the descriptor of `out`, whose own buffer is then never used. A write that fails
+    // (a reader gone, a full disk under the log) turns the report off for the rest of the run:
+    // the work goes on. A write cut short by a signal is resumed.
+    explicit PlainTextDisplay(std::FILE* out) : fd_(fileno(out)) {}
     ~PlainTextDisplay() override { Restore(); }
 
     void Present(const Screen&, bool now) override;
@@ -34,7 +35,8 @@ private:
     // At most a third of the buffer: a glyph takes up to three bytes.
     void PutGlyphs(std::string_view cp437);
     void Flush();
-    std::FILE* out_;
+    int fd_;
+    bool failed_ = false;
     std::unique_ptr<char[]> buffer_ = std::make_unique<char[]>(kBufferSize);
     std::size_t used_ = 0;
     int column_ = 1;  // where the next character of the log lands, as a screen column

@@ -1,6 +1,7 @@
 #include "recordfile.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,6 +18,14 @@ int RecordFile::OpenExisting(const std::string& path) {
         fd_ = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY);
     } while (fd_ < 0 && errno == EINTR);
     return fd_ >= 0 ? 0 : IoErrorFromErrno(errno);
+}
+
+bool RecordFile::TryLockExclusive() {
+    int result;
+    do {
+        result = ::flock(fd_, LOCK_EX | LOCK_NB);
+    } while (result != 0 && errno == EINTR);
+    return result == 0 || errno != EWOULDBLOCK;
 }
 
 std::int64_t RecordFile::Size() const {

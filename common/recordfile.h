@@ -19,6 +19,10 @@ public:
     // Opens an existing file for reading and writing; never creates, truncates or extends it.
     int OpenExisting(const std::string& path);
     bool IsOpen() const { return fd_ >= 0; }
+    // An exclusive lock on the open file for as long as it stays open (flock: nothing is left
+    // in the folder, and the lock goes with the process however it ends). False when another
+    // process holds one; a file system that takes no locks counts as locked by nobody.
+    bool TryLockExclusive();
     // Size in bytes; -1 when it cannot be told.
     std::int64_t Size() const;
     // The whole span from offset: a short read is error 100, a short write 101.

@@ -8,9 +8,16 @@ namespace {
 
 volatile std::sig_atomic_t gBreak = 0;
 volatile std::sig_atomic_t gTermination = 0;
+volatile std::sig_atomic_t gDeferred = 0;
+volatile std::sig_atomic_t gHangUp = 0;
+bool gHangUpIgnored = false;
 
 extern "C" void OnInterrupt(int) { gBreak = 1; }
 extern "C" void OnTermination(int signal) { gTermination = signal; }
+extern "C" void OnDeferredEnd(int signal) {
+    if (gDeferred == 0) gDeferred = signal;
+    if (signal == SIGHUP) gHangUp = 1;
+}
 
 void Install(int signal, void (*handler)(int)) {
     struct sigaction action {};
@@ -20,12 +27,20 @@ void Install(int signal, void (*handler)(int)) {
     sigaction(signal, &action, nullptr);
 }
 
+bool Ignored(int signal) {
+    struct sigaction action {};
+    return sigaction(signal, nullptr, &action) == 0 && action.sa_handler == SIG_IGN;
+}
+
 }  // namespace
 
-void InstallSignalHandlers() {
+void InstallSignalHandlers(EndSignals how) {
+    const auto onEnd = how == EndSignals::finishFirst ? OnDeferredEnd : OnTermination;
     Install(SIGINT, OnInterrupt);
-    Install(SIGTERM, OnTermination);
-    Install(SIGHUP, OnTermination);
+    Install(SIGTERM, onEnd);
+    gHangUpIgnored = Ignored(SIGHUP);
+    if (!gHangUpIgnored) Install(SIGHUP, onEnd);
+    Install(SIGPIPE, SIG_IGN);
 }
 
 bool CtrlBreakNoted() { return gBreak != 0; }
@@ -33,5 +48,18 @@ void NoteCtrlBreak() { gBreak = 1; }
 void ClearCtrlBreak() { gBreak = 0; }
 
 int TerminationSignal() { return gTermination; }
+
+int DeferredEndSignal() { return gDeferred; }
+bool StopRequested() { return gDeferred != 0 || gHangUp != 0; }
+
+bool HangUpNoted() { return gHangUp != 0; }
+
+void NoteHangUp() {
+    if (gHangUpIgnored) {
+        gHangUp = 1;
+    } else {
+        std::raise(SIGHUP);  // the same event, whichever way it is seen
+    }
+}
 
 }  // namespace nv

@@ -4,15 +4,36 @@
 
 namespace nv {
 
-// SIGINT notes Ctrl-Break (the terminal sends it for Ctrl-C); SIGTERM and SIGHUP note that the
-// program must end. Installed without SA_RESTART, so that a wait for a key is cut short.
-void InstallSignalHandlers();
+// What SIGTERM and SIGHUP mean to a program.
+enum class EndSignals {
+    // The program ends with 128 + the signal at its next safe point (a key wait, console output).
+    endAtSafePoint,
+    // The program finishes its work first, with no more waits for the user (and, after SIGHUP,
+    // nothing more shown), then ends with 128 + the signal: a nightly run is applied whole.
+    finishFirst,
+};
+
+// SIGINT notes Ctrl-Break (the terminal sends it for Ctrl-C); SIGTERM and SIGHUP as `how` says.
+// Installed without SA_RESTART, so that a wait for a key is cut short. An inherited ignore of
+// SIGHUP (as under nohup) is kept, and SIGPIPE is ignored: a reader of the output that has gone
+// away is a failed write, never the end of the work.
+void InstallSignalHandlers(EndSignals how);
 
 bool CtrlBreakNoted();
 void NoteCtrlBreak();
 void ClearCtrlBreak();
 
-// The signal that asked the program to end, or 0.
+// The signal that asks the program to end at its next safe point, or 0.
 int TerminationSignal();
+
+// With EndSignals::finishFirst: the first SIGTERM or SIGHUP noted, or 0.
+int DeferredEndSignal();
+// The user is gone or has asked the program to stop: no wait for a key may begin or go on.
+bool StopRequested();
+
+// The terminal is gone: SIGHUP came, or the terminal itself showed it (its input ended). Where
+// SIGHUP is not ignored, a hang-up seen only by the terminal counts as SIGHUP.
+bool HangUpNoted();
+void NoteHangUp();
 
 }  // namespace nv

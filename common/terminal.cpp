@@ -5,6 +5,8 @@
 #include <langinfo.h>
 #include <ncursesw/curses.h>
 #include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -138,7 +140,7 @@ public:
     bool KeyWaiting() override;
     std::optional<Key> ReadKey() override;
     void DiscardKeys() override;
-    bool InputEnded() const override { return inputEnded_; }
+    bool InputEnded() const override { return inputEnded_ || HangUpNoted(); }
 
 private:
     explicit Terminal(TerminalOptions options, SCREEN* term) : options_(options), term_(term) {}
@@ -234,7 +236,7 @@ void Terminal::Restore() {
 }
 
 void Terminal::Present(const Screen& screen, bool now) {
-    if (restored_) return;
+    if (restored_ || HangUpNoted()) return;  // nobody is there to see it
     last_ = &screen;
     // A look at the clock costs about what a console write does: it is taken only every few
     // changes, which is still many times a frame.
@@ -329,29 +331,47 @@ std::optional<Key> Terminal::Decode(int status, wint_t c) {
     return Key{CharacterCode(c), 0, 0};
 }
 
-bool SignalNoted() { return CtrlBreakNoted() || TerminationSignal() != 0; }
+bool SignalNoted() { return CtrlBreakNoted() || TerminationSignal() != 0 || StopRequested(); }
 
-// Waits for input on the terminal; false when a signal cut the wait short or input has ended.
-// ncurses itself would go on waiting through a signal, so the wait is ours.
-bool WaitForInput(bool& ended) {
+enum class Input { ready, none, ended };
+
+// Looks for input on the terminal, waiting for it when asked; a signal cuts the wait short, also
+// one that came just before it (the signals are held until ppoll lets them in). A hang-up, and
+// input that is readable yet holds nothing (end of file, or EIO as for a background job), are
+// the end of input: no wait may spin on them.
+Input PollInput(bool wait) {
+    sigset_t ours, old;
+    sigemptyset(&ours);
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&ours, signal);
+    pthread_sigmask(SIG_BLOCK, &ours, &old);
     pollfd p{STDIN_FILENO, POLLIN, 0};
-    const int n = poll(&p, 1, -1);
-    if (n < 0) return false;
-    if (p.revents & (POLLHUP | POLLERR | POLLNVAL)) ended = !(p.revents & POLLIN);
-    return !ended;
+    const timespec noWait{};
+    const int n = SignalNoted() ? 0 : ppoll(&p, 1, wait ? nullptr : &noWait, &old);
+    pthread_sigmask(SIG_SETMASK, &old, nullptr);
+    if (n <= 0) return Input::none;
+    if (p.revents & (POLLHUP | POLLERR | POLLNVAL)) return Input::ended;
+    int waiting = 0;
+    if (ioctl(STDIN_FILENO, FIONREAD, &waiting) == 0 && waiting == 0) return Input::ended;
+    return Input::ready;
 }
 
 std::optional<Key> Terminal::Fetch(bool wait) {
     for (;;) {
         // A wait for a key is a safe point to end at when asked to: nothing is half written.
         if (const int signal = TerminationSignal()) std::exit(128 + signal);
-        if (restored_ || inputEnded_) return std::nullopt;
+        if (restored_ || InputEnded()) return std::nullopt;
         wtimeout(stdscr, 0);
         wint_t c;
         const int status = wget_wch(stdscr, &c);
         if (status == ERR) {
-            if (!wait || SignalNoted()) return std::nullopt;
-            if (!WaitForInput(inputEnded_) && (SignalNoted() || inputEnded_)) return std::nullopt;
+            if (SignalNoted()) return std::nullopt;
+            const Input input = PollInput(wait);
+            if (input == Input::ended) {
+                inputEnded_ = true;
+                NoteHangUp();
+                return std::nullopt;
+            }
+            if (input == Input::none && !wait) return std::nullopt;
             continue;
         }
         std::optional<Key> key = Decode(status, c);
@@ -395,7 +415,7 @@ bool TerminalUsable() {
 }
 
 ConsoleIo OpenConsoleIo(TerminalOptions options) {
-    InstallSignalHandlers();
+    InstallSignalHandlers(options.endSignals);
     if (std::shared_ptr<Terminal> terminal = Terminal::Open(options)) {
         return {terminal, terminal, true};
     }

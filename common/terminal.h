@@ -6,6 +6,7 @@
 
 #include "display.h"
 #include "keys.h"
+#include "signals.h"
 
 namespace nv {
 
@@ -20,6 +21,7 @@ struct TerminalOptions {
     // Show a notice instead of the screen while the terminal is smaller than 80 x 25 (and take
     // no keys then); otherwise what fits is shown.
     bool requireFullSize = false;
+    EndSignals endSignals = EndSignals::endAtSafePoint;
 };
 
 // Standard input and output are a terminal of a type that can be used.

@@ -4,7 +4,9 @@
 #include "configfile.h"
 #include "configrun.h"
 #include "console.h"
+#include "dosname.h"
 #include "programinfo.h"
+#include "startup.h"
 #include "terminal.h"
 
 namespace {
@@ -32,14 +34,17 @@ constexpr int kNoTerminalStatus = 1;
 }  // namespace
 
 int main(int argc, char** argv) {
+    nv::PrepareStandardStreams();
     nv::AnswerStandardOptions(argc, argv, kInfo);
     if (!nv::TerminalUsable()) NeedTerminal();
+    // A save goes back to the name the file was found under.
+    const std::string path = nv::FindDosName(nv::kConfigFileName, kInfo.name);
     // Before anything is shown: a damaged file ends the program on a plain terminal.
-    nv::ConfigRecord record = nv::LoadConfig();
+    nv::ConfigRecord record = nv::LoadConfig(path);
     nv::ConsoleIo io = nv::OpenConsoleIo({.requireFullSize = true});
     if (!io.onTerminal) NeedTerminal();
     nv::Screen screen;
     nv::Console console(screen, *io.keys, *io.display);
-    nv::RunConfigProgram(console, record, nv::kConfigFileName);
+    nv::RunConfigProgram(console, record, path);
     console.EndProgram(0);
 }

@@ -6,6 +6,7 @@
 #include "dumps.h"
 #include "programinfo.h"
 #include "shortstring.h"
+#include "startup.h"
 
 namespace {
 
@@ -42,6 +43,7 @@ Kind KindOfName(const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    nv::PrepareStandardStreams();
     nv::AnswerStandardOptions(argc, argv, kInfo);
     nv::DumpForm form = nv::DumpForm::table;
     Kind kind = Kind::unknown;

@@ -10,22 +10,36 @@
 
 namespace nv {
 
+enum class AccountFileOpening {
+    opened,
+    missing,     // no such file
+    cannotOpen,  // there, but not to be opened for reading and writing (OpenErrno says why)
+    inUse,       // another run holds it
+};
+
 class AccountFile {
 public:
-    // False when the file cannot be opened for reading and writing; it then has no records.
-    bool Open(const std::string& path);
+    // Opens the existing file for reading and writing and takes the lock that keeps any other
+    // run off it until this program ends. Anything but `opened` leaves no records.
+    AccountFileOpening Open(const std::string& path);
+    // The operating system's error of an opening that failed.
+    int OpenErrno() const { return openErrno_; }
+    // The file's size in bytes as opened.
+    std::int64_t Size() const { return size_; }
     // Whole records, taken once at opening. Kept wide: a file past 32,767 records is serviced
     // whole rather than looking empty.
-    std::int64_t RecordCount() const { return count_; }
-    // False when the record did not come whole; the buffer must then not be written back.
-    bool ReadRecord(std::int64_t n, AccountRecord& record) const;
+    std::int64_t RecordCount() const { return size_ / static_cast<std::int64_t>(AccountRecord::kSize); }
+    // 0, or the error number of a record that did not come whole (100 for a file now shorter
+    // than its count); the buffer must then not be written back.
+    int ReadRecord(std::int64_t n, AccountRecord& record) const;
     // The 308 bytes over record n, in the file at once; 0, or the error number of a write that
     // failed (101 for a full disk), which may have written part of the record.
     int WriteRecord(std::int64_t n, const AccountRecord& record);
 
 private:
     RecordFile file_;
-    std::int64_t count_ = 0;
+    std::int64_t size_ = 0;
+    int openErrno_ = 0;
 };
 
 }  // namespace nv

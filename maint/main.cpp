@@ -1,7 +1,9 @@
 // nvmaint: the nightly maintenance run over "USER.NRV" in the current directory.
 #include "console.h"
+#include "dosname.h"
 #include "nightlyrun.h"
 #include "programinfo.h"
+#include "startup.h"
 #include "terminal.h"
 
 namespace {
@@ -15,17 +17,20 @@ constexpr nv::ProgramInfo kInfo{
             "the daily turns back to 0, writing each record back in place.\n"
             "On a terminal a key pressed during the run pauses after each account (Enter goes\n"
             "on); without one the report is written as plain lines and nothing waits.\n"
-            "Exit status: 0 when done (also with no USER.NRV); NNN after \"Runtime error NNN\";\n"
-            "255 after Ctrl-C; 128 + the signal after SIGTERM or SIGHUP. See nvmaint(1).\n",
+            "SIGTERM and SIGHUP end the run only once every record is served.\n"
+            "Exit status: 0 when done (also with no USER.NRV, said on standard error); 75 when\n"
+            "another run holds USER.NRV; NNN after \"Runtime error NNN\"; 255 after Ctrl-C;\n"
+            "143 after SIGTERM, 129 after SIGHUP. See nvmaint(1).\n",
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    nv::PrepareStandardStreams();
     nv::AnswerStandardOptions(argc, argv, kInfo);
-    nv::ConsoleIo io = nv::OpenConsoleIo({});
+    const std::string path = nv::FindDosName(nv::kAccountFileName, kInfo.name);
+    nv::ConsoleIo io = nv::OpenConsoleIo({.endSignals = nv::EndSignals::finishFirst});
     nv::Screen screen;
     nv::Console console(screen, *io.keys, *io.display);
-    nv::RunNightly(console);
-    console.EndProgram(0);
+    console.EndProgram(nv::RunNightly(console, path));
 }

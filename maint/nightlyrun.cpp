@@ -2,12 +2,17 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <charconv>
+#include <cstring>
+#include <filesystem>
 #include <initializer_list>
 
 #include "accountfile.h"
 #include "real6.h"
 #include "runtimeerror.h"
+#include "signals.h"
+#include "startup.h"
 
 namespace nv {
 
@@ -140,39 +145,130 @@ void ServiceAccount(Console& console, AccountRecord& record) {
     SetDailyTurns(record, 0);
 }
 
-void RunNightly(Console& console, const std::string& path) {
+namespace {
+
+std::string AbsolutePath(const std::string& path) {
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    return error ? path : absolute.lexically_normal().string();
+}
+
+// "permission denied", as the sysop reads it in a sentence.
+std::string PlainReason(int systemError) {
+    std::string reason = std::strerror(systemError);
+    if (!reason.empty()) reason[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(reason[0])));
+    return reason;
+}
+
+std::string ReadFailureReason(int error) {
+    switch (error) {
+        case kErrorDiskRead: return "the file is shorter than its record count";
+        case kErrorDevice: return "an input/output error";
+        default: return "error " + std::to_string(error);
+    }
+}
+
+// Why a file gave no records, on standard error: the scheduler's mail or journal shows it.
+void SayNothingDone(const AccountFile& file, AccountFileOpening opening, const std::string& path) {
+    const std::string where = AbsolutePath(path);
+    const std::filesystem::path asPath(where);
+    std::string why;
+    switch (opening) {
+        case AccountFileOpening::missing:
+            why = "no " + asPath.filename().string() + " in " + asPath.parent_path().string();
+            break;
+        case AccountFileOpening::cannotOpen:
+            why = "cannot open " + where + " for reading and writing: " + PlainReason(file.OpenErrno());
+            break;
+        case AccountFileOpening::inUse: why = where + " is in use by another run of nvmaint"; break;
+        case AccountFileOpening::opened:
+            why = where + " holds less than one whole record (" + std::to_string(file.Size()) + " bytes)";
+            break;
+    }
+    NoteForSysop("nvmaint: " + why + "; nothing done.");
+}
+
+// Records that could not be read, told as runs of neighbours with the same reason rather than
+// one line each: a file cut short under the run would otherwise fill the log.
+class UnreadRecords {
+public:
+    explicit UnreadRecords(std::string name) : name_(std::move(name)) {}
+    ~UnreadRecords() { Say(); }
+    void Add(std::int64_t record, int error) {
+        if (count_ > 0 && (error != error_ || record != first_ + count_)) Say();
+        if (count_ == 0) first_ = record, error_ = error;
+        ++count_;
+    }
+
+private:
+    void Say() {
+        if (count_ == 0) return;
+        const std::string reason = " of " + name_ + " could not be read (" + ReadFailureReason(error_) + "); ";
+        NoteForSysop(count_ == 1 ? "nvmaint: record " + std::to_string(first_) + reason + "it was left as it was."
+                                 : "nvmaint: records " + std::to_string(first_) + " to " +
+                                       std::to_string(first_ + count_ - 1) + reason +
+                                       "they were left as they were.");
+        count_ = 0;
+    }
+    std::string name_;
+    std::int64_t first_ = 0, count_ = 0;
+    int error_ = 0;
+};
+
+void ClearWholeScreen(Console& console) {
+    console.SetWindow(1, 1, Screen::kWidth, Screen::kHeight);
+    console.ClearWindow();
+}
+
+}  // namespace
+
+int RunNightly(Console& console, const std::string& path) {
     DrawTitleRow(console);
     console.SetWindow(1, 2, Screen::kWidth, Screen::kHeight);
     bool pause = false;
     console.SetBackColor(kBlack);
 
     AccountFile file;
-    file.Open(path);
+    const AccountFileOpening opening = file.Open(path);
     const std::int64_t count = file.RecordCount();
+    if (count == 0) SayNothingDone(file, opening, path);
+    if (opening == AccountFileOpening::inUse) {
+        ClearWholeScreen(console);
+        return kStatusInUse;
+    }
     const std::string countText = std::to_string(count);
     AccountRecord record;
     int failure = 0;  // the first write that failed
-    for (std::int64_t i = 0; i < count; ++i) {
-        console.ClearWindow();
-        if (console.KeyPressed()) pause = true;
-        ShowProgress(console, i, countText);
-        if (!file.ReadRecord(i, record)) continue;  // never write back what was not read whole
-        if (AccountState(record) <= 0) continue;
-        const ServicedBytes before(record);
-        ServiceAccount(console, record);
-        if (const int error = file.WriteRecord(i, record)) {
-            // A write cut short (a full disk) may have left the record half new: the old bytes
-            // go back, so that it stays wholly as it was, and the others are still serviced.
-            before.PutBack(record);
-            file.WriteRecord(i, record);
-            if (failure == 0) failure = error;
+    {
+        UnreadRecords unread(std::filesystem::path(path).filename().string());
+        for (std::int64_t i = 0; i < count; ++i) {
+            console.ClearWindow();
+            if (console.KeyPressed()) pause = true;
+            ShowProgress(console, i, countText);
+            if (const int error = file.ReadRecord(i, record)) {
+                unread.Add(i, error);  // never written back: the buffer holds another record
+                continue;
+            }
+            if (AccountState(record) <= 0) continue;
+            const ServicedBytes before(record);
+            ServiceAccount(console, record);
+            if (const int error = file.WriteRecord(i, record)) {
+                // A write cut short (a full disk) may have left the record half new: the old
+                // bytes go back, so that it stays wholly as it was, and the others are still
+                // serviced.
+                before.PutBack(record);
+                file.WriteRecord(i, record);
+                if (failure == 0) failure = error;
+            }
+            // A stop request or a hang-up takes no more pauses: the pass is finished first.
+            if (pause && !StopRequested()) console.ReadLine();
         }
-        if (pause) console.ReadLine();
     }
 
-    console.SetWindow(1, 1, Screen::kWidth, Screen::kHeight);
-    console.ClearWindow();
+    ClearWholeScreen(console);
     if (failure != 0) RaiseRuntimeError(failure);  // a sysop's log must not say all went well
+    const int signal = DeferredEndSignal();
+    return signal != 0 ? 128 + signal : 0;
 }
 
 }  // namespace nv

@@ -16,9 +16,14 @@ inline constexpr const char* kAccountFileName = "USER.NRV";
 // everything of the record but `balance`, `safeDeposit` and `dailyTurns` stays as it was.
 void ServiceAccount(Console& console, AccountRecord& record);
 
-// The whole run on the account file at path, from the title row to the cleared screen. A record
-// that could not be written stays as it was; the run goes on, and ends with the run-time error of
-// the first such write (101 for a full disk).
-void RunNightly(Console& console, const std::string& path = kAccountFileName);
+// The status of a run refused because another run holds the file (EX_TEMPFAIL: try again later).
+inline constexpr int kStatusInUse = 75;
+
+// The whole run on the account file at path, from the title row to the cleared screen; the
+// status the program is to end with: 0, kStatusInUse, or 128 + the SIGTERM or SIGHUP that came
+// during the pass, which was finished first. A record that could not be written stays as it
+// was; the run goes on, and ends with the run-time error of the first such write (101 for a
+// full disk). Whatever left records unserved is told on standard error (NoteForSysop).
+int RunNightly(Console& console, const std::string& path = kAccountFileName);
 
 }  // namespace nv

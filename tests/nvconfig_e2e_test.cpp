@@ -144,10 +144,11 @@ TEST_F(NvconfigE2E, InvalidInputBoxOnTheTerminalThenEscLeavesNoFile) {
 }
 
 TEST_F(NvconfigE2E, CtrlCAndEndSignalsAtTheFormGiveTheTerminalBackAndWriteNothing) {
+    constexpr int kHangUp = -1;  // the terminal's side closed
     const struct {
         int signal;  // 0: Ctrl-C typed
         int status;
-    } cases[] = {{0, 255}, {SIGTERM, 128 + SIGTERM}, {SIGHUP, 128 + SIGHUP}};
+    } cases[] = {{0, 255}, {SIGTERM, 128 + SIGTERM}, {SIGHUP, 128 + SIGHUP}, {kHangUp, 128 + SIGHUP}};
     for (const auto& c : cases) {
         PtySession s({NV_NVCONFIG}, dir_.string());
         ToEditScreen(s);
@@ -155,11 +156,15 @@ TEST_F(NvconfigE2E, CtrlCAndEndSignalsAtTheFormGiveTheTerminalBackAndWriteNothin
         ASSERT_TRUE(s.WaitForText("Changed"));
         if (c.signal == 0) {
             s.Send("\x03");
+        } else if (c.signal == kHangUp) {
+            s.HangUp();
         } else {
             ::kill(s.Pid(), c.signal);
         }
-        EXPECT_EQ(s.WaitExit(), c.status);
-        EXPECT_TRUE(SameModes(s.ModesAtStart(), s.ModesNow())) << c.status;
+        EXPECT_EQ(s.WaitExit(), c.status) << c.signal;
+        if (c.signal != kHangUp) {
+            EXPECT_TRUE(SameModes(s.ModesAtStart(), s.ModesNow())) << c.signal;
+        }
         EXPECT_FALSE(fs::exists(File()));
     }
 }
@@ -172,6 +177,28 @@ TEST_F(NvconfigE2E, EmptyFileEndsWithError100BeforeTheBanner) {
     EXPECT_FALSE(s.ScreenHas("Press RETURN"));
     EXPECT_TRUE(SameModes(s.ModesAtStart(), s.ModesNow()));
     EXPECT_EQ(fs::file_size(File()), 0u);
+}
+
+// A file left in lower case by a DOS tool or a FAT copy is the one edited and saved; no second
+// file beside it.
+TEST_F(NvconfigE2E, AConfigFileInAnotherCaseIsLoadedAndSavedUnderItsName) {
+    for (const char* name : {"config.nrv", "Config.Nrv"}) {
+        for (const auto& entry : fs::directory_iterator(dir_)) fs::remove(entry.path());
+        ConfigRecord record = DefaultConfigRecord();
+        SetShortString(record.bytes, config_field::kSysopName, "LOWER CASE");
+        SetShortString(record.bytes, config_field::kBbsName, "THE CINDER");  // as a save stores it
+        const std::string bytes(record.bytes.begin(), record.bytes.end());
+        std::ofstream(dir_ / name, std::ios::binary) << bytes;
+        PtySession s({NV_NVCONFIG}, dir_.string());
+        ToEditScreen(s);
+        EXPECT_TRUE(s.ScreenHas("LOWER CASE")) << name;
+        s.Send(kF10);
+        ASSERT_TRUE(s.WaitForText("Return Exits..."));
+        s.Send("\r");
+        EXPECT_EQ(s.WaitExit(), 0);
+        EXPECT_EQ(FileBytes(dir_ / name), bytes) << name;
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1) << name;
+    }
 }
 
 TEST_F(NvconfigE2E, WithoutATerminalItSaysSoAndTouchesNothing) {

@@ -129,42 +129,5 @@ TEST(NvmaintFaults, FullDiskLeavesNoRecordTornAndEndsWith101) {
     EXPECT_NE(after.substr(199 * kRecord, kRecord), before.substr(199 * kRecord, kRecord));
 }
 
-// Stopped at any moment, every record is wholly old or wholly new. SIGTERM and SIGHUP end the
-// run between two records with the terminal given back; even SIGKILL cannot tear a record, since
-// each is written with one system call that a killed process cannot leave half done.
-TEST_F(NvmaintE2E, StoppedMidRunEveryRecordIsOldOrNew) {
-    constexpr std::size_t kCount = 100000;  // long enough to be stopped in the middle
-    const std::string old = original_.substr(0, kRecord);
-    std::ofstream(dir_ / "USER.NRV", std::ios::binary | std::ios::trunc) << old;
-    ASSERT_EQ(RunPlain(dir_.string()).exitStatus, 0);
-    const std::string serviced = Bytes();
-    std::string all;
-    for (std::size_t i = 0; i < kCount; ++i) all += old;
-
-    for (const int signal : {SIGKILL, SIGTERM, SIGHUP}) {
-        std::ofstream(dir_ / "USER.NRV", std::ios::binary | std::ios::trunc) << all;
-        PtySession s({NV_NVMAINT}, dir_.string());
-        ASSERT_TRUE(s.WaitForText("Processing Record "));
-        // Stopped only once the screen is past record 0, which is then written: some records
-        // are new. (The first picture can come before it is.)
-        for (int i = 0; i < 200 && s.ScreenHas("Processing Record 0 out"); ++i) s.Settle(5, 20);
-        ::kill(s.Pid(), signal);
-        EXPECT_EQ(s.WaitExit(), 128 + signal);
-        if (signal != SIGKILL) {
-            EXPECT_TRUE(SameModes(s.ModesAtStart(), s.ModesNow())) << signal;
-        }
-        const std::string after = Bytes();
-        ASSERT_EQ(after.size(), all.size());
-        std::size_t newOnes = 0;
-        for (std::size_t n = 0; n < kCount; ++n) {
-            const std::string record = after.substr(n * kRecord, kRecord);
-            ASSERT_TRUE(record == serviced || record == old) << "record " << n << ", signal " << signal;
-            newOnes += record == serviced;
-        }
-        EXPECT_GT(newOnes, 0u) << signal;
-        EXPECT_LT(newOnes, kCount) << signal;
-    }
-}
-
 }  // namespace
 }  // namespace nv::test

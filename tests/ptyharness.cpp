@@ -121,6 +121,11 @@ void PtySession::Send(std::string_view bytes) {
     }
 }
 
+void PtySession::HangUp() {
+    close(master_);
+    master_ = -1;  // poll then only waits
+}
+
 bool PtySession::Pump(int timeoutMs) {
     pollfd p{master_, POLLIN, 0};
     if (poll(&p, 1, timeoutMs) <= 0) return false;

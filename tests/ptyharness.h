@@ -31,6 +31,9 @@ public:
     PtySession& operator=(const PtySession&) = delete;
 
     void Send(std::string_view bytes);
+    // The terminal's side closed, as when an SSH link drops: the program's terminal hangs up.
+    // What it showed until then stays readable.
+    void HangUp();
     // Reads output until the text is on the screen; false after the timeout.
     bool WaitForText(std::string_view utf8, int timeoutMs = 5000);
     // Reads output until none has come for quietMs.

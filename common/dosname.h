@@ -1,0 +1,18 @@
+// The game's files as DOS finds them: a DOS name has no case, and copies from FAT media and
+// archives often come in lower case.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace nv {
+
+// The entry of the current folder that stands for `name`: the exact name when it is there,
+// else the one whose name equals it case-insensitively (of several, the lowest in byte order,
+// and the sysop is told which). The exact name when none does, so that a new file gets it.
+std::string FindDosName(std::string_view name, std::string_view program);
+
+// The current folder as an absolute path, for the sysop's notices.
+std::string CurrentFolder();
+
+}  // namespace nv

@@ -1,0 +1,285 @@
+// nvmaint against what a Linux host does around a run: closed descriptors, a log reader that
+// dies, a hang-up, a stop request, a second run, names in another case, files that give
+// nothing. Each case is a real process; the file after it must hold exactly one night, or be
+// as it was for a run that did nothing.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/mount.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "ptyharness.h"
+#include "testsupport.h"
+
+namespace nv::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::size_t kRecord = 308;
+constexpr int kInUse = 75;
+
+std::string Quoted(const fs::path& p) { return "'" + p.string() + "'"; }
+
+class NvmaintHost : public ::testing::Test {
+protected:
+    // The sample's 24 accounts, `copies` times over.
+    void LaySample(int copies, const std::string& name = "USER.NRV") {
+        const std::string command = "cd " + Quoted(dir_) + " && '" NV_SAMPLE "' sample.tmp";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+        const std::string one = FileBytes(dir_ / "sample.tmp");
+        fs::remove(dir_ / "sample.tmp");
+        std::string all;
+        for (int i = 0; i < copies; ++i) all += one;
+        Lay(all, name);
+    }
+    void Lay(const std::string& bytes, const std::string& name = "USER.NRV") {
+        std::ofstream(dir_ / name, std::ios::binary | std::ios::trunc) << bytes;
+        original_ = bytes;
+        night_ = OneNight(bytes);
+    }
+    // What one undisturbed run makes of the bytes, in a folder of its own.
+    static std::string OneNight(const std::string& bytes) {
+        ScratchDir other("nvmaint-reference");
+        std::ofstream(other.Path() / "USER.NRV", std::ios::binary) << bytes;
+        const std::string run = "cd " + Quoted(other.Path()) + " && '" NV_NVMAINT "' </dev/null >/dev/null 2>&1";
+        EXPECT_EQ(std::system(run.c_str()), 0);
+        return FileBytes(other.Path() / "USER.NRV");
+    }
+    // A shell line in the folder; its status is what it echoes last.
+    ChildResult Shell(const std::string& line) const {
+        return RunShell("cd " + Quoted(dir_) + " && " + line);
+    }
+    std::string Bytes(const std::string& name = "USER.NRV") const { return FileBytes(dir_ / name); }
+
+    ScratchDir scratch_{"nvmaint-host"};
+    const fs::path dir_ = scratch_.Path();
+    std::string original_, night_;
+};
+
+// Descriptors closed by a scheduler, and a reader of the report that goes away early: the
+// report may be lost, the night never is.
+TEST_F(NvmaintHost, ClosedOrBrokenOutputStillServesEveryRecord) {
+    LaySample(100);  // 2,400 accounts: a report far longer than a pipe holds
+    ASSERT_NE(night_, original_);
+    const struct {
+        const char* name;
+        const char* line;
+    } cases[] = {
+        {"standard output closed", "'" NV_NVMAINT "' </dev/null >&- 2>/dev/null; echo $?"},
+        {"standard input closed", "'" NV_NVMAINT "' <&- >/dev/null 2>&1; echo $?"},
+        {"standard error closed", "'" NV_NVMAINT "' </dev/null >/dev/null 2>&-; echo $?"},
+        {"all three closed", "'" NV_NVMAINT "' <&- >&- 2>&-; echo $?"},
+        {"a reader that stops early", "{ '" NV_NVMAINT "' </dev/null; echo $? >status; } | head -c 100 >/dev/null; cat status"},
+        {"a reader that is gone", "{ '" NV_NVMAINT "' </dev/null; echo $? >status; } | true; cat status"},
+        {"a full log", "'" NV_NVMAINT "' </dev/null >/dev/full; echo $?"},
+    };
+    for (const auto& c : cases) {
+        Lay(original_);
+        const ChildResult r = Shell(c.line);
+        EXPECT_EQ(r.output, "0\n") << c.name;
+        EXPECT_TRUE(Bytes() == night_) << c.name;
+        EXPECT_EQ(fs::file_size(dir_ / "USER.NRV"), original_.size()) << c.name;
+    }
+}
+
+// SIGTERM and SIGHUP on a terminal, at the pause and in the middle of a long run: the pass is
+// finished, with no more waits, and the status names the signal. Under nohup a hang-up is no
+// reason for another status. The terminal is given back in each case it is still there.
+TEST_F(NvmaintHost, StopAndHangUpFinishThePassFirst) {
+    const std::vector<std::string> plain = {NV_NVMAINT};
+    const std::vector<std::string> nohup = {"/bin/sh", "-c", "trap '' HUP; exec '" NV_NVMAINT "'"};
+    enum How { term, hup, hangUp };
+    const struct {
+        const char* name;
+        int copies;
+        bool atPause;
+        How how;
+        const std::vector<std::string>& argv;
+        int status;
+    } cases[] = {
+        {"SIGTERM at the pause", 1, true, term, plain, 143},
+        {"SIGHUP at the pause", 1, true, hup, plain, 129},
+        {"the terminal closed at the pause", 1, true, hangUp, plain, 129},
+        {"the terminal closed at the pause under nohup", 1, true, hangUp, nohup, 0},
+        {"SIGTERM mid-run", 2000, false, term, plain, 143},
+        {"SIGHUP mid-run", 2000, false, hup, plain, 129},
+        {"the terminal closed mid-run", 2000, false, hangUp, plain, 129},
+    };
+    for (const auto& c : cases) {
+        LaySample(c.copies);
+        PtySession s(c.argv, dir_.string());
+        if (c.atPause) {
+            s.Send("x");
+            ASSERT_TRUE(s.WaitForText("Resetting Daily Turns to 0")) << c.name;
+            s.Settle(100);
+        } else {
+            ASSERT_TRUE(s.WaitForText("Processing Record ")) << c.name;
+            for (int i = 0; i < 200 && s.ScreenHas("Processing Record 0 out"); ++i) s.Settle(5, 20);
+        }
+        if (c.how == hangUp) {
+            s.HangUp();
+        } else {
+            ::kill(s.Pid(), c.how == term ? SIGTERM : SIGHUP);
+        }
+        EXPECT_EQ(s.WaitExit(20000), c.status) << c.name;
+        if (c.how == term) {
+            EXPECT_TRUE(SameModes(s.ModesAtStart(), s.ModesNow())) << c.name;
+        }
+        EXPECT_TRUE(Bytes() == night_) << c.name;
+    }
+}
+
+// Killed at any moment, every record is still wholly old or wholly new: each is written with one
+// system call, which a killed process cannot leave half done.
+TEST_F(NvmaintHost, KilledMidRunLeavesNoRecordTorn) {
+    constexpr std::size_t kCount = 100000;
+    LaySample(1);
+    const std::string old = original_.substr(0, kRecord), serviced = night_.substr(0, kRecord);
+    std::string all;
+    for (std::size_t i = 0; i < kCount; ++i) all += old;
+    std::ofstream(dir_ / "USER.NRV", std::ios::binary | std::ios::trunc) << all;
+    PtySession s({NV_NVMAINT}, dir_.string());
+    ASSERT_TRUE(s.WaitForText("Processing Record "));
+    for (int i = 0; i < 200 && s.ScreenHas("Processing Record 0 out"); ++i) s.Settle(5, 20);
+    ::kill(s.Pid(), SIGKILL);
+    EXPECT_EQ(s.WaitExit(), 128 + SIGKILL);
+    const std::string after = Bytes();
+    ASSERT_EQ(after.size(), all.size());
+    std::size_t newOnes = 0;
+    for (std::size_t n = 0; n < kCount; ++n) {
+        const std::string record = after.substr(n * kRecord, kRecord);
+        ASSERT_TRUE(record == serviced || record == old) << "record " << n;
+        newOnes += record == serviced;
+    }
+    EXPECT_GT(newOnes, 0u);
+    EXPECT_LT(newOnes, kCount);
+}
+
+// A second run while the first waits at its pause changes nothing and says why; the first,
+// let go, applies its one night.
+TEST_F(NvmaintHost, ASecondRunIsRefusedWhileTheFirstHoldsTheFile) {
+    LaySample(1);
+    PtySession first({NV_NVMAINT}, dir_.string());
+    first.Send("x");
+    ASSERT_TRUE(first.WaitForText("Resetting Daily Turns to 0"));
+    const std::string held = Bytes();  // record 0 served, the rest waiting
+    const ChildResult second = Shell("'" NV_NVMAINT "' </dev/null 2>&1 >/dev/null; echo $?");
+    EXPECT_EQ(second.output, "nvmaint: " + (dir_ / "USER.NRV").string() +
+                                 " is in use by another run of nvmaint; nothing done.\n" +
+                                 std::to_string(kInUse) + "\n");
+    EXPECT_TRUE(Bytes() == held);
+    ::kill(first.Pid(), SIGTERM);
+    EXPECT_EQ(first.WaitExit(), 143);
+    EXPECT_TRUE(Bytes() == night_);
+    // The lock went with the first run.
+    Lay(original_);
+    EXPECT_EQ(Shell("'" NV_NVMAINT "' </dev/null >/dev/null 2>&1; echo $?").output, "0\n");
+    EXPECT_TRUE(Bytes() == night_);
+}
+
+// The player file as DOS tools and FAT copies leave it: found whatever its case, served under
+// its own name, and no second file made.
+TEST_F(NvmaintHost, PlayerFileFoundWhateverItsCase) {
+    LaySample(1, "scratch.tmp");
+    const std::string sample = original_;
+    fs::remove(dir_ / "scratch.tmp");
+    const struct {
+        std::vector<std::string> present;  // the first is the one to be served
+        const char* notice;                // on standard error, after the folder
+    } cases[] = {
+        {{"user.nrv"}, ""},
+        {{"User.Nrv"}, ""},
+        {{"USER.NRV", "user.nrv"}, ""},
+        {{"USER.nrv", "user.NRV"}, "; USER.nrv was used, not user.NRV."},
+    };
+    for (const auto& c : cases) {
+        for (const auto& entry : fs::directory_iterator(dir_)) fs::remove(entry.path());
+        for (const auto& name : c.present) std::ofstream(dir_ / name, std::ios::binary) << sample;
+        const ChildResult r = Shell("'" NV_NVMAINT "' </dev/null 2>&1 >/dev/null; echo $?");
+        const std::string notice = *c.notice == '\0' ? ""
+                                   : "nvmaint: several files stand for USER.NRV in " + dir_.string() +
+                                         c.notice + "\n";
+        EXPECT_EQ(r.output, notice + "0\n") << c.present[0];
+        EXPECT_TRUE(FileBytes(dir_ / c.present[0]) == night_) << c.present[0];
+        for (std::size_t i = 1; i < c.present.size(); ++i) {
+            EXPECT_TRUE(FileBytes(dir_ / c.present[i]) == sample) << c.present[i];
+        }
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()),
+                  static_cast<long>(c.present.size()));
+    }
+}
+
+// A file that gives nothing to serve: status 0, as scripts rely on, the file as it was, and one
+// line on standard error that says why. A run that went well says nothing there.
+TEST_F(NvmaintHost, NothingDoneIsSaid) {
+    LaySample(1, "sample.bin");
+    const std::string sample = original_;
+    const std::string user = (dir_ / "USER.NRV").string();
+    const struct {
+        const char* name;
+        std::function<void()> make;
+        std::string notice;
+        bool needsNonRoot = false;  // root may write any file
+    } cases[] = {
+        {"no file", [] {}, "nvmaint: no USER.NRV in " + dir_.string() + "; nothing done.\n"},
+        {"an empty file", [&] { std::ofstream{user}; },
+         "nvmaint: " + user + " holds less than one whole record (0 bytes); nothing done.\n"},
+        {"a file cut short", [&] { std::ofstream(user, std::ios::binary) << sample.substr(0, 307); },
+         "nvmaint: " + user + " holds less than one whole record (307 bytes); nothing done.\n"},
+        {"a folder", [&] { fs::create_directory(user); },
+         "nvmaint: cannot open " + user + " for reading and writing: is a directory; nothing done.\n"},
+        {"no right to write", [&] {
+             std::ofstream(user, std::ios::binary) << sample;
+             fs::permissions(user, fs::perms::owner_read);
+         },
+         "nvmaint: cannot open " + user + " for reading and writing: permission denied; nothing done.\n",
+         true},
+        {"a good night", [&] { std::ofstream(user, std::ios::binary) << sample; }, ""},
+    };
+    for (const auto& c : cases) {
+        if (c.needsNonRoot && ::geteuid() == 0) continue;
+        fs::remove_all(user);
+        c.make();
+        const auto bytesNow = [&] { return fs::is_regular_file(user) ? FileBytes(user) : "(a folder)"; };
+        const std::string before = bytesNow();
+        const ChildResult r = Shell("'" NV_NVMAINT "' </dev/null 2>&1 >/dev/null; echo $?");
+        EXPECT_EQ(r.output, c.notice + "0\n") << c.name;
+        if (!c.notice.empty()) {
+            EXPECT_TRUE(bytesNow() == before) << c.name;
+        }
+    }
+    EXPECT_TRUE(FileBytes(user) == night_);
+}
+
+// A read-only file system: its file cannot be opened for writing, even by root.
+TEST(NvmaintReadOnlyMount, NothingDoneIsSaid) {
+    SmallDisk disk(64 * 1024);
+    if (!disk.Mounted()) GTEST_SKIP() << "no small disk can be mounted here";
+    const std::string sample = "cd '" + disk.Path() + "' && '" NV_SAMPLE "' USER.NRV";
+    ASSERT_EQ(std::system(sample.c_str()), 0);
+    const std::string before = FileBytes(disk.Path() + "/USER.NRV");
+    ASSERT_EQ(::mount(nullptr, disk.Path().c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
+    const ChildResult r = RunShell("cd '" + disk.Path() + "' && '" NV_NVMAINT "' </dev/null 2>&1 >/dev/null; echo $?");
+    EXPECT_EQ(r.output, "nvmaint: cannot open " + disk.Path() +
+                            "/USER.NRV for reading and writing: read-only file system; nothing done.\n0\n");
+    EXPECT_TRUE(FileBytes(disk.Path() + "/USER.NRV") == before);
+}
+
+// The file cut short while the run waits at its pause: the records it lost are told as one
+// run, after the terminal is given back, and left as they were.
+TEST_F(NvmaintHost, RecordsLostUnderTheRunAreSaid) {
+    LaySample(1);
+    PtySession s({NV_NVMAINT}, dir_.string());
+    s.Send("x");
+    ASSERT_TRUE(s.WaitForText("Resetting Daily Turns to 0"));
+    fs::resize_file(dir_ / "USER.NRV", 5 * kRecord);
+    ::kill(s.Pid(), SIGTERM);
+    EXPECT_EQ(s.WaitExit(), 143);
+    EXPECT_TRUE(s.ScreenHas("nvmaint: records 5 to 23 of USER.NRV could not be read (the file is"));
+    EXPECT_TRUE(Bytes() == night_.substr(0, 5 * kRecord));
+}
+
+}  // namespace
+}  // namespace nv::test
