@@ -48,7 +48,7 @@ void Console::SetWindow(int x1, int y1, int x2, int y2) {
 }
 
 void Console::ClearWindow() {
-    ActOnSignals();
+    ActOnEndSignals();
     if (drawCells_) FillRect(screen_, x1_, y1_, x2_, y2_, ' ', attr_);
     cursorX_ = cursorY_ = 1;
     ShowCursorMove();
@@ -96,7 +96,7 @@ void Console::WriteLine(std::string_view text, std::span<const ColourRun> runs) 
 }
 
 bool Console::KeyPressed() {
-    if (const int signal = TerminationSignal()) EndProgram(128 + signal);
+    ActOnEndSignals();
     return keys_.KeyWaiting();
 }
 
@@ -108,6 +108,32 @@ std::optional<Key> Console::ReadKey() {
         ActOnSignals();
         if (key || keys_.InputEnded() || StopRequested()) return key;
     }
+}
+
+namespace {
+
+bool TakeCtrlBreak() {
+    if (!CtrlBreakNoted()) return false;
+    ClearCtrlBreak();
+    return true;
+}
+
+}  // namespace
+
+std::optional<Key> Console::ReadFormKey() {
+    bool broke = false;  // taken out while the wait goes on, noted again after it
+    std::optional<Key> key;
+    for (;;) {
+        ActOnEndSignals();
+        broke |= TakeCtrlBreak();
+        Present(true);
+        key = keys_.ReadKey();
+        broke |= TakeCtrlBreak();
+        ActOnEndSignals();
+        if (key || keys_.InputEnded() || StopRequested()) break;
+    }
+    if (broke) NoteCtrlBreak();
+    return key;
 }
 
 std::string Console::ReadLine() {
@@ -139,8 +165,12 @@ void Console::EndProgram(int status) {
     std::exit(status);
 }
 
-void Console::ActOnSignals() {
+void Console::ActOnEndSignals() {
     if (const int signal = TerminationSignal()) EndProgram(128 + signal);
+}
+
+void Console::ActOnSignals() {
+    ActOnEndSignals();
     if (!CtrlBreakNoted()) return;
     ClearCtrlBreak();
     keys_.DiscardKeys();

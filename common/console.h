@@ -30,7 +30,8 @@ public:
     // The window by 1-based screen corners; the cursor goes to its top left. Corners that do not
     // make a window on the screen are ignored.
     void SetWindow(int x1, int y1, int x2, int y2);
-    // Blanks the window in the current colours; the cursor goes to its top left.
+    // Blanks the window in the current colours; the cursor goes to its top left. A clear is no
+    // text output: it does not act on Ctrl-Break.
     void ClearWindow();
     // Window coordinates; a position outside the window is ignored.
     void GotoXY(int x, int y);
@@ -57,6 +58,10 @@ public:
     // Shows the screen and waits for a key, acting on Ctrl-Break and the end signals; nothing
     // only when no key can come any more, or a stop was requested (StopRequested).
     std::optional<Key> ReadKey();
+    // A key for a form, whose keys are read past the console: Ctrl-Break is not acted on but
+    // stays noted for the console's next key read, line input or text output. The end signals
+    // are acted on as by ReadKey.
+    std::optional<Key> ReadFormKey();
     // A line typed with echo, ended by Enter; Backspace takes back the last character.
     std::string ReadLine();
 
@@ -72,6 +77,7 @@ public:
 private:
     // Ctrl-Break and the end signals are acted on before the console does anything.
     void ActOnSignals();
+    void ActOnEndSignals();
     // The text in the cells and told to the display, the cursor after it; in runs of colours
     // when there are any.
     void WriteText(std::string_view text, std::span<const ColourRun> runs = {});

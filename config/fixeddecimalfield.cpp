@@ -33,8 +33,7 @@ void FixedDecimalField::SetValue(Real6 value) {
     const std::string whole = text.substr(0, dot);
     const std::string decimals = dot == std::string::npos ? std::string() : text.substr(dot + 1);
     const auto wholeCells = static_cast<std::size_t>(whole_);
-    unshown_.reset();
-    if (whole.size() > wholeCells) unshown_ = value;
+    setValue_ = value;
     std::string shown = whole.substr(0, wholeCells);
     shown.insert(0, wholeCells - shown.size(), ' ');
     cells_ = shown + '.' + decimals;
@@ -69,13 +68,13 @@ Real6Parse FixedDecimalField::Read() {
 }
 
 Real6 FixedDecimalField::Value() {
-    if (unshown_) return *unshown_;
+    if (setValue_) return *setValue_;
     const Real6Parse parse = Read();
     return parse.errorPos == 0 ? parse.value : Real6{};
 }
 
 std::optional<std::string> FixedDecimalField::Refusal() {
-    const Real6Parse parse = unshown_ ? Real6Parse{*unshown_, 0} : Read();
+    const Real6Parse parse = setValue_ ? Real6Parse{*setValue_, 0} : Read();
     if (parse.errorPos == 0 && Real6Compare(parse.value, minimum_) >= 0 &&
         Real6Compare(parse.value, maximum_) <= 0) {
         return std::nullopt;
@@ -203,7 +202,7 @@ FormAction FixedDecimalField::HandleKey(Console& console, const Key& key) {
                 return FormAction::none;
             }
     }
-    if (cells_ != before) unshown_.reset();
+    if (cells_ != before) setValue_.reset();
     Draw(screen, true);
     PlaceCursor(screen);
     return FormAction::none;

@@ -64,7 +64,7 @@ FormAction HandleKeys(Console& console, std::span<const KeyBinding> keyTable,
     FormRun run(console, items);
     run.Start();
     for (;;) {
-        const auto key = console.ReadKey();
+        const auto key = console.ReadFormKey();
         if (!key) return FormAction::escape;
         if (const auto action = TableAction(keyTable, key->code)) {
             switch (*action) {

@@ -183,9 +183,10 @@ private:
     std::string cells_;
     int cursor_ = 1;  // 1 .. W and W + 2 .. W + 1 + D: never the "."
     Real6 minimum_{}, maximum_{};
-    // A value set that the whole cells cannot hold: it is what the field gives back until a
-    // key changes the field, so that a damaged amount is never cut down by merely saving.
-    std::optional<Real6> unshown_;
+    // The value set, bit for bit: what the field gives back until a key changes its cells, so
+    // that an amount with more decimals than the cells show, or a whole part too long for them,
+    // is never cut down by merely saving.
+    std::optional<Real6> setValue_;
 };
 
 // Items of one row each, ticked "[X]" or not "[ ]".

@@ -65,7 +65,7 @@ void ShowInvalidInputBox(Console& console, std::string_view range) {
     const Button button = DrawButton(screen, kTop + 7);
     screen.ShowCursor(false);
     for (;;) {
-        const auto key = console.ReadKey();
+        const auto key = console.ReadFormKey();
         if (!key || Closes(*key, button)) break;
     }
     console.display().Delay(kCloseDelayMs);

@@ -21,7 +21,8 @@ constexpr nv::ProgramInfo kInfo{
             "overwrite and insert. F10 saves, Esc leaves without saving.\n"
             "Exit status: 0 when done, with or without a save; 1 without a terminal; NNN after\n"
             "\"Runtime error NNN\" (100 a damaged file, 5 a read-only one, 101 a full disk);\n"
-            "255 after Ctrl-C; 128 + the signal after SIGTERM or SIGHUP. See nvconfig(1).\n",
+            "255 after Ctrl-C (on the form it is only noted until the form ends); 128 + the\n"
+            "signal after SIGTERM or SIGHUP. See nvconfig(1).\n",
 };
 
 constexpr int kNoTerminalStatus = 1;

@@ -297,14 +297,31 @@ TEST_F(FormFieldTest, StartingInterestTextReadsAsTheDefaultBytes) {
     EXPECT_EQ(HexOf(Number("0.00157")), "77374f75c84d");
 }
 
-TEST_F(FormFieldTest, AmountTooWideForItsCellsComesBackAsSetUntilEdited) {
-    FixedDecimalField jackpot(65, 11, 10, 2);
-    const Real6 huge = Number("123456789012");
-    jackpot.SetValue(huge);
-    jackpot.SetRange(Number("0"), Number("999999999"));
-    EXPECT_EQ(HexOf(jackpot.Value()), HexOf(huge));
-    Edit(jackpot, {'1'});
-    EXPECT_EQ(HexOf(jackpot.Value()), HexOf(Number("1")));
+// Until a key changes its cells a field gives back its set value bit for bit: more decimals
+// than its cells show, or a whole part too long for them, are never cut down by a mere save;
+// keys that move the cursor or normalise unchanged cells change nothing either.
+TEST_F(FormFieldTest, AFieldGivesBackItsSetValueUntilItsCellsChange) {
+    const struct {
+        const char* set;
+        int whole, decimals;
+        std::vector<int> keys;
+        const char* read;  // what the field gives back after the keys
+    } cases[] = {
+        {"123456789012", 10, 2, {}, "123456789012"},       // too long for the whole cells
+        {"1234.567", 7, 2, {}, "1234.567"},                // more decimals than the cells
+        {"250.125", 7, 2, {kKeyRight, kKeyHome, kKeyEnd, '.'}, "250.125"},
+        {"0.001575", 1, 8, {kKeyIns, kKeyIns}, "0.001575"},
+        {"1234.567", 7, 2, {'1'}, "1"},                    // a digit typed: the cells count
+        {"1234.567", 7, 2, {kKeyEnd, kKeyDel}, "1234.5"},
+        {"123456789012", 10, 2, {'1'}, "1"},
+    };
+    for (const auto& c : cases) {
+        FixedDecimalField field(65, 11, c.whole, c.decimals);
+        field.SetValue(Number(c.set));
+        field.SetRange(Number("0"), Number("999999999999"));
+        Edit(field, c.keys);
+        EXPECT_EQ(HexOf(field.Value()), HexOf(Number(c.read))) << c.set << " after " << c.keys.size() << " keys";
+    }
 }
 
 // ---- Check boxes --------------------------------------------------------------------------------

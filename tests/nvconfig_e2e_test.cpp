@@ -143,20 +143,18 @@ TEST_F(NvconfigE2E, InvalidInputBoxOnTheTerminalThenEscLeavesNoFile) {
     EXPECT_FALSE(fs::exists(File()));
 }
 
-TEST_F(NvconfigE2E, CtrlCAndEndSignalsAtTheFormGiveTheTerminalBackAndWriteNothing) {
+TEST_F(NvconfigE2E, EndSignalsAtTheFormGiveTheTerminalBackAndWriteNothing) {
     constexpr int kHangUp = -1;  // the terminal's side closed
     const struct {
-        int signal;  // 0: Ctrl-C typed
+        int signal;
         int status;
-    } cases[] = {{0, 255}, {SIGTERM, 128 + SIGTERM}, {SIGHUP, 128 + SIGHUP}, {kHangUp, 128 + SIGHUP}};
+    } cases[] = {{SIGTERM, 128 + SIGTERM}, {SIGHUP, 128 + SIGHUP}, {kHangUp, 128 + SIGHUP}};
     for (const auto& c : cases) {
         PtySession s({NV_NVCONFIG}, dir_.string());
         ToEditScreen(s);
         s.Send("\x1bsChanged");
         ASSERT_TRUE(s.WaitForText("Changed"));
-        if (c.signal == 0) {
-            s.Send("\x03");
-        } else if (c.signal == kHangUp) {
+        if (c.signal == kHangUp) {
             s.HangUp();
         } else {
             ::kill(s.Pid(), c.signal);
@@ -166,6 +164,48 @@ TEST_F(NvconfigE2E, CtrlCAndEndSignalsAtTheFormGiveTheTerminalBackAndWriteNothin
             EXPECT_TRUE(SameModes(s.ModesAtStart(), s.ModesNow())) << c.signal;
         }
         EXPECT_FALSE(fs::exists(File()));
+    }
+}
+
+// The form reads its keys past the console: Ctrl-C there is only noted, and the form goes on.
+// The console acts on the note at its next text output or line input, which after F10 comes
+// once the file is saved; a clear is no output, so after Esc nothing acts on it.
+TEST_F(NvconfigE2E, CtrlCOnTheFormIsNotedAndActedOnAfterIt) {
+    const struct {
+        const char* name;
+        const char* keys;  // after Alt+S, "Changed" and Ctrl-C
+        int status;
+        bool saved;
+    } cases[] = {
+        {"then F10", "X\x1b[21~", 255, true},
+        {"then Esc", "X\x1b", 0, false},
+        {"in the invalid-input box", "\x1br250\t\x03\r\x1b", 0, false},
+    };
+    for (const auto& c : cases) {
+        fs::remove(File());
+        PtySession s({NV_NVCONFIG}, dir_.string());
+        ToEditScreen(s);
+        s.Send("\x1bsChanged");
+        ASSERT_TRUE(s.WaitForText("Changed"));
+        s.Send("\x03");
+        s.Settle(100);
+        EXPECT_TRUE(s.ScreenHas("F10 to EXIT and SAVE Configuration")) << c.name;
+        for (const char* k = c.keys; *k != '\0'; ++k) {
+            s.Send(std::string_view(k, 1));
+            if (*k == '\t') {
+                ASSERT_TRUE(s.WaitForText("Invalid Input!")) << c.name;
+            }
+        }
+        if (c.saved) {
+            ASSERT_TRUE(s.WaitForText("^C")) << c.name;
+        }
+        EXPECT_EQ(s.WaitExit(), c.status) << c.name;
+        EXPECT_TRUE(SameModes(s.ModesAtStart(), s.ModesNow())) << c.name;
+        ASSERT_EQ(fs::exists(File()), c.saved) << c.name;
+        if (c.saved) {
+            EXPECT_TRUE(s.ScreenHas("Configuration file has been saved.")) << c.name;
+            EXPECT_NE(Bytes().find("CHANGEDX"), std::string::npos) << c.name;
+        }
     }
 }
 
