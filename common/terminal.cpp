@@ -10,15 +10,21 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <climits>
+#include <cwchar>
 #include <chrono>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <optional>
+#include <vector>
 
 #include "cp437.h"
+#include "keysequence.h"
 #include "plaintext.h"
 #include "signals.h"
 
@@ -38,6 +44,17 @@ struct CellLook {
     short pair;
     attr_t attrs;
 };
+
+// With no colours the look is told by renditions: a coloured background (the focused label and
+// field, the boxes, the title row) is reverse video, a bright text bold, and the warm colours
+// the look marks things with (yellow and light red: hot letters, the focused field) underlined.
+attr_t MonochromeLook(int fg, int bg) {
+    attr_t attrs = A_NORMAL;
+    if (bg != 0) attrs |= A_REVERSE;
+    if (fg & 8) attrs |= A_BOLD;
+    if ((fg & 5) == 4) attrs |= A_UNDERLINE;  // red or brown, either brightness
+    return attrs;
+}
 
 // One colour pair for each foreground and background. With 16 colours a bright foreground is
 // its own colour; with 8 it is the base colour made bold.
@@ -72,8 +89,7 @@ public:
                 return {static_cast<short>(bg * 8 + (fg & 7)), attrs};
             case Palette::none: break;
         }
-        if (bg > fg) attrs |= A_REVERSE;  // light on dark or the other way, at least
-        return {0, attrs};
+        return {0, attrs | MonochromeLook(fg, bg)};
     }
 
 private:
@@ -82,6 +98,7 @@ private:
 
 // ---- Keys -----------------------------------------------------------------------------------
 
+// ncurses' key codes to ours. Keys with no use here (F1, PgUp...) have none and are ignored.
 std::optional<int> FunctionKeyCode(int key) {
     switch (key) {
         case KEY_F(10): return kKeyF10;
@@ -91,7 +108,7 @@ std::optional<int> FunctionKeyCode(int key) {
         case KEY_UP: return kKeyUp;
         case KEY_DOWN: return kKeyDown;
         case KEY_HOME:
-        case KEY_A1: return kKeyHome;
+        case KEY_A1: return kKeyHome;  // the keypad's corners, as the description names them
         case KEY_END:
         case KEY_C1: return kKeyEnd;
         case KEY_IC: return kKeyIns;
@@ -102,6 +119,19 @@ std::optional<int> FunctionKeyCode(int key) {
     }
 }
 
+// Keys that ncurses knows only by their names in a terminal's description, as extended keys:
+// the keypad's own keys, and xterm's keypad digits named as the keys they stand on. The
+// description holds; what it does not name is read by ReadKeySequence.
+constexpr struct {
+    const char* name;
+    int key;
+} kNamedKeypadKeys[] = {
+    {"kpZRO", '0'}, {"kp1", '1'}, {"kp2", '2'}, {"kp3", '3'}, {"kp4", '4'}, {"kp5", '5'},
+    {"kp6", '6'},   {"kp7", '7'}, {"kp8", '8'}, {"kp9", '9'}, {"kpDOT", '.'}, {"kpCMA", ','},
+    {"kpADD", '+'}, {"kpSUB", '-'}, {"kpMUL", '*'}, {"kpDIV", '/'},
+    {"ka2", kKeyUp}, {"kb1", kKeyLeft}, {"kb3", kKeyRight}, {"kc2", kKeyDown},
+};
+
 int CharacterCode(wint_t c) {
     if (c == '\n' || c == '\r') return kKeyEnter;
     if (c == 127) return kKeyBackspace;  // what most terminals send for Backspace
@@ -109,6 +139,89 @@ int CharacterCode(wint_t c) {
     const int byte = Cp437FromUnicode(static_cast<char32_t>(c));
     return byte > 0 ? byte : kKeyRefused;
 }
+
+// ---- Characters -----------------------------------------------------------------------------
+
+// The locale's character set when it names one; under C or POSIX, where none was chosen, UTF-8
+// is assumed. True for UTF-8.
+bool ChooseCharacterSet() {
+    std::setlocale(LC_ALL, "");
+    const char* ctype = std::setlocale(LC_CTYPE, nullptr);
+    if (ctype == nullptr || std::strcmp(ctype, "C") == 0 || std::strcmp(ctype, "POSIX") == 0) {
+        std::setlocale(LC_CTYPE, "C.UTF-8");
+    }
+    return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+}
+
+// Whether the locale's character set has the character, in bytes that are no C1 control: an
+// 8-bit terminal obeys 0x80..0x9F (0x90 starts a device control string in GNU screen).
+bool CharacterSetHas(wchar_t c) {
+    char bytes[MB_LEN_MAX];
+    std::mbstate_t state{};
+    const std::size_t n = std::wcrtomb(bytes, c, &state);
+    if (n == static_cast<std::size_t>(-1)) return false;
+    return std::none_of(bytes, bytes + n, [](char b) {
+        const auto u = static_cast<unsigned char>(b);
+        return u >= 0x80 && u <= 0x9F;
+    });
+}
+
+// A code page 437 byte shown without its glyph: frames in the terminal's line-drawing set
+// (double lines as single ones), shades as its checkerboard, and plain ASCII for the rest.
+chtype FallbackGlyph(std::uint8_t byte) {
+    switch (byte) {
+        case 179: case 186: return ACS_VLINE;
+        case 196: case 205: return ACS_HLINE;
+        case 218: case 201: case 213: case 214: return ACS_ULCORNER;
+        case 191: case 187: case 183: case 184: return ACS_URCORNER;
+        case 192: case 200: case 211: case 212: return ACS_LLCORNER;
+        case 217: case 188: case 189: case 190: return ACS_LRCORNER;
+        case 195: case 204: case 198: case 199: return ACS_LTEE;
+        case 180: case 185: case 181: case 182: return ACS_RTEE;
+        case 194: case 203: case 209: case 210: return ACS_TTEE;
+        case 193: case 202: case 207: case 208: return ACS_BTEE;
+        case 197: case 206: case 215: case 216: return ACS_PLUS;
+        case 176: case 177: case 178: return ACS_CKBOARD;
+        case 219: case 254: return ACS_BLOCK;
+        case 220: case 223: case 221: case 222: return ' ';  // half blocks: a shadow, blank
+        case 249: case 250: return '.';
+        case 24: return ACS_UARROW;
+        case 25: return ACS_DARROW;
+        case 26: return ACS_RARROW;
+        case 27: return ACS_LARROW;
+        default: return '?';
+    }
+}
+
+// How each byte of the screen is shown: its Unicode glyph where the character set has it
+// (always under UTF-8), else its fallback. Made once the terminal is open, as the line-drawing
+// characters are the terminal's.
+class Glyphs {
+public:
+    void Choose(bool utf8) {
+        for (int byte = 0; byte < 256; ++byte) {
+            const auto glyph = static_cast<wchar_t>(Cp437Glyph(static_cast<std::uint8_t>(byte)));
+            const bool has = utf8 || glyph < 0x7F || CharacterSetHas(glyph);
+            wide_[byte] = has ? glyph : L'\0';
+            narrow_[byte] = has ? 0 : FallbackGlyph(static_cast<std::uint8_t>(byte));
+        }
+    }
+
+    void Put(int y, int x, std::uint8_t byte, const CellLook& look) const {
+        if (wide_[byte] == L'\0') {
+            mvwaddch(stdscr, y, x, narrow_[byte] | look.attrs | COLOR_PAIR(look.pair));
+            return;
+        }
+        const wchar_t glyph[2] = {wide_[byte], L'\0'};
+        cchar_t c;
+        setcchar(&c, glyph, look.attrs, look.pair, nullptr);
+        mvwadd_wch(stdscr, y, x, &c);
+    }
+
+private:
+    std::array<wchar_t, 256> wide_{};
+    std::array<chtype, 256> narrow_{};
+};
 
 // ---- The terminal ---------------------------------------------------------------------------
 
@@ -131,6 +244,10 @@ Terminal* gTerminal = nullptr;
 class Terminal : public Display, public KeySource {
 public:
     static std::unique_ptr<Terminal> Open(TerminalOptions options);
+    // The input modes, keys, colours and glyphs set up on a screen ncurses has made.
+    static std::unique_ptr<Terminal> Start(SCREEN* term, std::FILE* out, TerminalOptions options, bool utf8);
+    // The keys of everything ncurses can read without waiting; for the decoder's tests.
+    std::vector<Key> DecodeWaiting();
     ~Terminal() override { Restore(); }
 
     void Present(const Screen& screen, bool now) override;
@@ -151,10 +268,14 @@ private:
     // A key from ncurses, waiting or not; nothing when none came.
     std::optional<Key> Fetch(bool wait);
     std::optional<Key> Decode(int status, wint_t c);
+    std::optional<Key> DecodeAfterEsc();
+    int NextByte(int ms);
 
     TerminalOptions options_;
     SCREEN* term_;
     Colours colours_;
+    Glyphs glyphs_;
+    std::map<int, int> namedKeys_;  // ncurses' code of a named keypad key -> ours
     Screen shown_;          // what ncurses has been given
     bool shownValid_ = false;
     const Screen* last_ = nullptr;
@@ -165,13 +286,16 @@ private:
     std::optional<CursorShape> shape_;
     bool cursorVisible_ = true;
     const char* setShape_ = nullptr;    // the terminal's cursor-style control, if it has one
-    const char* resetShape_ = nullptr;
     bool inputEnded_ = false;
     bool restored_ = false;
 };
 
-// Cursor keys as terminals send them outside keypad mode too, whatever the description says.
-void DefineCommonKeySequences() {
+// Sequences that are these keys on every terminal a sysop meets, whatever the description
+// says: cursor keys outside keypad mode too, and the editing keys as VT220-style keyboards send
+// them, which some descriptions claim for other keys (linux: CSI Z as an extra key; vt220 and
+// rxvt: ESC [ 1 ~ and ESC [ 4 ~ as Find and Select). What no description names is read by
+// ReadKeySequence.
+void ClaimKeySequences() {
     static constexpr struct {
         const char* sequence;
         int key;
@@ -181,9 +305,13 @@ void DefineCommonKeySequences() {
         {"\x1b[H", KEY_HOME}, {"\x1b[F", KEY_END},   {"\x1bOH", KEY_HOME},  {"\x1bOF", KEY_END},
         {"\x1b[1~", KEY_HOME}, {"\x1b[4~", KEY_END}, {"\x1b[7~", KEY_HOME}, {"\x1b[8~", KEY_END},
         {"\x1b[2~", KEY_IC},  {"\x1b[3~", KEY_DC},   {"\x1b[21~", KEY_F(10)}, {"\x1b[Z", KEY_BTAB},
+        {"\x1bOM", KEY_ENTER},
     };
     for (const auto& s : kSequences) {
-        if (key_defined(s.sequence) == 0) define_key(s.sequence, s.key);
+        const int claimed = key_defined(s.sequence);
+        if (claimed == s.key) continue;
+        if (claimed > 0) define_key(s.sequence, 0);  // taken back from the other key
+        define_key(s.sequence, s.key);
     }
 }
 
@@ -196,16 +324,22 @@ const char* Capability(const char* name) {
     return s == nullptr || s == reinterpret_cast<char*>(-1) ? nullptr : s;
 }
 
-void EnsureUtf8Locale() {
-    std::setlocale(LC_ALL, "");
-    if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
+// ncurses' keypad mode also puts the keypad in application mode (DECKPAM, in "smkx"): put it
+// back to numeric (DECKPNM) so that the keypad sends its digits and Enter, while the cursor keys
+// keep their mode. ncurses sends "smkx" at its first look for a key, so one is made first.
+void KeypadNumeric(std::FILE* out) {
+    const char* keypadOn = Capability("smkx");
+    if (keypadOn == nullptr || std::strstr(keypadOn, "\x1b=") == nullptr) return;
+    wtimeout(stdscr, 0);
+    wint_t c;
+    const int status = wget_wch(stdscr, &c);
+    if (status == KEY_CODE_YES) ungetch(static_cast<int>(c));
+    if (status == OK) unget_wch(static_cast<wchar_t>(c));
+    std::fputs("\x1b>", out);
+    std::fflush(out);
 }
 
-std::unique_ptr<Terminal> Terminal::Open(TerminalOptions options) {
-    if (!TerminalUsable()) return nullptr;
-    EnsureUtf8Locale();
-    SCREEN* term = newterm(nullptr, stdout, stdin);
-    if (term == nullptr) return nullptr;
+std::unique_ptr<Terminal> Terminal::Start(SCREEN* term, std::FILE* out, TerminalOptions options, bool utf8) {
     std::unique_ptr<Terminal> t(new Terminal(options, term));
     cbreak();                 // keys one by one, but Ctrl-C still raises SIGINT (our Ctrl-Break)
     noecho();                 // the console echoes what it wants itself
@@ -215,11 +349,26 @@ std::unique_ptr<Terminal> Terminal::Open(TerminalOptions options) {
     set_escdelay(kEscDelayMs);
     mouseinterval(0);         // a press is a click at once, no waiting for a double click
     mousemask(BUTTON1_PRESSED | BUTTON1_CLICKED, nullptr);
-    DefineCommonKeySequences();
+    ClaimKeySequences();
+    for (const auto& named : kNamedKeypadKeys) {
+        const char* sequence = Capability(named.name);
+        const int code = sequence != nullptr ? key_defined(sequence) : 0;
+        if (code > KEY_MAX) t->namedKeys_.emplace(code, named.key);  // a standard code holds
+    }
+    KeypadNumeric(out);
     t->colours_.Start();
+    t->glyphs_.Choose(utf8);
     t->setShape_ = Capability("Ss");
-    t->resetShape_ = Capability("Se");
     gTerminal = t.get();
+    return t;
+}
+
+std::unique_ptr<Terminal> Terminal::Open(TerminalOptions options) {
+    if (!TerminalUsable()) return nullptr;
+    const bool utf8 = ChooseCharacterSet();
+    SCREEN* term = newterm(nullptr, stdout, stdin);
+    if (term == nullptr) return nullptr;
+    std::unique_ptr<Terminal> t = Start(term, stdout, options, utf8);
     static bool registered = false;
     if (!registered) registered = std::atexit(RestoreAtExit) == 0;
     return t;
@@ -228,7 +377,8 @@ std::unique_ptr<Terminal> Terminal::Open(TerminalOptions options) {
 void Terminal::Restore() {
     if (restored_) return;
     restored_ = true;
-    if (resetShape_ != nullptr) putp(resetShape_);
+    // The terminal's own default cursor (0), not the description's "Se", which gives a block.
+    if (setShape_ != nullptr && shape_) putp(tiparm(setShape_, 0));
     curs_set(1);
     endwin();
     delscreen(term_);
@@ -260,11 +410,7 @@ void Terminal::Draw(const Screen& screen) {
             const Cell cell = screen.At(x, y);
             if (shownValid_ && shown_.At(x, y) == cell) continue;
             shown_.At(x, y) = cell;
-            const wchar_t glyph[2] = {static_cast<wchar_t>(Cp437Glyph(cell.ch)), L'\0'};
-            const CellLook look = colours_.LookOf(cell.attr);
-            cchar_t c;
-            setcchar(&c, glyph, look.attrs, look.pair, nullptr);
-            mvwadd_wch(stdscr, y - 1, x - 1, &c);
+            glyphs_.Put(y - 1, x - 1, cell.ch, colours_.LookOf(cell.attr));
         }
     }
     shownValid_ = rows == Screen::kHeight && columns == Screen::kWidth;
@@ -314,21 +460,48 @@ std::optional<Key> Terminal::Decode(int status, wint_t c) {
             }
             return Key{kKeyClick, event.x + 1, event.y + 1};
         }
-        return Key{FunctionKeyCode(static_cast<int>(c)).value_or(kKeyRefused), 0, 0};
-    }
-    if (c == kKeyEsc) {
-        // An Alt+key arrives as Esc and the key together: look at once for what follows.
-        wint_t next;
-        wtimeout(stdscr, 0);
-        const int nextStatus = wget_wch(stdscr, &next);
-        if (nextStatus == OK && next == '\t') return Key{kKeyShiftTab, 0, 0};  // the Linux console's Shift+Tab
-        if (nextStatus == OK && next < 128) {
-            if (const int alt = AltKeyCode(static_cast<char>(next))) return Key{alt, 0, 0};
+        auto code = FunctionKeyCode(static_cast<int>(c));
+        if (const auto named = namedKeys_.find(static_cast<int>(c)); !code && named != namedKeys_.end()) {
+            code = named->second;
         }
-        if (nextStatus != ERR) pending_ = Decode(nextStatus, next);
-        return Key{kKeyEsc, 0, 0};
+        return code ? std::optional<Key>(Key{*code, 0, 0}) : std::nullopt;
     }
+    if (c == kKeyEsc) return DecodeAfterEsc();
     return Key{CharacterCode(c), 0, 0};
+}
+
+// The next byte of a key sequence, waiting at most `ms` for it; -1 when none comes, or when
+// what comes is no byte (a key ncurses decoded: the sequence has broken off).
+int Terminal::NextByte(int ms) {
+    wtimeout(stdscr, ms);
+    wint_t c;
+    const int status = wget_wch(stdscr, &c);
+    return status == OK && c < 0x100 ? static_cast<int>(c) : -1;
+}
+
+// Esc is only a lone Esc: what follows at once makes it the start of a key sequence that
+// ncurses did not know (read whole and ignored when no key of ours answers it) or Alt with a
+// key, so that no unknown key (F1 from PuTTY, Ctrl+arrows) can ever end a form.
+std::optional<Key> Terminal::DecodeAfterEsc() {
+    const int next = NextByte(0);
+    if (next < 0) return Key{kKeyEsc, 0, 0};
+    if (next == '\t') return Key{kKeyShiftTab, 0, 0};  // the Linux console's Shift+Tab
+    if (next == '[' || next == 'O') {
+        return ReadKeySequence(static_cast<char>(next), [this] { return NextByte(kEscDelayMs); });
+    }
+    if (const int alt = next < 128 ? AltKeyCode(static_cast<char>(next)) : 0) return Key{alt, 0, 0};
+    return std::nullopt;  // Alt with a key of no use here
+}
+
+std::vector<Key> Terminal::DecodeWaiting() {
+    std::vector<Key> keys;
+    for (;;) {
+        wtimeout(stdscr, 0);
+        wint_t c;
+        const int status = wget_wch(stdscr, &c);
+        if (status == ERR) return keys;
+        if (const auto key = Decode(status, c)) keys.push_back(*key);
+    }
 }
 
 bool SignalNoted() { return CtrlBreakNoted() || TerminationSignal() != 0 || StopRequested(); }
@@ -412,6 +585,22 @@ bool TerminalUsable() {
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return false;
     const char* type = std::getenv("TERM");
     return type != nullptr && *type != '\0' && std::strcmp(type, "dumb") != 0;
+}
+
+std::vector<Key> DecodeKeyBytes(const char* type, std::string_view bytes) {
+    int fds[2];
+    if (pipe(fds) != 0) return {};
+    const bool written = write(fds[1], bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+    close(fds[1]);
+    std::FILE* in = fdopen(fds[0], "r");
+    std::FILE* out = std::fopen("/dev/null", "w");
+    std::vector<Key> keys;
+    if (written && in != nullptr && out != nullptr) {
+        if (SCREEN* screen = newterm(type, out, in)) keys = Terminal::Start(screen, out, {}, true)->DecodeWaiting();
+    }
+    if (in != nullptr) std::fclose(in);
+    if (out != nullptr) std::fclose(out);
+    return keys;
 }
 
 ConsoleIo OpenConsoleIo(TerminalOptions options) {

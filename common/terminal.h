@@ -3,6 +3,8 @@
 #pragma once
 
 #include <memory>
+#include <string_view>
+#include <vector>
 
 #include "display.h"
 #include "keys.h"
@@ -26,6 +28,11 @@ struct TerminalOptions {
 
 // Standard input and output are a terminal of a type that can be used.
 bool TerminalUsable();
+
+// The keys a terminal of the type gives for these bytes, decoded as on a real one (ncurses with
+// the type's description, then our own reading of what it leaves); for the decoder's tests,
+// which need no terminal: the bytes come from a pipe.
+std::vector<Key> DecodeKeyBytes(const char* type, std::string_view bytes);
 
 // Installs the signal handlers, then takes the terminal if standard input and output are one
 // and its type can be used; the terminal is given back on every way out of the program.

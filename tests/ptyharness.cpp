@@ -132,6 +132,7 @@ bool PtySession::Pump(int timeoutMs) {
     char buffer[65536];
     const ssize_t n = read(master_, buffer, sizeof buffer);
     if (n <= 0) return false;
+    output_.append(buffer, static_cast<std::size_t>(n));
     vterm_input_write(vt_, buffer, static_cast<size_t>(n));
     return true;
 }
@@ -174,7 +175,8 @@ SeenCell PtySession::At(int x, int y) const {
         return VTERM_COLOR_IS_INDEXED(&c) ? static_cast<int>(c.indexed.idx) : -1;
     };
     return {cell.chars[0] == 0 ? U' ' : static_cast<char32_t>(cell.chars[0]), index(cell.fg),
-            index(cell.bg), cell.attrs.blink != 0, cell.attrs.bold != 0};
+            index(cell.bg), cell.attrs.blink != 0, cell.attrs.bold != 0, cell.attrs.reverse != 0,
+            cell.attrs.underline != 0};
 }
 
 std::string PtySession::Row(int y) const {

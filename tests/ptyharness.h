@@ -20,6 +20,8 @@ struct SeenCell {
     int bg;
     bool blink;
     bool bold;
+    bool reverse;
+    bool underline;
 };
 
 class PtySession {
@@ -51,6 +53,8 @@ public:
     // The window made another size, as a user drags it: the program gets SIGWINCH.
     void Resize(int rows, int columns);
     bool ScreenHas(std::string_view utf8) const;
+    // Every byte the program has written, as it came.
+    const std::string& Output() const { return output_; }
 
     // The terminal's modes when the session started and now.
     const termios& ModesAtStart() const { return start_; }
@@ -65,6 +69,7 @@ private:
     VTerm* vt_ = nullptr;
     VTermScreen* screen_ = nullptr;
     termios start_{};
+    std::string output_;
     struct CursorNotes {
         int shape = 0;
         bool visible = true;
