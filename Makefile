@@ -19,7 +19,8 @@ build: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
 	cmake --build $(BUILD) -j $(JOBS)
 
-# Every test, then the same tests under AddressSanitizer and UndefinedBehaviorSanitizer.
+# Every test, then the same tests under AddressSanitizer and UndefinedBehaviorSanitizer. Leaks
+# are traced through whole stacks, so that tests/lsan.supp can name the library's own.
 test: test-plain test-sanitize
 
 test-plain: build
@@ -29,7 +30,8 @@ test-sanitize: deps
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DNV_SANITIZE=address,undefined \
 	      -DNV_BUILD_BENCHMARKS=OFF
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
-	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+	ASAN_OPTIONS=detect_leaks=1:fast_unwind_on_malloc=0 UBSAN_OPTIONS=print_stacktrace=1 \
+	    LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp \
 	    ctest --test-dir $(ASAN_BUILD) $(CTEST_ARGS)
 
 demo: build
