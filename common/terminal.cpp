@@ -454,11 +454,16 @@ std::optional<Key> Terminal::Decode(int status, wint_t c) {
             return std::nullopt;
         }
         if (c == KEY_MOUSE) {
+            // A press and its release read in one go come out as one KEY_MOUSE with both
+            // events queued: the press is the click.
+            std::optional<Key> click;
             MEVENT event;
-            if (getmouse(&event) != OK || !(event.bstate & (BUTTON1_PRESSED | BUTTON1_CLICKED))) {
-                return std::nullopt;
+            while (getmouse(&event) == OK) {
+                if (!click && (event.bstate & (BUTTON1_PRESSED | BUTTON1_CLICKED))) {
+                    click = Key{kKeyClick, event.x + 1, event.y + 1};
+                }
             }
-            return Key{kKeyClick, event.x + 1, event.y + 1};
+            return click;
         }
         auto code = FunctionKeyCode(static_cast<int>(c));
         if (const auto named = namedKeys_.find(static_cast<int>(c)); !code && named != namedKeys_.end()) {

@@ -82,6 +82,33 @@ TEST_F(NvconfigE2E, BannerThenDefaultsThenAnEditSavedWithF10) {
     EXPECT_EQ(Bytes(), std::string(expected.bytes.begin(), expected.bytes.end()));
 }
 
+// Keys the form does not use arrive in the middle of an edit as terminals send them: none may
+// end the form or lose the edit. The click comes in the X10 form although SGR reports were
+// asked for, as tmux passes it on; keypad Enter (application mode) leaves the banner.
+TEST_F(NvconfigE2E, UnknownKeysAndAnX10ClickInTheMiddleOfAnEdit) {
+    for (const char* type : {"xterm-256color", "screen", "linux", "vt100"}) {
+        fs::remove(File());
+        PtySession s({NV_NVCONFIG}, dir_.string(), {std::string("TERM=") + type});
+        ASSERT_TRUE(s.WaitForText("Press RETURN to Continue...")) << type;
+        s.Send("\x1bOM");  // keypad Enter
+        ASSERT_TRUE(s.WaitForText("F10 to EXIT and SAVE Configuration")) << type;
+        s.Send("\x1bsJo");
+        for (const char* key : {"\x1b[11~", "\x1bOP", "\x1b[[A", "\x1b[1;5C", "\x1b[1;2A", "\x1b[23~"}) s.Send(key);
+        s.Send("\x1b[M 4'");  // a press at 20,7: the first cell of BBS Name
+        s.Send("\x1b[M#4'");  // and its release
+        s.Send("Q");
+        ASSERT_TRUE(s.WaitForText("Qhe Cinder")) << type;
+        s.Send(kF10);
+        ASSERT_TRUE(s.WaitForText("Return Exits...")) << type;
+        s.Send("\r");
+        EXPECT_EQ(s.WaitExit(), 0) << type;
+        ConfigRecord expected = DefaultConfigRecord();
+        SetShortString(expected.bytes, config_field::kSysopName, "JO");
+        SetShortString(expected.bytes, config_field::kBbsName, "QHE CINDER");
+        EXPECT_EQ(Bytes(), std::string(expected.bytes.begin(), expected.bytes.end())) << type;
+    }
+}
+
 TEST_F(NvconfigE2E, CursorShapeFollowsTheTypingMode) {
     PtySession s({NV_NVCONFIG}, dir_.string());
     ToEditScreen(s);
