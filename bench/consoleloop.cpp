@@ -2,8 +2,8 @@
 // nightly run does; the console benchmark runs it on a pty and with no terminal.
 #include <string>
 
-#include "console.h"
-#include "terminal.h"
+#include "common/console.h"
+#include "common/terminal.h"
 
 int main() {
     nv::ConsoleIo io = nv::OpenConsoleIo({});

@@ -19,8 +19,8 @@
 #include <string>
 #include <vector>
 
-#include "benchsupport.h"
-#include "programrun.h"
+#include "bench/benchsupport.h"
+#include "tools/programrun.h"
 
 namespace {
 

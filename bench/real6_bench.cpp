@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "benchsupport.h"
-#include "real6.h"
+#include "bench/benchsupport.h"
+#include "common/real6.h"
 
 namespace {
 

@@ -4,21 +4,14 @@
 
 #include <cstdint>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 
-#include "display.h"
-#include "keys.h"
-#include "screen.h"
+#include "common/display.h"
+#include "common/keys.h"
+#include "common/screen.h"
 
 namespace nv {
-
-// So many characters of a line in one colour (as SetForeColor takes it).
-struct ColourRun {
-    std::int16_t colour;
-    std::size_t length;
-};
 
 class Console {
 public:
@@ -46,12 +39,10 @@ public:
 
     // Code page 437 text at the cursor; every byte is a character, none a control.
     void Write(std::string_view text);
+    // The cursor to the start of the next line, scrolling the window at its bottom.
     void LineEnd();
-    // Write and LineEnd as one step.
+    // Write, then LineEnd.
     void WriteLine(std::string_view text);
-    // The same for a line in several colours, one run after another; the last run's colour
-    // stays set, and characters past the runs are in it too.
-    void WriteLine(std::string_view text, std::span<const ColourRun> runs);
 
     // A key waits; it stays waiting.
     bool KeyPressed();
@@ -67,8 +58,11 @@ public:
 
     // Shows the screen: at once, or when the display finds it time.
     void Present(bool now) { display_.Present(screen_, now); }
-    // Shows the screen, gives the terminal back and ends the program.
+    // The row in hand told to the display, the screen shown, the terminal given back, and the
+    // program ended.
     [[noreturn]] void EndProgram(int status);
+    // The row in hand told to the display, if anything was written on it.
+    void FinishRow();
 
     Screen& screen() { return screen_; }
     KeySource& keys() { return keys_; }
@@ -78,28 +72,20 @@ private:
     // Ctrl-Break and the end signals are acted on before the console does anything.
     void ActOnSignals();
     void ActOnEndSignals();
-    // The text in the cells and told to the display, the cursor after it; in runs of colours
-    // when there are any.
-    void WriteText(std::string_view text, std::span<const ColourRun> runs = {});
-    void PutText(std::string_view text);
-    void PutChar(std::uint8_t ch);
-    void NewLine();
-    // A line end, told to the display with the row it lands on.
-    void EndLine();
-    // The screen's cursor follows the console's; ShowCursorMove tells the display as well.
+    // The text in the cells at the cursor, wrapping at the window's right edge.
+    void Put(std::string_view text);
+    // The row done, the cursor to the start of the next, the window scrolled at its bottom.
+    void NextLine();
+    // The screen's cursor follows the console's.
     void SyncCursor();
-    void ShowCursorMove();
 
     Screen& screen_;
     KeySource& keys_;
     Display& display_;
-    const bool drawCells_;
     int x1_ = 1, y1_ = 1, x2_ = Screen::kWidth, y2_ = Screen::kHeight;
-    int cursorX_ = 1;
+    int cursorX_ = 1, cursorY_ = 1;
+    int rowEnd_ = 0;  // the last window column written on the cursor's row since it was told
     std::uint8_t attr_ = 0x07;  // light grey on black: a terminal cannot tell the colour at its cursor
-    // Not right after cursorX_: the compiler would read the two as one eight bytes just after a
-    // write of the first four, which waits for the write.
-    int cursorY_ = 1;
 };
 
 // The active console's screen shown and its terminal given back; for the last moments of a

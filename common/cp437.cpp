@@ -1,8 +1,7 @@
-#include "cp437.h"
+#include "common/cp437.h"
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <utility>
 
 namespace nv {
@@ -97,64 +96,18 @@ std::array<Utf8Glyph, 256> MakeUtf8Glyphs() {
     return table;
 }
 
-constexpr std::uint64_t kEveryByte = 0x0101010101010101;
-constexpr std::uint64_t kHighBits = 0x8080808080808080;
-
-// Whether each of eight bytes is printable ASCII (32..126), tested all at once.
-constexpr bool AllPrintableAscii(std::uint64_t v) {
-    const std::uint64_t below32 = (v - 32 * kEveryByte) & ~v & kHighBits;
-    const std::uint64_t above126 = ((v + kEveryByte) | v) & kHighBits;
-    return (below32 | above126) == 0;
-}
-
-std::uint64_t EightAt(const char* p) {
-    std::uint64_t v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
-
-void PutEight(char* p, std::uint64_t v) { std::memcpy(p, &v, sizeof v); }
-
-// Copies a text of plain ASCII, the bulk of every text, which is its own UTF-8, eight bytes at a
-// time as it is tested (a text of eight or more ends with an eight that overlaps the one
-// before); false, with some of it copied, when it is not all plain ASCII.
-bool CopyPrintableAscii(std::string_view text, char* out) {
-    const char* in = text.data();
-    const std::size_t n = text.size();
-    if (n < 8) {
-        for (std::size_t i = 0; i < n; ++i) {
-            if (in[i] < 32 || in[i] >= 127) return false;
-            out[i] = in[i];
-        }
-        return true;
-    }
-    for (std::size_t i = 0; i + 8 < n; i += 8) {
-        const std::uint64_t eight = EightAt(in + i);
-        if (!AllPrintableAscii(eight)) return false;
-        PutEight(out + i, eight);
-    }
-    const std::uint64_t last = EightAt(in + n - 8);
-    if (!AllPrintableAscii(last)) return false;
-    PutEight(out + n - 8, last);
-    return true;
-}
-
-// Glyph by glyph through the table; kept out of the way of the plain ASCII path, so that
-// that one is small enough to be taken into its callers.
-[[gnu::noinline]] char* PutEachGlyph(std::string_view cp437, char* out) {
-    static const std::array<Utf8Glyph, 256> kUtf8 = MakeUtf8Glyphs();
-    for (const char c : cp437) {
-        const Utf8Glyph& g = kUtf8[static_cast<std::uint8_t>(c)];
-        out = std::copy_n(g.bytes.data(), g.length, out);
-    }
-    return out;
-}
-
 }  // namespace
 
-char* PutCp437AsUtf8(std::string_view cp437, char* out) {
-    if (CopyPrintableAscii(cp437, out)) return out + cp437.size();
-    return PutEachGlyph(cp437, out);
+void AppendGlyphAsUtf8(std::string& out, std::uint8_t byte) {
+    static const std::array<Utf8Glyph, 256> kUtf8 = MakeUtf8Glyphs();
+    out.append(kUtf8[byte].bytes.data(), kUtf8[byte].length);
+}
+
+std::string Cp437ToUtf8(std::string_view cp437) {
+    std::string utf8;
+    utf8.reserve(cp437.size());
+    for (const char c : cp437) AppendGlyphAsUtf8(utf8, static_cast<std::uint8_t>(c));
+    return utf8;
 }
 
 }  // namespace nv

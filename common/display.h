@@ -1,11 +1,11 @@
-// What shows the screen to the user: a terminal, a plain log, or nothing (tests).
+// What shows the screen to the user: a terminal, or nothing (tests); with no terminal, a plain
+// log of the rows the console writes.
 #pragma once
 
 #include <chrono>
-#include <string_view>
 #include <thread>
 
-#include "screen.h"
+#include "common/screen.h"
 
 namespace nv {
 
@@ -22,17 +22,10 @@ public:
     }
     // Gives the terminal back as it was found; safe to call more than once.
     virtual void Restore() {}
-
-    // False for a display that keeps a log rather than cells: the console then leaves the
-    // cells alone, since nobody will ever see them.
-    virtual bool ShowsCells() const { return true; }
-
-    // The console's text as it is written, for a display that keeps a log rather than cells.
-    // Positions are screen columns and rows. Text moves the cursor along its row; a line end
-    // puts it at the start of `row`; any other move is told as it happens.
-    virtual void ConsoleText(std::string_view /*cp437*/) {}
-    virtual void ConsoleLineEnd(int /*row*/) {}
-    virtual void ConsoleCursorMoved(int /*x*/, int /*y*/) {}
+    // The console is done with a row: it ended the line there, or its cursor left the row. The
+    // row's cells from column x1 to x2 are what it wrote; a display that keeps a log writes
+    // them out.
+    virtual void RowDone(const Screen& /*screen*/, int /*y*/, int /*x1*/, int /*x2*/) {}
 };
 
 // Shows nothing and never pauses; counts the beeps and adds up the pauses. For tests.

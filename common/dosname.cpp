@@ -1,4 +1,4 @@
-#include "dosname.h"
+#include "common/dosname.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "startup.h"
+#include "common/startup.h"
 
 namespace nv {
 

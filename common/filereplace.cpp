@@ -1,4 +1,4 @@
-#include "filereplace.h"
+#include "common/filereplace.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,9 +8,9 @@
 #include <climits>
 #include <cstdlib>
 
-#include "ioerror.h"
-#include "recordfile.h"
-#include "runtimeerror.h"
+#include "common/ioerror.h"
+#include "common/recordfile.h"
+#include "common/runtimeerror.h"
 
 namespace nv {
 

@@ -1,8 +1,8 @@
-#include "ioerror.h"
+#include "common/ioerror.h"
 
 #include <cerrno>
 
-#include "runtimeerror.h"
+#include "common/runtimeerror.h"
 
 namespace nv {
 

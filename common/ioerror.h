@@ -3,7 +3,7 @@
 // into the run-time error with that number.
 #pragma once
 
-#include "sourceplace.h"
+#include "common/sourceplace.h"
 
 namespace nv {
 

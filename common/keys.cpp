@@ -1,8 +1,8 @@
-#include "keys.h"
+#include "common/keys.h"
 
 #include <cstring>
 
-#include "signals.h"
+#include "common/signals.h"
 
 namespace nv {
 

@@ -1,4 +1,4 @@
-#include "keysequence.h"
+#include "common/keysequence.h"
 
 #include <string>
 #include <string_view>

@@ -6,7 +6,7 @@
 #include <functional>
 #include <optional>
 
-#include "keys.h"
+#include "common/keys.h"
 
 namespace nv {
 

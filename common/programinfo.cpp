@@ -1,4 +1,4 @@
-#include "programinfo.h"
+#include "common/programinfo.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,11 +1,12 @@
-#include "real6.h"
+#include "common/real6.h"
 
 #include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 
-#include "runtimeerror.h"
+#include "common/runtimeerror.h"
 
 namespace nv {
 
@@ -26,7 +27,16 @@ using Word = u64;
 
 static_assert(std::endian::native == std::endian::little, "the six bytes are read as one word");
 
-using real6_detail::WordOf;
+constexpr Word WordOf(Real6 x) {
+    if (std::is_constant_evaluated()) {
+        Word w = 0;
+        for (int i = 5; i >= 0; --i) w = (w << 8) | x.bytes[i];
+        return w;
+    }
+    Word w = 0;
+    std::memcpy(&w, x.bytes.data(), x.bytes.size());
+    return w;
+}
 
 constexpr Real6 Real6Of(Word w) {
     Real6 r{};
@@ -544,7 +554,8 @@ double Real6AsDouble(Real6 x) {
     return SignOf(w) ? -magnitude : magnitude;
 }
 
-std::string real6_detail::TextOf(Word w, std::int16_t width, std::int16_t decimals) {
+std::string Real6ToText(Real6 x, std::int16_t width, std::int16_t decimals) {
+    const Word w = WordOf(x);
     int digitParameter = decimals >= 0 ? decimals : std::min(6 - width, -2);
     digitParameter = std::clamp(digitParameter, -kMaxDecimals, kMaxDecimals);
 

@@ -9,10 +9,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <string_view>
-#include <type_traits>
 
 namespace nv {
 
@@ -38,37 +36,12 @@ double Real6AsDouble(Real6 x);
 // have no six-byte form either.
 Real6 Real6FromDouble(double d);
 
-namespace real6_detail {
-
-// The six bytes in the low 48 bits of a word, byte 0 lowest, read as a four and a two: six bytes
-// just stored that way (a value handed over in a register) cannot be read back as one eight
-// without waiting for the stores.
-constexpr std::uint64_t WordOf(Real6 x) {
-    if (std::is_constant_evaluated()) {
-        std::uint64_t w = 0;
-        for (int i = 5; i >= 0; --i) w = (w << 8) | x.bytes[i];
-        return w;
-    }
-    std::uint32_t low;
-    std::uint16_t high;
-    std::memcpy(&low, x.bytes.data(), sizeof low);
-    std::memcpy(&high, x.bytes.data() + sizeof low, sizeof high);
-    return std::uint64_t{low} | std::uint64_t{high} << 32;
-}
-
-std::string TextOf(std::uint64_t word, std::int16_t width, std::int16_t decimals);
-
-}  // namespace real6_detail
-
 // The longest text form before its padding: a minus, 39 whole digits, the point, 11 decimals.
 inline constexpr std::size_t kReal6TextMax = 52;
 
 // Fixed form for decimals >= 0, exponent form otherwise; padded with blanks in front to width,
-// never cut. At most kReal6TextMax characters before the padding. (Inline, so that the value is made a
-// word where it is at hand, not through the stack.)
-inline std::string Real6ToText(Real6 x, std::int16_t width, std::int16_t decimals) {
-    return real6_detail::TextOf(real6_detail::WordOf(x), width, decimals);
-}
+// never cut. At most kReal6TextMax characters before the padding.
+std::string Real6ToText(Real6 x, std::int16_t width, std::int16_t decimals);
 
 struct Real6Parse {
     Real6 value;

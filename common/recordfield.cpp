@@ -1,8 +1,8 @@
-#include "recordfield.h"
+#include "common/recordfield.h"
 
 #include <cstring>
 
-#include "shortstring.h"
+#include "common/shortstring.h"
 
 namespace nv {
 

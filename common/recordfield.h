@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "real6.h"
+#include "common/real6.h"
 
 namespace nv {
 

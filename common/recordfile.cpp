@@ -1,4 +1,4 @@
-#include "recordfile.h"
+#include "common/recordfile.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -7,8 +7,8 @@
 
 #include <cerrno>
 
-#include "ioerror.h"
-#include "runtimeerror.h"
+#include "common/ioerror.h"
+#include "common/runtimeerror.h"
 
 namespace nv {
 

@@ -1,4 +1,4 @@
-#include "runtimeerror.h"
+#include "common/runtimeerror.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "sourceplace.h"
+#include "common/sourceplace.h"
 
 namespace nv {
 

@@ -1,8 +1,6 @@
-#include "screen.h"
+#include "common/screen.h"
 
 #include <algorithm>
-#include <array>
-#include <cstring>
 
 namespace nv {
 
@@ -15,28 +13,6 @@ void Put(Screen& screen, int x, int y, std::uint8_t ch, std::uint8_t attr) {
     if (Screen::Contains(x, y)) screen.At(x, y) = {ch, attr};
 }
 
-// Where the processor has them, a fill is made once more with stores twice as wide, picked
-// when the program starts: filling is nothing but stores, and the nightly run clears its window
-// for every record.
-#if defined(__x86_64__)
-#define NV_ALSO_WITH_WIDER_STORES __attribute__((target_clones("avx2", "default")))
-#else
-#define NV_ALSO_WITH_WIDER_STORES
-#endif
-
-// Four cells to a word, stored in a plain loop that the compiler widens.
-NV_ALSO_WITH_WIDER_STORES void FillCells(Cell* first, std::size_t count, Cell cell) {
-    std::array<Cell, 4> four;
-    four.fill(cell);
-    std::uint64_t word;
-    std::memcpy(&word, four.data(), sizeof word);
-    std::size_t i = 0;
-    for (; i + four.size() <= count; i += four.size()) {
-        std::memcpy(static_cast<void*>(first + i), &word, sizeof word);
-    }
-    std::fill(first + i, first + count, cell);
-}
-
 }  // namespace
 
 void FillScreen(Screen& screen, std::uint8_t ch, std::uint8_t attr) {
@@ -47,12 +23,7 @@ void FillRect(Screen& screen, int x1, int y1, int x2, int y2, std::uint8_t ch, s
     x1 = std::max(x1, 1), y1 = std::max(y1, 1);
     x2 = std::min(x2, Screen::kWidth), y2 = std::min(y2, Screen::kHeight);
     if (x1 > x2 || y1 > y2) return;
-    const auto width = static_cast<std::size_t>(x2 - x1 + 1);
-    if (width == Screen::kWidth) {  // whole rows lie one after another
-        FillCells(&screen.At(1, y1), width * static_cast<std::size_t>(y2 - y1 + 1), {ch, attr});
-        return;
-    }
-    for (int y = y1; y <= y2; ++y) FillCells(&screen.At(x1, y), width, {ch, attr});
+    for (int y = y1; y <= y2; ++y) std::fill(&screen.At(x1, y), &screen.At(x2, y) + 1, Cell{ch, attr});
 }
 
 void WriteAt(Screen& screen, int x, int y, std::string_view text, std::uint8_t attr) {

@@ -1,4 +1,4 @@
-#include "shortstring.h"
+#include "common/shortstring.h"
 
 #include <algorithm>
 

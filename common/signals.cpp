@@ -1,4 +1,4 @@
-#include "signals.h"
+#include "common/signals.h"
 
 #include <csignal>
 
@@ -23,7 +23,9 @@ void Install(int signal, void (*handler)(int)) {
     struct sigaction action {};
     action.sa_handler = handler;
     sigemptyset(&action.sa_mask);
-    action.sa_flags = 0;
+    // A write to the log cut short by a signal goes on where it stopped. Waits for a key are cut
+    // short all the same: they are made with ppoll, which a signal always ends.
+    action.sa_flags = SA_RESTART;
     sigaction(signal, &action, nullptr);
 }
 

@@ -14,9 +14,9 @@ enum class EndSignals {
 };
 
 // SIGINT notes Ctrl-Break (the terminal sends it for Ctrl-C); SIGTERM and SIGHUP as `how` says.
-// Installed without SA_RESTART, so that a wait for a key is cut short. An inherited ignore of
-// SIGHUP (as under nohup) is kept, and SIGPIPE is ignored: a reader of the output that has gone
-// away is a failed write, never the end of the work.
+// A write cut short by one of them is resumed (SA_RESTART); a wait for a key is still cut short.
+// An inherited ignore of SIGHUP (as under nohup) is kept, and SIGPIPE is ignored: a reader of
+// the output that has gone away is a failed write, never the end of the work.
 void InstallSignalHandlers(EndSignals how);
 
 bool CtrlBreakNoted();

@@ -1,13 +1,12 @@
 // The terminal behind the screen: ncursesw carries the terminal's description, its output, its
 // key sequences and its mouse. This is the only file that includes it.
-#include "terminal.h"
+#include "common/terminal.h"
 
 #include <langinfo.h>
 #include <ncursesw/curses.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -23,10 +22,10 @@
 #include <optional>
 #include <vector>
 
-#include "cp437.h"
-#include "keysequence.h"
-#include "plaintext.h"
-#include "signals.h"
+#include "common/cp437.h"
+#include "common/keysequence.h"
+#include "common/plaintext.h"
+#include "common/signals.h"
 
 namespace nv {
 
@@ -225,16 +224,9 @@ private:
 
 // ---- The terminal ---------------------------------------------------------------------------
 
+using Clock = std::chrono::steady_clock;
 constexpr auto kFrameInterval = std::chrono::milliseconds(16);  // about 60 pictures a second
-constexpr int kChangesPerClockLook = 8;
-
-// A clock of a few milliseconds' grain that costs next to nothing to read: the frame timing and
-// the look for a waiting key are asked about at every console operation of a long run.
-std::chrono::nanoseconds CoarseNow() {
-    timespec t;
-    clock_gettime(CLOCK_MONOTONIC_COARSE, &t);
-    return std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec);
-}
+constexpr auto kKeyLookInterval = std::chrono::milliseconds(4);  // nobody types faster
 
 constexpr int kEscDelayMs = 25;  // Esc alone versus the start of a key sequence or Alt+key
 
@@ -279,9 +271,8 @@ private:
     Screen shown_;          // what ncurses has been given
     bool shownValid_ = false;
     const Screen* last_ = nullptr;
-    std::chrono::nanoseconds lastPresent_{};
-    int changesUnseen_ = 0;  // Present calls since the clock was last looked at
-    std::optional<std::chrono::nanoseconds> lastKeyLook_;  // when KeyWaiting last asked the terminal
+    Clock::time_point lastPresent_{};
+    Clock::time_point lastKeyLook_{};  // when KeyWaiting last asked the terminal
     std::optional<Key> pending_;  // a key taken by KeyWaiting
     std::optional<CursorShape> shape_;
     bool cursorVisible_ = true;
@@ -388,11 +379,7 @@ void Terminal::Restore() {
 void Terminal::Present(const Screen& screen, bool now) {
     if (restored_ || HangUpNoted()) return;  // nobody is there to see it
     last_ = &screen;
-    // A look at the clock costs about what a console write does: it is taken only every few
-    // changes, which is still many times a frame.
-    if (!now && ++changesUnseen_ < kChangesPerClockLook) return;
-    changesUnseen_ = 0;
-    const auto time = CoarseNow();
+    const auto time = Clock::now();
     if (!now && time - lastPresent_ < kFrameInterval) return;
     lastPresent_ = time;
     if (options_.requireFullSize && TooSmall()) {
@@ -559,12 +546,12 @@ std::optional<Key> Terminal::Fetch(bool wait) {
     }
 }
 
-// Asks the terminal at most once a clock tick: no one types faster, and a run that asks before
-// every record is not slowed down by a system call each time.
+// Asks the terminal every few milliseconds at most: a run that asks before every record is not
+// slowed down by a system call each time.
 bool Terminal::KeyWaiting() {
     if (pending_) return true;
-    const auto time = CoarseNow();
-    if (lastKeyLook_ == time) return false;
+    const auto time = Clock::now();
+    if (time - lastKeyLook_ < kKeyLookInterval) return false;
     lastKeyLook_ = time;
     pending_ = Fetch(false);
     return pending_.has_value();

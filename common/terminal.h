@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "display.h"
-#include "keys.h"
-#include "signals.h"
+#include "common/display.h"
+#include "common/keys.h"
+#include "common/signals.h"
 
 namespace nv {
 

@@ -1,9 +1,9 @@
-#include "configfile.h"
+#include "config/configfile.h"
 
-#include "filereplace.h"
-#include "recordfile.h"
-#include "runtimeerror.h"
-#include "shortstring.h"
+#include "common/filereplace.h"
+#include "common/recordfile.h"
+#include "common/runtimeerror.h"
+#include "common/shortstring.h"
 
 namespace nv {
 

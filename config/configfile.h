@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "configrecord.h"
-#include "real6.h"
+#include "config/configrecord.h"
+#include "common/real6.h"
 
 namespace nv {
 

@@ -1,9 +1,9 @@
-#include "configform.h"
+#include "config/configform.h"
 
 #include <charconv>
 #include <stdexcept>
 
-#include "configsettings.h"
+#include "config/configsettings.h"
 
 namespace nv {
 

@@ -5,9 +5,9 @@
 #include <memory>
 #include <vector>
 
-#include "configfile.h"
-#include "configrecord.h"
-#include "form.h"
+#include "config/configfile.h"
+#include "config/configrecord.h"
+#include "config/form.h"
 
 namespace nv {
 

@@ -6,7 +6,7 @@
 #include <array>
 #include <cstdint>
 
-#include "recordfield.h"
+#include "common/recordfield.h"
 
 namespace nv {
 

@@ -1,7 +1,7 @@
-#include "configrun.h"
+#include "config/configrun.h"
 
-#include "configfile.h"
-#include "configform.h"
+#include "config/configfile.h"
+#include "config/configform.h"
 
 namespace nv {
 

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "configrecord.h"
-#include "console.h"
+#include "config/configrecord.h"
+#include "common/console.h"
 
 namespace nv {
 

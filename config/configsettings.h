@@ -3,7 +3,7 @@
 // inspector names the settings by it.
 #pragma once
 
-#include "configrecord.h"
+#include "config/configrecord.h"
 
 namespace nv {
 

@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "formfields.h"
+#include "config/formfields.h"
 
 namespace nv {
 

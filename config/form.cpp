@@ -1,4 +1,4 @@
-#include "form.h"
+#include "config/form.h"
 
 #include <optional>
 

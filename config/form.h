@@ -5,7 +5,7 @@
 #include <span>
 #include <vector>
 
-#include "formfields.h"
+#include "config/formfields.h"
 
 namespace nv {
 

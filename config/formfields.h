@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "console.h"
-#include "real6.h"
+#include "common/console.h"
+#include "common/real6.h"
 
 namespace nv {
 

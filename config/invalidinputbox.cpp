@@ -1,4 +1,4 @@
-#include "formfields.h"
+#include "config/formfields.h"
 
 namespace nv {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <utility>
 
-#include "formfields.h"
+#include "config/formfields.h"
 
 namespace nv {
 

@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "configfile.h"
-#include "configform.h"
+#include "config/configfile.h"
+#include "config/configform.h"
 
 namespace {
 

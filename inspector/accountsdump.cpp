@@ -2,9 +2,9 @@
 #include <optional>
 #include <ostream>
 
-#include "accountrecord.h"
-#include "dumpoutput.h"
-#include "dumps.h"
+#include "maint/accountrecord.h"
+#include "inspector/dumpoutput.h"
+#include "inspector/dumps.h"
 
 namespace nv {
 

@@ -2,10 +2,10 @@
 #include <optional>
 #include <ostream>
 
-#include "configsettings.h"
-#include "dumpoutput.h"
-#include "dumps.h"
-#include "formfields.h"
+#include "config/configsettings.h"
+#include "inspector/dumpoutput.h"
+#include "inspector/dumps.h"
+#include "config/formfields.h"
 
 namespace nv {
 

@@ -1,18 +1,12 @@
-#include "dumpoutput.h"
+#include "inspector/dumpoutput.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <ostream>
 
-#include "cp437.h"
+#include "common/cp437.h"
 
 namespace nv {
-
-std::string Cp437ToUtf8(std::string_view cp437) {
-    std::string text(3 * cp437.size(), '\0');
-    text.resize(static_cast<std::size_t>(PutCp437AsUtf8(cp437, text.data()) - text.data()));
-    return text;
-}
 
 std::string StringDamage(std::span<const std::uint8_t> record, FieldSpan field) {
     const unsigned length = record[field.offset];

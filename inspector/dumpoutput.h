@@ -10,13 +10,10 @@
 #include <string_view>
 #include <vector>
 
-#include "recordfield.h"
+#include "common/cp437.h"
+#include "common/recordfield.h"
 
 namespace nv {
-
-// Code page 437 as UTF-8, every byte its glyph: a control byte from a file never reaches the
-// terminal as a control.
-std::string Cp437ToUtf8(std::string_view cp437);
 
 // What is wrong with a stored string whose length byte is more than its field holds; empty when
 // nothing is.

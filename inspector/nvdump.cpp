@@ -3,10 +3,10 @@
 #include <string>
 #include <string_view>
 
-#include "dumps.h"
-#include "programinfo.h"
-#include "shortstring.h"
-#include "startup.h"
+#include "inspector/dumps.h"
+#include "common/programinfo.h"
+#include "common/shortstring.h"
+#include "common/startup.h"
 
 namespace {
 

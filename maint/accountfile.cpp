@@ -1,9 +1,9 @@
-#include "accountfile.h"
+#include "maint/accountfile.h"
 
 #include <algorithm>
 #include <cerrno>
 
-#include "runtimeerror.h"
+#include "common/runtimeerror.h"
 
 namespace nv {
 

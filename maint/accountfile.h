@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "accountrecord.h"
-#include "recordfile.h"
+#include "maint/accountrecord.h"
+#include "common/recordfile.h"
 
 namespace nv {
 

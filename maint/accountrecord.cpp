@@ -1,4 +1,4 @@
-#include "accountrecord.h"
+#include "maint/accountrecord.h"
 
 namespace nv {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "recordfield.h"
+#include "common/recordfield.h"
 
 namespace nv {
 

@@ -1,10 +1,10 @@
 // nvmaint: the nightly maintenance run over "USER.NRV" in the current directory.
-#include "console.h"
-#include "dosname.h"
-#include "nightlyrun.h"
-#include "programinfo.h"
-#include "startup.h"
-#include "terminal.h"
+#include "common/console.h"
+#include "common/dosname.h"
+#include "maint/nightlyrun.h"
+#include "common/programinfo.h"
+#include "common/startup.h"
+#include "common/terminal.h"
 
 namespace {
 

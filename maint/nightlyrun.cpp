@@ -1,18 +1,15 @@
-#include "nightlyrun.h"
+#include "maint/nightlyrun.h"
 
-#include <algorithm>
-#include <array>
 #include <cctype>
-#include <charconv>
 #include <cstring>
 #include <filesystem>
-#include <initializer_list>
+#include <string>
 
-#include "accountfile.h"
-#include "real6.h"
-#include "runtimeerror.h"
-#include "signals.h"
-#include "startup.h"
+#include "common/real6.h"
+#include "common/runtimeerror.h"
+#include "common/signals.h"
+#include "common/startup.h"
+#include "maint/accountfile.h"
 
 namespace nv {
 
@@ -37,6 +34,11 @@ void Say(Console& console, Colour colour, std::string_view text) {
     console.Write(text);
 }
 
+void SayLine(Console& console, Colour colour, std::string_view text) {
+    console.SetForeColor(colour);
+    console.WriteLine(text);
+}
+
 void DrawTitleRow(Console& console) {
     console.SetWindow(1, 1, Screen::kWidth, 1);
     console.SetBackColor(kBlue);
@@ -47,99 +49,39 @@ void DrawTitleRow(Console& console) {
     Say(console, kLightRed, Real6ToText(kVersion, 3, 2));
 }
 
-constexpr std::string_view kInterestLabel = " % Interest: ";
-
-// The longest line a record's report has: a rate and an amount as long as a six-byte real's text
-// can be, around the interest label.
-constexpr std::size_t kLongestLine = 2 * kReal6TextMax + kInterestLabel.size();
-
-// One step in four colours. The line is made in place: its labels are copied whole, and the
-// number is written where it goes.
-void ShowProgress(Console& console, std::int64_t record, std::string_view count) {
-    constexpr std::string_view kLabel = "Processing Record ", kOutOf = " out of ";
-    constexpr std::size_t kNumberRoom = 20;  // any 64-bit number
-    std::array<char, kLabel.size() + kOutOf.size() + 2 * kNumberRoom> line;
-    char* at = std::copy(kLabel.begin(), kLabel.end(), line.data());
-    char* const number = at;
-    at = std::to_chars(number, number + kNumberRoom, record).ptr;
-    const auto numberSize = static_cast<std::size_t>(at - number);
-    at = std::copy(kOutOf.begin(), kOutOf.end(), at);
-    const std::size_t countSize = std::min(count.size(), kNumberRoom);
-    at = std::copy_n(count.data(), countSize, at);
-    const ColourRun runs[] = {
-        {kBlue, kLabel.size()}, {kMagenta, numberSize}, {kBlue, kOutOf.size()}, {kGreen, countSize},
-    };
-    console.WriteLine({line.data(), static_cast<std::size_t>(at - line.data())}, runs);
+void ShowProgress(Console& console, std::int64_t record, std::int64_t count) {
+    Say(console, kBlue, "Processing Record ");
+    Say(console, kMagenta, std::to_string(record));
+    Say(console, kBlue, " out of ");
+    Say(console, kGreen, std::to_string(count));
+    console.LineEnd();
 }
-
-// A line in one colour, its pieces joined on the stack so that the console takes the line in
-// one step: writing the report costs the same per line however many pieces it has.
-void SayLine(Console& console, Colour colour, std::initializer_list<std::string_view> pieces) {
-    std::array<char, kLongestLine> line;
-    std::size_t size = 0;
-    for (const std::string_view piece : pieces) {
-        const std::size_t n = std::min(piece.size(), line.size() - size);
-        std::copy_n(piece.data(), n, line.data() + size);
-        size += n;
-    }
-    console.SetForeColor(colour);
-    console.WriteLine({line.data(), size});
-}
-
-// The fields ServiceAccount writes, and no others: when a record's write fails, their old bytes
-// go back.
-constexpr FieldSpan kServicedFields[] = {account_field::kBalance, account_field::kSafeDeposit,
-                                         account_field::kDailyTurns};
-
-constexpr std::size_t kServicedSize = [] {
-    std::size_t size = 0;
-    for (const FieldSpan f : kServicedFields) size += f.size;
-    return size;
-}();
-
-class ServicedBytes {
-public:
-    explicit ServicedBytes(const AccountRecord& record) {
-        auto out = bytes_.begin();
-        for (const FieldSpan f : kServicedFields) out = std::copy_n(record.bytes.begin() + f.offset, f.size, out);
-    }
-    void PutBack(AccountRecord& record) const {
-        auto in = bytes_.begin();
-        for (const FieldSpan f : kServicedFields) {
-            std::copy_n(in, f.size, record.bytes.begin() + f.offset);
-            in += f.size;
-        }
-    }
-
-private:
-    std::array<std::uint8_t, kServicedSize> bytes_;
-};
 
 }  // namespace
 
 void ServiceAccount(Console& console, AccountRecord& record) {
     using namespace account_field;
-    SayLine(console, kCyan, {"Account: ", AccountName(record)});
+    SayLine(console, kCyan, "Account: " + std::string(AccountName(record)));
 
     Real6 balance = GetReal6(record.bytes, kBalance);
-    SayLine(console, kGreen, {"Cnt Balance      : ", Amount(balance)});
+    SayLine(console, kGreen, "Cnt Balance      : " + Amount(balance));
     const Real6 rate = GetReal6(record.bytes, kInterestRate);
     const Real6 interest = Real6Mul(balance, rate);
-    SayLine(console, kWhite, {Rate(rate), kInterestLabel, Amount(interest)});
+    SayLine(console, kWhite, Rate(rate) + " % Interest: " + Amount(interest));
     if (Real6Compare(balance, kZero) > 0) balance = Real6Add(balance, interest);
-    SayLine(console, kYellow, {"New Balance      : ", Amount(balance)});
+    SayLine(console, kYellow, "New Balance      : " + Amount(balance));
 
     Real6 safeDeposit = GetReal6(record.bytes, kSafeDeposit);
-    SayLine(console, kLightGreen, {"Safe Deposit Bal : ", Amount(safeDeposit)});
+    SayLine(console, kLightGreen, "Safe Deposit Bal : " + Amount(safeDeposit));
     if (Real6Compare(safeDeposit, kZero) > 0) {
         const Real6 charge = Real6Mul(safeDeposit, kSafeChargeRate);
-        SayLine(console, kLightGrey, {"Safe Charge      : ", Amount(charge)});
+        SayLine(console, kLightGrey, "Safe Charge      : " + Amount(charge));
         safeDeposit = Real6Sub(safeDeposit, charge);
     }
-    SayLine(console, kGreen, {"Resetting Daily Turns to 0"});
+    SayLine(console, kGreen, "Resetting Daily Turns to 0");
 
     // Only now, with every sum computed, does the buffer change: an overflow above leaves it
-    // as it was read. These three are the fields kServicedFields names.
+    // as it was read.
     SetReal6(record.bytes, kBalance, balance);
     SetReal6(record.bytes, kSafeDeposit, safeDeposit);
     SetDailyTurns(record, 0);
@@ -236,7 +178,6 @@ int RunNightly(Console& console, const std::string& path) {
         ClearWholeScreen(console);
         return kStatusInUse;
     }
-    const std::string countText = std::to_string(count);
     AccountRecord record;
     int failure = 0;  // the first write that failed
     {
@@ -244,20 +185,19 @@ int RunNightly(Console& console, const std::string& path) {
         for (std::int64_t i = 0; i < count; ++i) {
             console.ClearWindow();
             if (console.KeyPressed()) pause = true;
-            ShowProgress(console, i, countText);
+            ShowProgress(console, i, count);
             if (const int error = file.ReadRecord(i, record)) {
                 unread.Add(i, error);  // never written back: the buffer holds another record
                 continue;
             }
             if (AccountState(record) <= 0) continue;
-            const ServicedBytes before(record);
+            const AccountRecord before = record;
             ServiceAccount(console, record);
             if (const int error = file.WriteRecord(i, record)) {
                 // A write cut short (a full disk) may have left the record half new: the old
-                // bytes go back, so that it stays wholly as it was, and the others are still
+                // record goes back, so that it stays wholly as it was, and the others are still
                 // serviced.
-                before.PutBack(record);
-                file.WriteRecord(i, record);
+                file.WriteRecord(i, before);
                 if (failure == 0) failure = error;
             }
             // A stop request or a hang-up takes no more pauses: the pass is finished first.

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "accountrecord.h"
-#include "console.h"
+#include "maint/accountrecord.h"
+#include "common/console.h"
 
 namespace nv {
 

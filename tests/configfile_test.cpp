@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "configfile.h"
-#include "runtimeerror.h"
-#include "testsupport.h"
+#include "config/configfile.h"
+#include "common/runtimeerror.h"
+#include "tests/testsupport.h"
 
 namespace nv::test {
 namespace {

@@ -3,10 +3,10 @@
 
 #include <filesystem>
 
-#include "configform.h"
-#include "configrun.h"
-#include "formtestsupport.h"
-#include "testsupport.h"
+#include "config/configform.h"
+#include "config/configrun.h"
+#include "tests/formtestsupport.h"
+#include "tests/testsupport.h"
 
 namespace nv::test {
 namespace {

@@ -1,9 +1,9 @@
 // The five kinds of input item, key by key, on the in-memory screen.
 #include <gtest/gtest.h>
 
-#include "formfields.h"
-#include "formtestsupport.h"
-#include "testsupport.h"
+#include "config/formfields.h"
+#include "tests/formtestsupport.h"
+#include "tests/testsupport.h"
 
 namespace nv::test {
 namespace {

@@ -1,6 +1,6 @@
-#include "formtestsupport.h"
+#include "tests/formtestsupport.h"
 
-#include "formfields.h"
+#include "config/formfields.h"
 
 namespace nv::test {
 

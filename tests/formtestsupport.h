@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "console.h"
-#include "keys.h"
+#include "common/console.h"
+#include "common/keys.h"
 
 namespace nv::test {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "keys.h"
-#include "keysequence.h"
-#include "terminal.h"
+#include "common/keys.h"
+#include "common/keysequence.h"
+#include "common/terminal.h"
 
 namespace nv {
 namespace {
@@ -22,12 +22,17 @@ std::string Codes(const std::vector<Key>& keys) {
     for (const Key& k : keys) {
         if (!text.empty()) text += ' ';
         text += std::to_string(k.code);
-        if (k.code == kKeyClick) text += "@" + std::to_string(k.x) + "," + std::to_string(k.y);
+        if (k.code == kKeyClick) {
+            text += '@';
+            text += std::to_string(k.x);
+            text += ',';
+            text += std::to_string(k.y);
+        }
     }
     return text;
 }
 
-std::string Click(int x, int y) { return std::to_string(kKeyClick) + "@" + std::to_string(x) + "," + std::to_string(y); }
+std::string Click(int x, int y) { return Codes({Key{kKeyClick, x, y}}); }
 std::string Code(int code) { return std::to_string(code); }
 
 class KeyDecoder : public ::testing::Test {

@@ -5,10 +5,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "accountfile.h"
-#include "nightlyrun.h"
-#include "shortstring.h"
-#include "testsupport.h"
+#include "maint/accountfile.h"
+#include "maint/nightlyrun.h"
+#include "common/shortstring.h"
+#include "tests/testsupport.h"
 
 namespace nv {
 namespace {

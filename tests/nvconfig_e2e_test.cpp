@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "configrecord.h"
-#include "ptyharness.h"
-#include "testsupport.h"
+#include "config/configrecord.h"
+#include "tests/ptyharness.h"
+#include "tests/testsupport.h"
 
 namespace nv::test {
 namespace {

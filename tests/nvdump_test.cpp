@@ -7,10 +7,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "accountrecord.h"
-#include "configrecord.h"
-#include "dumps.h"
-#include "testsupport.h"
+#include "maint/accountrecord.h"
+#include "config/configrecord.h"
+#include "inspector/dumps.h"
+#include "tests/testsupport.h"
 
 namespace nv::test {
 namespace {

@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "ptyharness.h"
-#include "runtimeerror.h"
-#include "testsupport.h"
+#include "tests/ptyharness.h"
+#include "common/runtimeerror.h"
+#include "tests/testsupport.h"
 
 namespace nv::test {
 namespace {

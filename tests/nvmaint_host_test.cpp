@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "ptyharness.h"
-#include "testsupport.h"
+#include "tests/ptyharness.h"
+#include "tests/testsupport.h"
 
 namespace nv::test {
 namespace {
@@ -20,7 +20,12 @@ namespace fs = std::filesystem;
 constexpr std::size_t kRecord = 308;
 constexpr int kInUse = 75;
 
-std::string Quoted(const fs::path& p) { return "'" + p.string() + "'"; }
+std::string Quoted(const fs::path& p) {
+    std::string quoted = p.string();
+    quoted.insert(quoted.begin(), '\'');
+    quoted += '\'';
+    return quoted;
+}
 
 class NvmaintHost : public ::testing::Test {
 protected:

@@ -1,4 +1,4 @@
-#include "ptyharness.h"
+#include "tests/ptyharness.h"
 
 #include <poll.h>
 #include <pty.h>
@@ -11,7 +11,7 @@
 #include <chrono>
 #include <cstring>
 
-#include "cp437.h"
+#include "common/cp437.h"
 
 namespace nv::test {
 

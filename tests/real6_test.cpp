@@ -6,7 +6,7 @@
 #include <random>
 #include <string>
 
-#include "testsupport.h"
+#include "tests/testsupport.h"
 
 namespace nv {
 namespace {

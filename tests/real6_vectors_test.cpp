@@ -7,7 +7,7 @@
 #include <sstream>
 #include <vector>
 
-#include "testsupport.h"
+#include "tests/testsupport.h"
 
 namespace nv {
 namespace {

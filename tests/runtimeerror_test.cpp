@@ -3,8 +3,8 @@
 
 #include <regex>
 
-#include "runtimeerror.h"
-#include "testsupport.h"
+#include "common/runtimeerror.h"
+#include "tests/testsupport.h"
 
 namespace nv {
 namespace {

@@ -4,11 +4,11 @@
 #include <array>
 #include <vector>
 
-#include "console.h"
-#include "cp437.h"
-#include "ioerror.h"
-#include "signals.h"
-#include "testsupport.h"
+#include "common/console.h"
+#include "common/cp437.h"
+#include "common/ioerror.h"
+#include "common/signals.h"
+#include "tests/testsupport.h"
 
 namespace nv {
 namespace {
@@ -80,8 +80,7 @@ TEST(ScreenWrites, FillsExactlyTheirRectangle) {
     }
 }
 
-// Plain ASCII goes over in words of eight, the last one overlapping; one byte with a glyph of
-// its own anywhere in a text of any length must still come out as that glyph.
+// One byte with a glyph of its own anywhere in a text of any length comes out as that glyph.
 TEST(Glyphs, EveryTextComesOutGlyphByGlyph) {
     for (std::size_t length = 0; length <= 20; ++length) {
         for (std::size_t odd = 0; odd <= length; ++odd) {  // odd == length: all plain ASCII
@@ -91,9 +90,7 @@ TEST(Glyphs, EveryTextComesOutGlyphByGlyph) {
                 if (odd < length) text[odd] = other;
                 std::string expected;
                 for (const char c : text) AppendUtf8(expected, Cp437Glyph(static_cast<std::uint8_t>(c)));
-                std::string out(3 * length, '?');
-                out.resize(static_cast<std::size_t>(PutCp437AsUtf8(text, out.data()) - out.data()));
-                ASSERT_EQ(out, expected) << "length " << length << ", byte " << odd;
+                ASSERT_EQ(Cp437ToUtf8(text), expected) << "length " << length << ", byte " << odd;
             }
         }
     }
@@ -155,48 +152,6 @@ TEST_F(ConsoleTest, WindowWrapsScrollsAndClearsInItsColours) {
     EXPECT_EQ(screen.CursorY(), 4);
     console.GotoXY(9, 1);  // outside the window: ignored
     EXPECT_EQ(console.WhereX(), 1);
-}
-
-// A line in runs of colours leaves the same cells, cursor and colour as its pieces written one
-// by one and then a line end, across a wrap and a scroll; past the runs the last colour holds,
-// and runs longer than the text are cut.
-TEST(ConsoleColourRuns, SameAsThePiecesOneByOne) {
-    const struct {
-        std::string_view text;
-        std::vector<ColourRun> runs;
-    } cases[] = {
-        {"abcdefghijk", {{14, 2}, {12, 5}, {10, 4}}},
-        {"abcdefgh", {{14, 3}}},
-        {"abc", {{14, 2}, {11, 9}, {12, 4}}},
-        {"", {{13, 0}}},
-    };
-    for (const auto& c : cases) {
-        Screen runScreen, pieceScreen;
-        ScriptedKeys keys;
-        NullDisplay display;
-        Console byRuns(runScreen, keys, display), byPieces(pieceScreen, keys, display);
-        for (Console* console : {&byRuns, &byPieces}) {
-            console->SetWindow(11, 3, 15, 4);  // five columns, two rows
-            console->Write("xyz");
-        }
-        byRuns.WriteLine(c.text, c.runs);
-        std::string_view rest = c.text;
-        for (const ColourRun& run : c.runs) {
-            byPieces.SetForeColor(run.colour);
-            byPieces.Write(rest.substr(0, std::min(run.length, rest.size())));
-            rest.remove_prefix(std::min(run.length, rest.size()));
-        }
-        byPieces.Write(rest);
-        byPieces.LineEnd();
-        for (int y = 1; y <= Screen::kHeight; ++y) {
-            for (int x = 1; x <= Screen::kWidth; ++x) {
-                ASSERT_EQ(runScreen.At(x, y), pieceScreen.At(x, y)) << c.text << " at " << x << ',' << y;
-            }
-        }
-        EXPECT_EQ(byRuns.WhereX(), byPieces.WhereX()) << c.text;
-        EXPECT_EQ(byRuns.WhereY(), byPieces.WhereY()) << c.text;
-        EXPECT_EQ(byRuns.TextAttr(), byPieces.TextAttr()) << c.text;
-    }
 }
 
 TEST_F(ConsoleTest, ControlBytesAreCharacters) {

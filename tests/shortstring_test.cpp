@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "shortstring.h"
+#include "common/shortstring.h"
 
 namespace nv {
 namespace {

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "ptyharness.h"
-#include "testsupport.h"
+#include "tests/ptyharness.h"
+#include "tests/testsupport.h"
 
 namespace nv::test {
 namespace {

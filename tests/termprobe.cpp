@@ -3,9 +3,9 @@
 // 'q' ends it with status 0, 'r' with run-time error 205, 'l' reads a console line first.
 #include <string>
 
-#include "console.h"
-#include "runtimeerror.h"
-#include "terminal.h"
+#include "common/console.h"
+#include "common/runtimeerror.h"
+#include "common/terminal.h"
 
 int main() {
     nv::ConsoleIo io = nv::OpenConsoleIo({});

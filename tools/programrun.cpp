@@ -1,4 +1,4 @@
-#include "programrun.h"
+#include "tools/programrun.h"
 
 #include <fcntl.h>
 #include <pty.h>

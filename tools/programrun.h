@@ -1,6 +1,6 @@
 // A program run as a sysop's scheduler or terminal runs it: in a folder, with TERM set, either on
 // an 80 x 25 pty whose output is read and dropped, or with /dev/null for its input and output.
-// For the benchmarks and the training run of a profile-guided build.
+// For the benchmarks.
 #pragma once
 
 #include <filesystem>
