@@ -98,15 +98,22 @@ std::array<Utf8Glyph, 256> MakeUtf8Glyphs() {
 
 }  // namespace
 
-void AppendGlyphAsUtf8(std::string& out, std::uint8_t byte) {
+char* PutCp437AsUtf8(std::string_view cp437, char* out) {
     static const std::array<Utf8Glyph, 256> kUtf8 = MakeUtf8Glyphs();
-    out.append(kUtf8[byte].bytes.data(), kUtf8[byte].length);
+    for (const char c : cp437) {
+        if (c >= 32 && c < 127) {  // printable ASCII, the bulk of every text, is its own UTF-8
+            *out++ = c;
+            continue;
+        }
+        const Utf8Glyph& glyph = kUtf8[static_cast<std::uint8_t>(c)];
+        out = std::copy_n(glyph.bytes.data(), glyph.length, out);
+    }
+    return out;
 }
 
 std::string Cp437ToUtf8(std::string_view cp437) {
-    std::string utf8;
-    utf8.reserve(cp437.size());
-    for (const char c : cp437) AppendGlyphAsUtf8(utf8, static_cast<std::uint8_t>(c));
+    std::string utf8(3 * cp437.size(), '\0');
+    utf8.resize(static_cast<std::size_t>(PutCp437AsUtf8(cp437, utf8.data()) - utf8.data()));
     return utf8;
 }
 

@@ -14,8 +14,9 @@ char32_t Cp437Glyph(std::uint8_t byte);
 // The byte for a typed character, or -1 when code page 437 has none.
 int Cp437FromUnicode(char32_t c);
 
-// The glyph of a byte, or of every byte of a text, in UTF-8.
-void AppendGlyphAsUtf8(std::string& out, std::uint8_t byte);
+// The glyphs of the text in UTF-8: from `out`, which has room for three bytes a character (the
+// end of what was written comes back), or as a string of their own.
+char* PutCp437AsUtf8(std::string_view cp437, char* out);
 std::string Cp437ToUtf8(std::string_view cp437);
 void AppendUtf8(std::string& out, char32_t c);
 

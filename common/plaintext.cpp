@@ -1,5 +1,7 @@
 #include "common/plaintext.h"
 
+#include <array>
+
 #include "common/cp437.h"
 
 namespace nv {
@@ -16,10 +18,14 @@ void PlainTextDisplay::Flush() {
 void PlainTextDisplay::RowDone(const Screen& screen, int y, int x1, int x2) {
     if (failed_) return;
     while (x2 >= x1 && screen.At(x2, y).ch == ' ') --x2;
-    line_.clear();
-    for (int x = x1; x <= x2; ++x) AppendGlyphAsUtf8(line_, screen.At(x, y).ch);
-    line_ += '\n';
-    if (std::fwrite(line_.data(), 1, line_.size(), out_) != line_.size()) failed_ = true;
+    std::array<char, Screen::kWidth> row;
+    std::size_t length = 0;
+    for (int x = x1; x <= x2; ++x) row[length++] = static_cast<char>(screen.At(x, y).ch);
+    std::array<char, 3 * Screen::kWidth + 1> line;
+    char* end = PutCp437AsUtf8({row.data(), length}, line.data());
+    *end++ = '\n';
+    const auto size = static_cast<std::size_t>(end - line.data());
+    if (std::fwrite(line.data(), 1, size, out_) != size) failed_ = true;
 }
 
 }  // namespace nv

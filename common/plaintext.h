@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdio>
-#include <string>
 
 #include "common/display.h"
 #include "common/keys.h"
@@ -25,7 +24,6 @@ public:
 private:
     void Flush();
     std::FILE* out_;
-    std::string line_;  // kept, so that a long run makes no allocation per line
     bool failed_ = false;
 };
 

@@ -23,6 +23,10 @@ void FillRect(Screen& screen, int x1, int y1, int x2, int y2, std::uint8_t ch, s
     x1 = std::max(x1, 1), y1 = std::max(y1, 1);
     x2 = std::min(x2, Screen::kWidth), y2 = std::min(y2, Screen::kHeight);
     if (x1 > x2 || y1 > y2) return;
+    if (x1 == 1 && x2 == Screen::kWidth) {  // whole rows lie one after another
+        std::fill(&screen.At(1, y1), &screen.At(Screen::kWidth, y2) + 1, Cell{ch, attr});
+        return;
+    }
     for (int y = y1; y <= y2; ++y) std::fill(&screen.At(x1, y), &screen.At(x2, y) + 1, Cell{ch, attr});
 }
 

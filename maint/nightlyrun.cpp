@@ -34,9 +34,11 @@ void Say(Console& console, Colour colour, std::string_view text) {
     console.Write(text);
 }
 
-void SayLine(Console& console, Colour colour, std::string_view text) {
+// A line of the report: its label, then its value, straight to the console.
+void SayLine(Console& console, Colour colour, std::string_view label, std::string_view value = {}) {
     console.SetForeColor(colour);
-    console.WriteLine(text);
+    console.Write(label);
+    console.WriteLine(value);
 }
 
 void DrawTitleRow(Console& console) {
@@ -61,21 +63,22 @@ void ShowProgress(Console& console, std::int64_t record, std::int64_t count) {
 
 void ServiceAccount(Console& console, AccountRecord& record) {
     using namespace account_field;
-    SayLine(console, kCyan, "Account: " + std::string(AccountName(record)));
+    SayLine(console, kCyan, "Account: ", AccountName(record));
 
     Real6 balance = GetReal6(record.bytes, kBalance);
-    SayLine(console, kGreen, "Cnt Balance      : " + Amount(balance));
+    SayLine(console, kGreen, "Cnt Balance      : ", Amount(balance));
     const Real6 rate = GetReal6(record.bytes, kInterestRate);
     const Real6 interest = Real6Mul(balance, rate);
-    SayLine(console, kWhite, Rate(rate) + " % Interest: " + Amount(interest));
+    Say(console, kWhite, Rate(rate));
+    SayLine(console, kWhite, " % Interest: ", Amount(interest));
     if (Real6Compare(balance, kZero) > 0) balance = Real6Add(balance, interest);
-    SayLine(console, kYellow, "New Balance      : " + Amount(balance));
+    SayLine(console, kYellow, "New Balance      : ", Amount(balance));
 
     Real6 safeDeposit = GetReal6(record.bytes, kSafeDeposit);
-    SayLine(console, kLightGreen, "Safe Deposit Bal : " + Amount(safeDeposit));
+    SayLine(console, kLightGreen, "Safe Deposit Bal : ", Amount(safeDeposit));
     if (Real6Compare(safeDeposit, kZero) > 0) {
         const Real6 charge = Real6Mul(safeDeposit, kSafeChargeRate);
-        SayLine(console, kLightGrey, "Safe Charge      : " + Amount(charge));
+        SayLine(console, kLightGrey, "Safe Charge      : ", Amount(charge));
         safeDeposit = Real6Sub(safeDeposit, charge);
     }
     SayLine(console, kGreen, "Resetting Daily Turns to 0");
