@@ -30,30 +30,43 @@ std::string NormalisePath(std::string_view path) {
     return normal.substr(0, kPathCapacity);
 }
 
-void StoreConfigValues(ConfigRecord& record, const ConfigValues& v) {
-    using namespace config_field;
+ConfigValues::ConfigValues() {
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        switch (kConfigSettings[i].kind) {
+            case SettingKind::path:
+            case SettingKind::name: values[i] = std::string(); break;
+            case SettingKind::unsignedNumber:
+            case SettingKind::signedNumber: values[i] = std::int32_t{0}; break;
+            case SettingKind::amount: values[i] = Real6{}; break;
+            case SettingKind::flag: values[i] = std::uint8_t{0}; break;
+        }
+    }
+}
+
+namespace {
+
+void StoreSetting(ConfigRecord& record, const ConfigSetting& setting, const SettingValue& value) {
     auto& bytes = record.bytes;
-    SetShortString(bytes, kExePath, NormalisePath(v.exePath));
-    SetShortString(bytes, kTextPath, NormalisePath(v.textPath));
-    SetWord(bytes, kRollDelay, static_cast<std::uint16_t>(v.rollDelay));  // the low 16 bits
-    SetWord(bytes, kLogSecurity, static_cast<std::uint16_t>(v.logSecurity));
-    SetReal6(bytes, kMaxBet, v.maxBet);
-    SetShortString(bytes, kSysopName, NormaliseName(v.sysopName));
-    SetShortString(bytes, kBbsName, NormaliseName(v.bbsName));
-    bytes[kColorDisplay.offset] = v.colorDisplay;
-    bytes[kFullTitle.offset] = v.fullTitle;
-    SetReal6(bytes, kVirusScanCost, v.virusScanCost);
-    SetReal6(bytes, kKillVirusCost, v.killVirusCost);
-    SetReal6(bytes, kStartInterest, v.startInterest);
-    SetReal6(bytes, kStartNuyen, v.startNuyen);
-    SetReal6(bytes, kCompanyNuyen, v.companyNuyen);
-    SetWord(bytes, kStartTurns, static_cast<std::uint16_t>(v.startTurns));
-    SetReal6(bytes, kSecurityCost, v.securityCost);
-    SetReal6(bytes, kOffenseCost, v.offenseCost);
-    SetReal6(bytes, kVirusGuardCost, v.virusGuardCost);
-    SetReal6(bytes, kAttackCost, v.attackCost);
-    SetReal6(bytes, kScanProgramCost, v.scanProgramCost);
-    SetReal6(bytes, kLottoJackpot, v.lottoJackpot);
+    switch (setting.kind) {
+        case SettingKind::path:
+            SetShortString(bytes, setting.field, NormalisePath(ConfigValues::ValueAs<std::string>(value)));
+            break;
+        case SettingKind::name:
+            SetShortString(bytes, setting.field, NormaliseName(ConfigValues::ValueAs<std::string>(value)));
+            break;
+        case SettingKind::unsignedNumber:
+        case SettingKind::signedNumber:  // the low 16 bits
+            SetWord(bytes, setting.field, static_cast<std::uint16_t>(ConfigValues::ValueAs<std::int32_t>(value)));
+            break;
+        case SettingKind::amount: SetReal6(bytes, setting.field, ConfigValues::ValueAs<Real6>(value)); break;
+        case SettingKind::flag: bytes[setting.field.offset] = ConfigValues::ValueAs<std::uint8_t>(value); break;
+    }
+}
+
+}  // namespace
+
+void StoreConfigValues(ConfigRecord& record, const ConfigValues& values) {
+    for (std::size_t i = 0; i < values.values.size(); ++i) StoreSetting(record, kConfigSettings[i], values.values[i]);
 }
 
 void SaveConfig(ConfigRecord& record, const ConfigValues& values, const std::string& path) {

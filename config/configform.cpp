@@ -1,15 +1,13 @@
 #include "config/configform.h"
 
 #include <charconv>
-#include <stdexcept>
+#include <cstdlib>
 
 #include "config/configsettings.h"
 
 namespace nv {
 
 namespace {
-
-using namespace config_field;
 
 constexpr int kHelpX = 10, kHelpY = 22;
 constexpr int kPathVisible = 20, kPathCapacity = 70, kNameWidth = 25, kCheckBoxWidth = 30;
@@ -61,15 +59,20 @@ std::unique_ptr<FormItem> MakeItem(const ConfigSetting& setting, const ConfigRec
             return box;
         }
     }
-    throw std::logic_error("unknown item kind");
+    std::abort();  // every kind is made above
 }
 
-template <typename Item>
-Item& ItemFor(ConfigForm& form, FieldSpan field) {
-    for (std::size_t i = 0; i < form.fields.size(); ++i) {
-        if (form.fields[i].offset == field.offset) return dynamic_cast<Item&>(*form.items[i]);
+// The item's value; the item is of the kind MakeItem made for the setting.
+SettingValue ReadSetting(const ConfigSetting& setting, FormItem& item) {
+    switch (setting.kind) {
+        case SettingKind::path:
+        case SettingKind::name: return static_cast<TextField&>(item).Text();
+        case SettingKind::unsignedNumber:
+        case SettingKind::signedNumber: return static_cast<WholeNumberField&>(item).Value();
+        case SettingKind::amount: return static_cast<FixedDecimalField&>(item).Value();
+        case SettingKind::flag: return static_cast<CheckBox&>(item).State(0);
     }
-    throw std::logic_error("no item edits this field");
+    std::abort();
 }
 
 }  // namespace
@@ -81,7 +84,6 @@ ConfigForm BuildConfigForm(const ConfigRecord& record) {
         item->SetHotKey(AltKeyCode(setting.hotKey));
         item->SetHelp(kHelpX, kHelpY, setting.help);
         form.items.push_back(std::move(item));
-        form.fields.push_back(setting.field);
     }
     return form;
 }
@@ -91,38 +93,11 @@ FormAction RunConfigForm(Console& console, ConfigForm& form) {
 }
 
 ConfigValues ReadConfigValues(ConfigForm& form) {
-    const auto text = [&](FieldSpan f) { return ItemFor<TextField>(form, f).Text(); };
-    const auto number = [&](FieldSpan f) { return ItemFor<WholeNumberField>(form, f).Value(); };
-    const auto amount = [&](FieldSpan f) { return ItemFor<FixedDecimalField>(form, f).Value(); };
-    const auto state = [&](FieldSpan f) { return ItemFor<CheckBox>(form, f).State(0); };
-    ConfigValues v;
-    v.exePath = text(kExePath);
-    v.textPath = text(kTextPath);
-    v.rollDelay = number(kRollDelay);
-    v.logSecurity = number(kLogSecurity);
-    v.maxBet = amount(kMaxBet);
-    v.sysopName = text(kSysopName);
-    v.bbsName = text(kBbsName);
-    v.colorDisplay = state(kColorDisplay);
-    v.fullTitle = state(kFullTitle);
-    v.virusScanCost = amount(kVirusScanCost);
-    v.killVirusCost = amount(kKillVirusCost);
-    v.startInterest = amount(kStartInterest);
-    v.startNuyen = amount(kStartNuyen);
-    v.companyNuyen = amount(kCompanyNuyen);
-    v.startTurns = number(kStartTurns);
-    v.securityCost = amount(kSecurityCost);
-    v.offenseCost = amount(kOffenseCost);
-    v.virusGuardCost = amount(kVirusGuardCost);
-    v.attackCost = amount(kAttackCost);
-    v.scanProgramCost = amount(kScanProgramCost);
-    v.lottoJackpot = amount(kLottoJackpot);
-    return v;
+    ConfigValues values;
+    for (std::size_t i = 0; i < form.items.size(); ++i) values.values[i] = ReadSetting(kConfigSettings[i], *form.items[i]);
+    return values;
 }
 
-void ReleaseConfigForm(ConfigForm& form) {
-    form.items.clear();
-    form.fields.clear();
-}
+void ReleaseConfigForm(ConfigForm& form) { form.items.clear(); }
 
 }  // namespace nv

@@ -11,9 +11,9 @@
 
 namespace nv {
 
+// Item i edits the setting kConfigSettings[i]: the table is the form's layout.
 struct ConfigForm {
-    std::vector<std::unique_ptr<FormItem>> items;  // in tab order
-    std::vector<FieldSpan> fields;                 // the record field each item edits
+    std::vector<std::unique_ptr<FormItem>> items;
 };
 
 // The items with the record's values, their labels, hot keys, ranges and help texts. Draws

@@ -3,6 +3,9 @@
 // inspector names the settings by it.
 #pragma once
 
+#include <cstdlib>
+#include <iterator>
+
 #include "config/configrecord.h"
 
 namespace nv {
@@ -64,5 +67,14 @@ inline constexpr ConfigSetting kConfigSettings[] = {
     {SettingKind::flag, config_field::kFullTitle, "Display ~F~ull Title Screen", 'F', 40, 19, 0, 0, "", "",
      "Display Full or Express Logon Screen"},
 };
+
+// The place of the setting that edits `field` in kConfigSettings; every field but the reserved
+// bytes has one.
+constexpr std::size_t SettingIndex(FieldSpan field) {
+    for (std::size_t i = 0; i < std::size(kConfigSettings); ++i) {
+        if (kConfigSettings[i].field.offset == field.offset) return i;
+    }
+    std::abort();  // no setting edits it: a fault of ours
+}
 
 }  // namespace nv

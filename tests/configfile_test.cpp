@@ -88,11 +88,11 @@ TEST(ConfigValuesTest, PathsAndNamesAreNormalisedWhenStored) {
     record.bytes[kReserved.offset] = 0xAB;
     record.bytes[kSysopName.offset + 20] = 0xCD;  // after the characters
     ConfigValues v;
-    v.sysopName = "Kel Dorrin \x82t\xe9 1-2";
-    v.bbsName = std::string(40, 'b');
-    v.rollDelay = 65536 + 7;
-    v.logSecurity = -1;
-    v.colorDisplay = 5;
+    v.Get<std::string>(kSysopName) = "Kel Dorrin \x82t\xe9 1-2";
+    v.Get<std::string>(kBbsName) = std::string(40, 'b');
+    v.Get<std::int32_t>(kRollDelay) = 65536 + 7;
+    v.Get<std::int32_t>(kLogSecurity) = -1;
+    v.Get<std::uint8_t>(kColorDisplay) = 5;
     StoreConfigValues(record, v);
     EXPECT_EQ(GetShortString(record.bytes, kSysopName), "KEL DORRIN \x82T\xe9 1-2");
     EXPECT_EQ(GetShortString(record.bytes, kBbsName), std::string(30, 'B'));
@@ -156,7 +156,7 @@ TEST_F(ConfigFileTest, LongerFileGivesItsFirst320BytesAndSavesAs320) {
 TEST_F(ConfigFileTest, SaveCreatesExactly320BytesWithTheUsualPermissions) {
     ConfigRecord record = DefaultConfigRecord();
     ConfigValues v;
-    v.exePath = "c:\\door";
+    v.Get<std::string>(kExePath) = "c:\\door";
     SaveConfig(record, v, path_);
     const std::string bytes = Bytes();
     ASSERT_EQ(bytes.size(), 320u);

@@ -90,7 +90,7 @@ TEST_F(ConfigFormTest, TabAndShiftTabWrapAndEnterMovesOnlyFromCheckBoxes) {
 TEST_F(ConfigFormTest, HotKeysFocusWithoutToggling) {
     Build();
     EXPECT_EQ(Run({AltKeyCode('d'), AltKeyCode('6'), AltKeyCode('D'), ' ', kKeyF10}), FormAction::finish);
-    EXPECT_EQ(ReadConfigValues(form_).colorDisplay, 0);
+    EXPECT_EQ(ReadConfigValues(form_).Get<std::uint8_t>(kColorDisplay), 0);
     EXPECT_EQ(CellText(screen, 10, 12, 19), "[ ]");
     screen = keys.seen[2];
     EXPECT_EQ(Focused(), 19);
@@ -128,7 +128,7 @@ TEST_F(ConfigFormTest, ClicksFocusItemsAndToggleCheckBoxes) {
     EXPECT_EQ(RunConfigForm(console, form_), FormAction::finish);
     screen = keys.seen[1];
     EXPECT_EQ(Focused(), 11);
-    EXPECT_EQ(ReadConfigValues(form_).fullTitle, 0);
+    EXPECT_EQ(ReadConfigValues(form_).Get<std::uint8_t>(kFullTitle), 0);
     EXPECT_EQ(display.delayed, 175);
 }
 
@@ -140,13 +140,13 @@ TEST_F(ConfigFormTest, NeverEnteredFieldsComeBackAsLoaded) {
     SetShortString(record.bytes, kBbsName, std::string(30, 'n'));
     Build(record);
     EXPECT_EQ(Run({kKeyF10}), FormAction::finish);
-    const ConfigValues v = ReadConfigValues(form_);
-    EXPECT_EQ(v.rollDelay, 0);
-    EXPECT_EQ(v.startTurns, -1);
-    EXPECT_EQ(v.fullTitle, 5);
-    EXPECT_EQ(v.bbsName, std::string(30, 'n'));
-    EXPECT_EQ(HexOf(v.startInterest), "77374f75c84d");
-    EXPECT_EQ(HexOf(v.maxBet), HexOf(Real6FromInt(45000)));
+    ConfigValues v = ReadConfigValues(form_);
+    EXPECT_EQ(v.Get<std::int32_t>(kRollDelay), 0);
+    EXPECT_EQ(v.Get<std::int32_t>(kStartTurns), -1);
+    EXPECT_EQ(v.Get<std::uint8_t>(kFullTitle), 5);
+    EXPECT_EQ(v.Get<std::string>(kBbsName), std::string(30, 'n'));
+    EXPECT_EQ(HexOf(v.Get<Real6>(kStartInterest)), "77374f75c84d");
+    EXPECT_EQ(HexOf(v.Get<Real6>(kMaxBet)), HexOf(Real6FromInt(45000)));
     EXPECT_EQ(Help(), std::string(61, ' '));  // F10 leaves the focused item
 }
 
