@@ -10,6 +10,17 @@
 
 namespace nv {
 
+// The 16 colours of the PC text palette.
+enum PcColour : std::uint8_t {
+    kBlack, kBlue, kGreen, kCyan, kRed, kMagenta, kBrown, kLightGrey,
+    kDarkGrey, kLightBlue, kLightGreen, kLightCyan, kLightRed, kLightMagenta, kYellow, kWhite,
+};
+
+// An attribute byte: the background times 16 plus the text colour.
+constexpr std::uint8_t Attr(PcColour text, PcColour background) {
+    return static_cast<std::uint8_t>(background * 16 + text);
+}
+
 struct Cell {
     std::uint8_t ch = ' ';
     std::uint8_t attr = 0x07;

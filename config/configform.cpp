@@ -25,21 +25,21 @@ std::int32_t WholeNumberOf(std::string_view text) {
     return value;
 }
 
-std::unique_ptr<FormItem> MakeItem(const ConfigSetting& setting, const ConfigRecord& record) {
+std::unique_ptr<FormItem> MakeItem(const ConfigSetting& setting, const ConfigRecord& record, const FormLook& look) {
     const auto& bytes = record.bytes;
     switch (setting.kind) {
         case SettingKind::path:
         case SettingKind::name: {
             auto field = setting.kind == SettingKind::path
-                             ? std::make_unique<TextField>(setting.x, setting.y, kPathVisible, kPathCapacity)
-                             : std::make_unique<TextField>(setting.x, setting.y, kNameWidth);
+                             ? std::make_unique<TextField>(look, setting.x, setting.y, kPathVisible, kPathCapacity)
+                             : std::make_unique<TextField>(look, setting.x, setting.y, kNameWidth);
             field->SetLabel(setting.label);
             field->SetText(GetShortString(bytes, setting.field));
             return field;
         }
         case SettingKind::unsignedNumber:
         case SettingKind::signedNumber: {
-            auto field = std::make_unique<WholeNumberField>(setting.x, setting.y, setting.whole);
+            auto field = std::make_unique<WholeNumberField>(look, setting.x, setting.y, setting.whole);
             field->SetLabel(setting.label);
             const std::uint16_t word = GetWord(bytes, setting.field);
             field->SetValue(setting.kind == SettingKind::signedNumber ? static_cast<std::int16_t>(word) : word);
@@ -47,14 +47,14 @@ std::unique_ptr<FormItem> MakeItem(const ConfigSetting& setting, const ConfigRec
             return field;
         }
         case SettingKind::amount: {
-            auto field = std::make_unique<FixedDecimalField>(setting.x, setting.y, setting.whole, setting.decimals);
+            auto field = std::make_unique<FixedDecimalField>(look, setting.x, setting.y, setting.whole, setting.decimals);
             field->SetLabel(setting.label);
             field->SetValue(GetReal6(bytes, setting.field));
             field->SetRange(Real6FromText(setting.minimum).value, Real6FromText(setting.maximum).value);
             return field;
         }
         case SettingKind::flag: {
-            auto box = std::make_unique<CheckBox>(setting.x, setting.y, kCheckBoxWidth, 1);
+            auto box = std::make_unique<CheckBox>(look, setting.x, setting.y, kCheckBoxWidth, 1);
             box->AddItem(setting.label, bytes[setting.field.offset]);
             return box;
         }
@@ -80,7 +80,7 @@ SettingValue ReadSetting(const ConfigSetting& setting, FormItem& item) {
 ConfigForm BuildConfigForm(const ConfigRecord& record) {
     ConfigForm form;
     for (const ConfigSetting& setting : kConfigSettings) {
-        std::unique_ptr<FormItem> item = MakeItem(setting, record);
+        std::unique_ptr<FormItem> item = MakeItem(setting, record, CurrentFormLook());
         item->SetHotKey(AltKeyCode(setting.hotKey));
         item->SetHelp(kHelpX, kHelpY, setting.help);
         form.items.push_back(std::move(item));

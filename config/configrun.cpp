@@ -7,24 +7,27 @@ namespace nv {
 
 namespace {
 
-constexpr std::int16_t kBlack = 0;
-
 void DrawBanner(Screen& screen) {
-    FillScreen(screen, 177, 7);  // medium shade, light grey on black
-    DrawFrameBox(screen, 10, 4, 70, 13, {.border = 30, .interior = 30, .title = 30});
-    WriteBetween(screen, 10, 70, 6, " Norvane Configuration Program ", 127);
-    WriteBetween(screen, 10, 70, 7, " Version 3.01", 16);
-    WriteBetween(screen, 10, 70, 8, " Compiled 17-June-1992", 26);
-    WriteAt(screen, 26, 16, "Press RETURN to Continue...", 5);
+    constexpr std::uint8_t kMediumShade = 177;
+    constexpr std::uint8_t kBox = Attr(kYellow, kBlue);
+    FillScreen(screen, kMediumShade, Attr(kLightGrey, kBlack));
+    DrawFrameBox(screen, 10, 4, 70, 13, {.border = kBox, .interior = kBox, .title = kBox});
+    WriteBetween(screen, 10, 70, 6, " Norvane Configuration Program ", Attr(kWhite, kLightGrey));
+    WriteBetween(screen, 10, 70, 7, " Version 3.01", Attr(kBlack, kBlue));
+    WriteBetween(screen, 10, 70, 8, " Compiled 17-June-1992", Attr(kLightGreen, kBlue));
+    WriteAt(screen, 26, 16, "Press RETURN to Continue...", Attr(kMagenta, kBlack));
 }
 
 void DrawEditScreen(Screen& screen) {
-    DrawFrameBox(screen, 1, 1, 80, 20, {.border = 15, .interior = 11, .title = 14},
+    DrawFrameBox(screen, 1, 1, 80, 20,
+                 {.border = Attr(kWhite, kBlack), .interior = Attr(kLightCyan, kBlack), .title = Attr(kYellow, kBlack)},
                  " Norvane Config Program ");
-    DrawFrameBox(screen, 1, 21, 80, 23, {.border = 14, .interior = 11, .title = 30},
+    DrawFrameBox(screen, 1, 21, 80, 23,
+                 {.border = Attr(kYellow, kBlack), .interior = Attr(kLightCyan, kBlack), .title = Attr(kYellow, kBlue)},
                  " Field Descriptions ");
-    WriteCentred(screen, 24, "TAB or ALT-Highlight Key to switch fields / ESC Exit without saving", 9);
-    WriteCentred(screen, 25, "F10 to EXIT and SAVE Configuration", 11);
+    WriteCentred(screen, 24, "TAB or ALT-Highlight Key to switch fields / ESC Exit without saving",
+                 Attr(kLightBlue, kBlack));
+    WriteCentred(screen, 25, "F10 to EXIT and SAVE Configuration", Attr(kLightCyan, kBlack));
 }
 
 void ClearToBlack(Console& console) {
@@ -37,7 +40,7 @@ void SaveAndConfirm(Console& console, ConfigRecord& record, const ConfigValues& 
     ClearToBlack(console);
     console.Present(true);  // a failed save reports on the cleared screen
     SaveConfig(record, values, path);
-    WriteAt(console.screen(), 1, 1, "Configuration file has been saved.", 30);
+    WriteAt(console.screen(), 1, 1, "Configuration file has been saved.", Attr(kYellow, kBlue));
     console.GotoXY(1, 2);
     console.WriteLine("Return Exits...");
     console.ReadLine();

@@ -19,8 +19,8 @@ std::string WithoutSpaces(std::string_view text) {
 
 }  // namespace
 
-FixedDecimalField::FixedDecimalField(int x, int y, int whole, int decimals)
-    : LabelledField(x, y), whole_(whole), decimals_(decimals),
+FixedDecimalField::FixedDecimalField(const FormLook& look, int x, int y, int whole, int decimals)
+    : LabelledField(look, x, y), whole_(whole), decimals_(decimals),
       cells_(static_cast<std::size_t>(whole + 1 + decimals), ' ') {
     CellAt(DotPosition()) = '.';
 }

@@ -34,7 +34,8 @@ struct FormLook {
     std::uint8_t itemText = 0, itemHot = 0, cursorItemText = 0, cursorItemHot = 0;
 };
 
-// The look of every item created after it: the configuration program's colours and rules.
+// The look for the items made after it: the configuration program's colours and rules, which
+// BuildConfigForm gives each item it makes.
 void SetFormLook();
 const FormLook& CurrentFormLook();
 
@@ -47,8 +48,10 @@ struct HotText {
 void DrawHotText(Screen& screen, int x, int y, const HotText& text, std::uint8_t attr,
                  std::uint8_t hotAttr);
 
+// Every item takes the look it is made with, and keeps it.
 class FormItem {
 public:
+    explicit FormItem(const FormLook& look) : look_(look) {}
     virtual ~FormItem() = default;
 
     void SetHotKey(int code) { hotKey_ = code; }
@@ -74,7 +77,7 @@ protected:
     // The key is refused: a beep, nothing changes.
     static void Refuse(Console& console) { console.display().Beep(); }
 
-    FormLook look_ = CurrentFormLook();
+    const FormLook look_;
     bool firstKey_ = false;
 
 private:
@@ -86,7 +89,7 @@ private:
 // A field with a label that ends one blank column left of it.
 class LabelledField : public FormItem {
 public:
-    LabelledField(int x, int y) : x_(x), y_(y) {}
+    LabelledField(const FormLook& look, int x, int y) : FormItem(look), x_(x), y_(y) {}
     void SetLabel(std::string_view stored) { label_ = HotText(stored); }
     bool LabelCovers(int x, int y) const override;
 
@@ -107,8 +110,8 @@ private:
 // the width it is a scrolling text field: the window follows the cursor.
 class TextField : public LabelledField {
 public:
-    TextField(int x, int y, int width, int capacity);
-    TextField(int x, int y, int width) : TextField(x, y, width, width) {}
+    TextField(const FormLook& look, int x, int y, int width, int capacity);
+    TextField(const FormLook& look, int x, int y, int width) : TextField(look, x, y, width, width) {}
     void SetText(std::string_view text) { text_ = text; }
     const std::string& Text() const { return text_; }
 
@@ -134,7 +137,7 @@ private:
 
 class WholeNumberField : public TextField {
 public:
-    WholeNumberField(int x, int y, int width) : TextField(x, y, width) {}
+    WholeNumberField(const FormLook& look, int x, int y, int width) : TextField(look, x, y, width) {}
     void SetValue(std::int32_t value) { SetText(std::to_string(value)); }
     void SetRange(std::int32_t minimum, std::int32_t maximum);
     // The text as a number: an empty text, or one that is not a whole number, gives 0.
@@ -151,7 +154,7 @@ private:
 // W whole cells, ".", D decimal cells; empty cells are spaces.
 class FixedDecimalField : public LabelledField {
 public:
-    FixedDecimalField(int x, int y, int whole, int decimals);
+    FixedDecimalField(const FormLook& look, int x, int y, int whole, int decimals);
     void SetValue(Real6 value);
     void SetRange(Real6 minimum, Real6 maximum);
     // Normalises the cells and reads them; a text that is not a number gives 0.
@@ -192,7 +195,8 @@ private:
 // Items of one row each, ticked "[X]" or not "[ ]".
 class CheckBox : public FormItem {
 public:
-    CheckBox(int x, int y, int width, int height) : x_(x), y_(y), width_(width), height_(height) {}
+    CheckBox(const FormLook& look, int x, int y, int width, int height)
+        : FormItem(look), x_(x), y_(y), width_(width), height_(height) {}
     void AddItem(std::string_view stored, std::uint8_t state);
     // The state byte as set, or 0/1 once toggled.
     std::uint8_t State(std::size_t item) const { return items_.at(item).state; }

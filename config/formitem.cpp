@@ -17,17 +17,17 @@ void WriteCharacters(Screen& screen, int x, int y, std::string_view text) {
 }  // namespace
 
 void SetFormLook() {
-    gLook.labelText = 3;          // cyan on black
-    gLook.labelHot = 12;          // light red on black
-    gLook.focusedLabelText = 95;  // white on magenta
-    gLook.focusedLabelHot = 94;   // yellow on magenta
-    gLook.field = 112;            // black on light grey
-    gLook.focusedField = 30;      // yellow on blue
+    gLook.labelText = Attr(kCyan, kBlack);
+    gLook.labelHot = Attr(kLightRed, kBlack);
+    gLook.focusedLabelText = Attr(kWhite, kMagenta);
+    gLook.focusedLabelHot = Attr(kYellow, kMagenta);
+    gLook.field = Attr(kBlack, kLightGrey);
+    gLook.focusedField = Attr(kYellow, kBlue);
     gLook.eraseOnFirstKey = true;
-    gLook.itemText = 15;          // white on black
-    gLook.itemHot = 30;           // yellow on blue
-    gLook.cursorItemText = 79;    // white on red
-    gLook.cursorItemHot = 78;     // yellow on red
+    gLook.itemText = Attr(kWhite, kBlack);
+    gLook.itemHot = Attr(kYellow, kBlue);
+    gLook.cursorItemText = Attr(kWhite, kRed);
+    gLook.cursorItemHot = Attr(kYellow, kRed);
 }
 
 const FormLook& CurrentFormLook() { return gLook; }

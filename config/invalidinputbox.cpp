@@ -5,10 +5,11 @@ namespace nv {
 namespace {
 
 constexpr int kLeft = 18, kTop = 7, kRight = 61, kBottom = 16;
-constexpr FrameColours kFrame{.border = 76, .interior = 79, .title = 78};  // on red
-constexpr std::uint8_t kButtonAttr = 47;     // white on green
-constexpr std::uint8_t kButtonHotAttr = 46;  // yellow on green
-constexpr std::uint8_t kShadowAttr = 0x40;   // black on the box's red
+constexpr FrameColours kFrame{
+    .border = Attr(kLightRed, kRed), .interior = Attr(kWhite, kRed), .title = Attr(kYellow, kRed)};
+constexpr std::uint8_t kButtonAttr = Attr(kWhite, kGreen);
+constexpr std::uint8_t kButtonHotAttr = Attr(kYellow, kGreen);
+constexpr std::uint8_t kShadowAttr = Attr(kBlack, kRed);  // on the box's interior
 constexpr std::uint8_t kLowerHalfBlock = 220, kUpperHalfBlock = 223;
 constexpr int kCloseDelayMs = 100;
 

@@ -33,8 +33,8 @@ std::optional<std::int32_t> ParseWholeNumber(std::string_view text) {
 
 // ---- Text and scrolling text fields -------------------------------------------------------
 
-TextField::TextField(int x, int y, int width, int capacity)
-    : LabelledField(x, y), width_(width), capacity_(capacity) {}
+TextField::TextField(const FormLook& look, int x, int y, int width, int capacity)
+    : LabelledField(look, x, y), width_(width), capacity_(capacity) {}
 
 void TextField::Draw(Screen& screen, bool focused) const {
     DrawLabel(screen, focused);

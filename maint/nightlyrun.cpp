@@ -15,12 +15,6 @@ namespace nv {
 
 namespace {
 
-// Colours of the screen, by the PC palette.
-enum Colour : std::int16_t {
-    kBlack = 0, kBlue = 1, kGreen = 2, kCyan = 3, kMagenta = 5, kLightGrey = 7,
-    kLightGreen = 10, kLightCyan = 11, kLightRed = 12, kYellow = 14, kWhite = 15,
-};
-
 constexpr Real6 kVersion{{0x82, 0x66, 0x66, 0x66, 0x66, 0x06}};      // 2.1
 constexpr Real6 kSafeChargeRate{{0x7C, 0x71, 0x3D, 0x0A, 0xD7, 0x23}};  // 0.04
 constexpr Real6 kZero{};
@@ -29,13 +23,13 @@ constexpr int kVersionColumn = 60;
 std::string Amount(Real6 x) { return Real6ToText(x, 10, 2); }
 std::string Rate(Real6 x) { return Real6ToText(x, 7, 5); }
 
-void Say(Console& console, Colour colour, std::string_view text) {
+void Say(Console& console, PcColour colour, std::string_view text) {
     console.SetForeColor(colour);
     console.Write(text);
 }
 
 // A line of the report: its label, then its value, straight to the console.
-void SayLine(Console& console, Colour colour, std::string_view label, std::string_view value = {}) {
+void SayLine(Console& console, PcColour colour, std::string_view label, std::string_view value = {}) {
     console.SetForeColor(colour);
     console.Write(label);
     console.WriteLine(value);

@@ -43,7 +43,7 @@ class WholeNumberCases : public FormFieldTest, public ::testing::WithParamInterf
 
 TEST_P(WholeNumberCases, KeysGiveCellsCursorAndValue) {
     const WholeCase& c = GetParam();
-    WholeNumberField field(65, 3, 3);
+    WholeNumberField field(CurrentFormLook(), 65, 3, 3);
     field.SetLabel("~R~oll Delay");
     field.SetValue(30);
     field.SetRange(1, 200);
@@ -77,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FormFieldTest, WholeNumberLooksAndLeaving) {
-    WholeNumberField field(65, 3, 3);
+    WholeNumberField field(CurrentFormLook(), 65, 3, 3);
     field.SetLabel("~R~oll Delay");
     field.SetValue(30);
     field.SetRange(1, 200);
@@ -104,7 +104,7 @@ TEST_F(FormFieldTest, WholeNumberLooksAndLeaving) {
 
 TEST_F(FormFieldTest, WholeNumberOutOfRangeOrEmptyKeepsTheFocus) {
     for (const std::vector<int>& keys : {std::vector<int>{'2', '5', '0'}, {kKeyDel, kKeyDel}}) {
-        WholeNumberField field(65, 3, 3);
+        WholeNumberField field(CurrentFormLook(), 65, 3, 3);
         field.SetValue(30);
         field.SetRange(1, 200);
         Edit(field, keys);
@@ -120,7 +120,7 @@ TEST_F(FormFieldTest, WholeNumberOutOfRangeOrEmptyKeepsTheFocus) {
 }
 
 TEST_F(FormFieldTest, IsShownAsSetWhenOutsideRangeAndNeverEntered) {
-    WholeNumberField field(65, 3, 3);
+    WholeNumberField field(CurrentFormLook(), 65, 3, 3);
     field.SetValue(0);
     field.SetRange(1, 200);
     field.Draw(screen, false);
@@ -131,7 +131,7 @@ TEST_F(FormFieldTest, IsShownAsSetWhenOutsideRangeAndNeverEntered) {
 // ---- Text fields -------------------------------------------------------------------------------
 
 TEST_F(FormFieldTest, ScrollingFieldTakes70AndFollowsTheCursor) {
-    TextField field(20, 3, 20, 70);
+    TextField field(CurrentFormLook(), 20, 3, 20, 70);
     field.SetText("C:\\SLBBS\\NV\\");
     field.Draw(screen, false);
     EXPECT_EQ(CellText(screen, 20, 39, 3), Dots("C:\\SLBBS\\NV\\", 20));
@@ -158,7 +158,7 @@ TEST_F(FormFieldTest, ScrollingFieldTakes70AndFollowsTheCursor) {
 
 TEST_F(FormFieldTest, LongLoadedNameShowsWhatFitsAndComesBackWhole) {
     const std::string name = "ABCDEFGHIJKLMNOPQRSTUVWXYZ12";  // 28
-    TextField field(20, 6, 25);
+    TextField field(CurrentFormLook(), 20, 6, 25);
     field.SetText(name);
     Edit(field, {kKeyEnd, 'x'});
     EXPECT_EQ(CellText(screen, 20, 44, 6), name.substr(0, 25));
@@ -168,7 +168,7 @@ TEST_F(FormFieldTest, LongLoadedNameShowsWhatFitsAndComesBackWhole) {
 }
 
 TEST_F(FormFieldTest, TextFieldInsertOverwriteAndFirstKey) {
-    TextField field(20, 6, 25);
+    TextField field(CurrentFormLook(), 20, 6, 25);
     field.SetText("Kel Dorrin");
     Edit(field, {'Z'});
     EXPECT_EQ(field.Text(), "Z");
@@ -201,7 +201,7 @@ class FixedDecimalCases : public FormFieldTest, public ::testing::WithParamInter
 
 TEST_P(FixedDecimalCases, KeysGiveCellsAndCursor) {
     const DecimalCase& c = GetParam();
-    FixedDecimalField field(20, 5, c.whole, c.decimals);
+    FixedDecimalField field(CurrentFormLook(), 20, 5, c.whole, c.decimals);
     field.SetValue(Number(c.value));
     field.SetRange(Number("0"), Number("1000000"));
     Edit(field, c.keys);
@@ -246,7 +246,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FormFieldTest, FixedDecimalNormalisesAndReads) {
-    FixedDecimalField bet(20, 5, 10, 2);
+    FixedDecimalField bet(CurrentFormLook(), 20, 5, 10, 2);
     bet.SetValue(Number("45000"));
     bet.SetRange(Number("100"), Number("1000000"));
     Edit(bet, {'5', '0', '0'});
@@ -263,7 +263,7 @@ TEST_F(FormFieldTest, FixedDecimalNormalisesAndReads) {
 }
 
 TEST_F(FormFieldTest, StartingInterestRefusesTwoWithItsRange) {
-    FixedDecimalField rate(65, 7, 4, 8);
+    FixedDecimalField rate(CurrentFormLook(), 65, 7, 4, 8);
     rate.SetValue(Real6FromHex("77374f75c84d"));
     rate.SetRange(Real6FromHex("77374f75c84d"), Number("1"));
     Edit(rate, {'2'});
@@ -274,7 +274,7 @@ TEST_F(FormFieldTest, StartingInterestRefusesTwoWithItsRange) {
 }
 
 TEST_F(FormFieldTest, SignsWhereTheRangeGoesBelowZero) {
-    FixedDecimalField amount(20, 5, 10, 2);
+    FixedDecimalField amount(CurrentFormLook(), 20, 5, 10, 2);
     amount.SetValue(Number("5"));
     amount.SetRange(Number("-100"), Number("100"));
     Edit(amount, {'-'});
@@ -283,7 +283,7 @@ TEST_F(FormFieldTest, SignsWhereTheRangeGoesBelowZero) {
     Edit(amount, {'+'});
     EXPECT_EQ(amount.Cells(), "         5.00");
 
-    WholeNumberField number(65, 3, 3);
+    WholeNumberField number(CurrentFormLook(), 65, 3, 3);
     number.SetValue(30);
     number.SetRange(-50, 0);
     Edit(number, {'+', '-', '7'});  // "+" needs a maximum above 0
@@ -316,7 +316,7 @@ TEST_F(FormFieldTest, AFieldGivesBackItsSetValueUntilItsCellsChange) {
         {"123456789012", 10, 2, {'1'}, "1"},
     };
     for (const auto& c : cases) {
-        FixedDecimalField field(65, 11, c.whole, c.decimals);
+        FixedDecimalField field(CurrentFormLook(), 65, 11, c.whole, c.decimals);
         field.SetValue(Number(c.set));
         field.SetRange(Number("0"), Number("999999999999"));
         Edit(field, c.keys);
@@ -327,7 +327,7 @@ TEST_F(FormFieldTest, AFieldGivesBackItsSetValueUntilItsCellsChange) {
 // ---- Check boxes --------------------------------------------------------------------------------
 
 TEST_F(FormFieldTest, CheckBoxTogglesAndKeepsAnUntouchedState) {
-    CheckBox box(10, 19, 30, 1);
+    CheckBox box(CurrentFormLook(), 10, 19, 30, 1);
     box.AddItem("Color Local ~D~isplay", 5);
     box.Draw(screen, false);
     EXPECT_EQ(CellText(screen, 10, 39, 19), "[X] Color Local Display       ");
