@@ -12,11 +12,27 @@
 
 namespace nv {
 
+namespace {
+
+int OpenWith(const std::string& path, int mode) {
+    int fd;
+    do {
+        fd = ::open(path.c_str(), mode | O_CLOEXEC | O_NOCTTY);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+}  // namespace
+
 int RecordFile::OpenExisting(const std::string& path) {
     Close();
-    do {
-        fd_ = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY);
-    } while (fd_ < 0 && errno == EINTR);
+    fd_ = OpenWith(path, O_RDWR);
+    return fd_ >= 0 ? 0 : IoErrorFromErrno(errno);
+}
+
+int RecordFile::OpenToRead(const std::string& path) {
+    Close();
+    fd_ = OpenWith(path, O_RDONLY);
     return fd_ >= 0 ? 0 : IoErrorFromErrno(errno);
 }
 

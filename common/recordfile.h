@@ -18,6 +18,8 @@ public:
 
     // Opens an existing file for reading and writing; never creates, truncates or extends it.
     int OpenExisting(const std::string& path);
+    // Opens an existing file for reading only: a file that is looked at and never written.
+    int OpenToRead(const std::string& path);
     bool IsOpen() const { return fd_ >= 0; }
     // An exclusive lock on the open file for as long as it stays open (flock: nothing is left
     // in the folder, and the lock goes with the process however it ends). False when another

@@ -11,6 +11,7 @@
 
 #include "common/console.h"
 #include "common/real6.h"
+#include "config/hottext.h"
 
 namespace nv {
 
@@ -39,12 +40,7 @@ struct FormLook {
 void SetFormLook();
 const FormLook& CurrentFormLook();
 
-// A text with one letter marked as stored: "~E~XE File Path" is "EXE File Path", E marked.
-struct HotText {
-    explicit HotText(std::string_view stored);
-    std::string text;
-    std::optional<std::size_t> hot;
-};
+// The text with its hot letter in hotAttr.
 void DrawHotText(Screen& screen, int x, int y, const HotText& text, std::uint8_t attr,
                  std::uint8_t hotAttr);
 

@@ -32,18 +32,6 @@ void SetFormLook() {
 
 const FormLook& CurrentFormLook() { return gLook; }
 
-HotText::HotText(std::string_view stored) {
-    for (std::size_t i = 0; i < stored.size(); ++i) {
-        if (stored[i] == '~' && i + 2 < stored.size() && stored[i + 2] == '~' && !hot) {
-            hot = text.size();
-            text += stored[i + 1];
-            i += 2;
-        } else {
-            text += stored[i];
-        }
-    }
-}
-
 void DrawHotText(Screen& screen, int x, int y, const HotText& text, std::uint8_t attr,
                  std::uint8_t hotAttr) {
     WriteAt(screen, x, y, text.text, attr);

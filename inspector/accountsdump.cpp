@@ -1,10 +1,10 @@
-#include <fstream>
-#include <optional>
+#include <algorithm>
 #include <ostream>
 
-#include "maint/accountrecord.h"
+#include "common/recordfile.h"
 #include "inspector/dumpoutput.h"
 #include "inspector/dumps.h"
+#include "maint/accountrecord.h"
 
 namespace nv {
 
@@ -35,12 +35,21 @@ AccountLine Describe(std::int64_t index, const AccountRecord& r) {
     return line;
 }
 
-void PrintJson(std::ostream& out, const AccountLine& a, bool first) {
-    out << (first ? "\n" : ",\n") << "    {\"record\": " << a.record << ", \"state\": " << a.state
-        << ", \"name\": " << JsonString(a.name) << ", \"balance\": " << JsonString(a.balance)
-        << ", \"safeDeposit\": " << JsonString(a.safeDeposit)
-        << ", \"interestRate\": " << JsonString(a.rate) << ", \"dailyTurns\": " << a.dailyTurns
-        << ", \"damaged\": " << (a.damage.empty() ? "null" : JsonString(a.damage)) << "}";
+void WriteJson(JsonWriter& json, const AccountLine& a) {
+    json.BeginObject();
+    json.Key("record").Number(a.record);
+    json.Key("state").Number(a.state);
+    json.Key("name").String(a.name);
+    json.Key("balance").String(a.balance);
+    json.Key("safeDeposit").String(a.safeDeposit);
+    json.Key("interestRate").String(a.rate);
+    json.Key("dailyTurns").Number(a.dailyTurns);
+    if (a.damage.empty()) {
+        json.Key("damaged").Null();
+    } else {
+        json.Key("damaged").String(a.damage);
+    }
+    json.EndObject();
 }
 
 std::string TrailNote(std::size_t bytes) {
@@ -51,38 +60,42 @@ std::string TrailNote(std::size_t bytes) {
 }  // namespace
 
 int DumpAccounts(const std::string& path, DumpForm form, std::ostream& out, std::ostream& err) {
-    std::optional<std::ifstream> in = OpenToRead(path, err);
-    if (!in) return kUnreadable;
+    RecordFile file;
+    if (!OpenToRead(file, path, err)) return kUnreadable;
+    const std::int64_t size = std::max<std::int64_t>(file.Size(), 0);
+    constexpr auto kRecordSize = static_cast<std::int64_t>(AccountRecord::kSize);
+    const std::int64_t count = size / kRecordSize;
+    const auto trail = static_cast<std::size_t>(size % kRecordSize);
+
     TextTable table({"Rec", "State", "Name", "Balance", "Safe deposit", "Rate", "Turns"},
                     {true, true, false, true, true, true, true});
-    if (form == DumpForm::json) out << "{\"file\": " << JsonString(path) << ", \"accounts\": [";
-    bool damaged = false;
+    JsonWriter json(out);
+    if (form == DumpForm::json) {
+        json.BeginObject();
+        json.Key("file").String(path);
+        json.Key("accounts").BeginArray();
+    }
+    bool damaged = trail > 0;
     AccountRecord record;
-    std::int64_t index = 0;
-    for (;; ++index) {
-        in->read(reinterpret_cast<char*>(record.bytes.data()), record.bytes.size());
-        const auto got = static_cast<std::size_t>(in->gcount());
-        if (got < record.bytes.size()) {
-            if (got > 0) {
-                damaged = true;
-                if (form == DumpForm::table) table.AddNote(TrailNote(got));
-            }
-            if (form == DumpForm::json) {
-                out << (index > 0 ? "\n  " : "") << "], \"incompleteBytes\": " << got << "}\n";
-            }
-            break;
-        }
+    for (std::int64_t index = 0; index < count && file.Read(index * kRecordSize, record.bytes) == 0; ++index) {
         const AccountLine a = Describe(index, record);
         damaged |= !a.damage.empty();
         if (form == DumpForm::json) {
-            PrintJson(out, a, index == 0);
+            WriteJson(json, a);
             continue;
         }
         table.Add({std::to_string(a.record), std::to_string(a.state), a.name, a.balance, a.safeDeposit, a.rate,
                    std::to_string(a.dailyTurns)});
         if (!a.damage.empty()) table.AddNote("record " + std::to_string(index) + " damaged: " + a.damage);
     }
-    if (form == DumpForm::table) table.Print(out);
+    if (form == DumpForm::json) {
+        json.EndArray();
+        json.Key("incompleteBytes").Number(static_cast<std::int64_t>(trail));
+        json.EndObject();
+    } else {
+        if (trail > 0) table.AddNote(TrailNote(trail));
+        table.Print(out);
+    }
     return damaged ? kDamaged : 0;
 }
 

@@ -16,11 +16,10 @@ std::string StringDamage(std::span<const std::uint8_t> record, FieldSpan field) 
            std::to_string(capacity) + " characters are shown";
 }
 
-std::optional<std::ifstream> OpenToRead(const std::string& path, std::ostream& err) {
-    std::ifstream in(path, std::ios::binary);
-    if (in) return in;
+bool OpenToRead(RecordFile& file, const std::string& path, std::ostream& err) {
+    if (file.OpenToRead(path) == 0) return true;
     err << "nvdump: cannot read " << path << "\n";
-    return std::nullopt;
+    return false;
 }
 
 std::string JsonString(std::string_view utf8) {
@@ -42,6 +41,59 @@ std::string JsonString(std::string_view utf8) {
         }
     }
     return json + '"';
+}
+
+JsonWriter& JsonWriter::Key(std::string_view name) {
+    Level& level = levels_.back();
+    if (!level.empty) out_ << ", ";
+    level.empty = false;
+    out_ << JsonString(name) << ": ";
+    afterKey_ = true;
+    return *this;
+}
+
+void JsonWriter::BeforeValue() {
+    if (afterKey_ || levels_.empty()) {
+        afterKey_ = false;
+        return;
+    }
+    Level& level = levels_.back();  // an element of an array
+    if (!level.empty) out_ << ',';
+    level.empty = false;
+    out_ << '\n' << std::string(2 * levels_.size(), ' ');
+}
+
+void JsonWriter::Begin(char bracket, bool array) {
+    BeforeValue();
+    out_ << bracket;
+    levels_.push_back({array});
+}
+
+void JsonWriter::End(char bracket) {
+    if (levels_.back().array && !levels_.back().empty) out_ << '\n' << std::string(2 * (levels_.size() - 1), ' ');
+    out_ << bracket;
+    levels_.pop_back();
+    if (levels_.empty()) out_ << '\n';
+}
+
+void JsonWriter::String(std::string_view utf8) {
+    BeforeValue();
+    out_ << JsonString(utf8);
+}
+
+void JsonWriter::Number(std::int64_t n) {
+    BeforeValue();
+    out_ << n;
+}
+
+void JsonWriter::Bool(bool b) {
+    BeforeValue();
+    out_ << (b ? "true" : "false");
+}
+
+void JsonWriter::Null() {
+    BeforeValue();
+    out_ << "null";
 }
 
 std::size_t DisplayWidth(std::string_view utf8) {

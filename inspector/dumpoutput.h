@@ -3,8 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <fstream>
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -12,6 +10,7 @@
 
 #include "common/cp437.h"
 #include "common/recordfield.h"
+#include "common/recordfile.h"
 
 namespace nv {
 
@@ -19,11 +18,41 @@ namespace nv {
 // nothing is.
 std::string StringDamage(std::span<const std::uint8_t> record, FieldSpan field);
 
-// The file opened for reading; nothing, and the reason said on `err`, when it cannot be.
-std::optional<std::ifstream> OpenToRead(const std::string& path, std::ostream& err);
+// The file opened for reading only; false, and the reason said on `err`, when it cannot be.
+bool OpenToRead(RecordFile& file, const std::string& path, std::ostream& err);
 
 // A JSON string literal of UTF-8 text.
 std::string JsonString(std::string_view utf8);
+
+// JSON written as it goes, the commas and the nesting kept by the writer: a value is begun and
+// ended, members are named with Key. The inspector's shape: an array's elements each on a line
+// of their own, everything else on one line; a finished document ends with a line end.
+class JsonWriter {
+public:
+    explicit JsonWriter(std::ostream& out) : out_(out) {}
+    void BeginObject() { Begin('{', false); }
+    void EndObject() { End('}'); }
+    void BeginArray() { Begin('[', true); }
+    void EndArray() { End(']'); }
+    // The name of the member whose value comes next.
+    JsonWriter& Key(std::string_view name);
+    void String(std::string_view utf8);
+    void Number(std::int64_t n);
+    void Bool(bool b);
+    void Null();
+
+private:
+    struct Level {
+        bool array;
+        bool empty = true;
+    };
+    void BeforeValue();
+    void Begin(char bracket, bool array);
+    void End(char bracket);
+    std::ostream& out_;
+    std::vector<Level> levels_;
+    bool afterKey_ = false;
+};
 
 // Rows of cells printed in columns as wide as their widest cell; numbers align right.
 class TextTable {

@@ -1,0 +1,17 @@
+#include "config/hottext.h"
+
+namespace nv {
+
+HotText::HotText(std::string_view stored) {
+    for (std::size_t i = 0; i < stored.size(); ++i) {
+        if (stored[i] == '~' && i + 2 < stored.size() && stored[i + 2] == '~' && !hot) {
+            hot = text.size();
+            text += stored[i + 1];
+            i += 2;
+        } else {
+            text += stored[i];
+        }
+    }
+}
+
+}  // namespace nv
