@@ -29,7 +29,7 @@ constexpr Place kPlaces[] = {
 class ConfigFormTest : public ::testing::Test, public FormConsole {
 protected:
     void Build(const ConfigRecord& record = DefaultConfigRecord()) {
-        FillRect(screen, 2, 22, 79, 22, ' ', 11);
+        FillRect(screen, 2, 22, 79, 22, ' ', Attr(kLightCyan, kBlack));
         form_ = BuildConfigForm(record);
     }
     FormAction Run(std::initializer_list<int> codes) {
@@ -43,7 +43,7 @@ protected:
             const Place& p = kPlaces[i];
             const int x = p.labelEnd != 0 ? p.labelEnd : p.fieldX;
             const std::uint8_t attr = screen.At(x, p.y).attr;
-            if (attr == 95 || attr == 79) {
+            if (attr == Attr(kWhite, kMagenta) || attr == Attr(kWhite, kRed)) {
                 EXPECT_EQ(found, -1) << "two items look focused";
                 found = i + 1;
             }
@@ -67,10 +67,10 @@ TEST_F(ConfigFormTest, StartsOnItemOneWithEveryLabelInPlace) {
         EXPECT_NE(s.At(p.labelStart, p.y).ch, ' ') << i + 1;
         EXPECT_EQ(s.At(p.labelStart - 1, p.y).ch, ' ') << i + 1;
         EXPECT_EQ(s.At(p.labelEnd + 1, p.y).ch, ' ') << i + 1;
-        EXPECT_EQ(s.At(p.fieldX, p.y).attr, i == 0 ? 30 : 112) << i + 1;
+        EXPECT_EQ(s.At(p.fieldX, p.y).attr, i == 0 ? Attr(kYellow, kBlue) : Attr(kBlack, kLightGrey)) << i + 1;
     }
     EXPECT_EQ(CellText(s, 47, 63, 7), "Starting Interest");
-    EXPECT_EQ(s.At(56, 7).attr, 12);  // I
+    EXPECT_EQ(s.At(56, 7).attr, Attr(kLightRed, kBlack));  // I
     EXPECT_EQ(CellText(s, 65, 77, 7), "   0.00157000");
     EXPECT_EQ(CellText(s, 40, 69, 19), "[X] Display Full Title Screen ");
 }
@@ -164,41 +164,39 @@ TEST_F(ConfigRunTest, BannerEditScreenSaveAndConfirmation) {
     keys.Add({AltKeyCode('s'), 'x', kKeyF10, kKeyEnter});
     RunConfigProgram(console, record, path_);
 
-    const Screen& banner = keys.seen[2];  // after "ab" was echoed
-    EXPECT_EQ(banner.At(1, 25).ch, 177);
-    EXPECT_EQ(banner.At(1, 25).attr, 7);
-    EXPECT_EQ(CellText(banner, 1, 2, 1), "ab");
-    EXPECT_EQ(banner.At(10, 4).ch, 201);
-    EXPECT_EQ(banner.At(40, 10).attr, 30);
-    EXPECT_EQ(CellText(banner, 25, 55, 6), " Norvane Configuration Program ");
-    EXPECT_EQ(banner.At(25, 6).attr, 127);
-    EXPECT_EQ(CellText(banner, 34, 46, 7), " Version 3.01");
-    EXPECT_EQ(banner.At(34, 7).attr, 16);
-    EXPECT_EQ(CellText(banner, 29, 50, 8), " Compiled 17-June-1992");
-    EXPECT_EQ(banner.At(29, 8).attr, 26);
-    EXPECT_EQ(CellText(banner, 26, 52, 16), "Press RETURN to Continue...");
-    EXPECT_EQ(banner.At(26, 16).attr, 5);
-
-    const Screen& edit = keys.seen[3];
-    EXPECT_EQ(CellText(edit, 29, 52, 1), " Norvane Config Program ");
-    EXPECT_EQ(edit.At(29, 1).attr, 14);
-    EXPECT_EQ(edit.At(1, 1).attr, 15);
-    EXPECT_EQ(edit.At(2, 2).attr, 11);
-    EXPECT_EQ(CellText(edit, 31, 50, 21), " Field Descriptions ");
-    EXPECT_EQ(edit.At(31, 21).attr, 30);
-    EXPECT_EQ(edit.At(1, 21).attr, 14);
-    EXPECT_EQ(CellText(edit, 6, 72, 24), "TAB or ALT-Highlight Key to switch fields / ESC Exit without saving");
-    EXPECT_EQ(edit.At(6, 24).attr, 9);
-    EXPECT_EQ(CellText(edit, 23, 56, 25), "F10 to EXIT and SAVE Configuration");
-    EXPECT_EQ(edit.At(23, 25).attr, 11);
-
-    const Screen& saved = keys.seen.back();
-    EXPECT_EQ(CellText(saved, 1, 34, 1), "Configuration file has been saved.");
-    EXPECT_EQ(saved.At(1, 1).attr, 30);
-    EXPECT_EQ(saved.At(35, 1).attr, 7);
-    EXPECT_EQ(CellText(saved, 1, 15, 2), "Return Exits...");
-    EXPECT_EQ(saved.At(1, 2).attr, 7);
-    EXPECT_EQ(saved.CursorY(), 3);
+    // Each screen as rows of {column, row, text, attribute of every cell of the text}.
+    const struct {
+        const char* name;
+        const Screen& screen;
+        std::vector<ScreenText> texts;
+    } screens[] = {
+        {"the banner, \"ab\" typed", keys.seen[2], {
+            {1, 25, "\xb1\xb1", Attr(kLightGrey, kBlack)},
+            {1, 1, "ab", Attr(kLightGrey, kBlack)},
+            {10, 4, "\xc9\xcd", Attr(kYellow, kBlue)},
+            {40, 10, " ", Attr(kYellow, kBlue)},
+            {25, 6, " Norvane Configuration Program ", Attr(kWhite, kLightGrey)},
+            {34, 7, " Version 3.01", Attr(kBlack, kBlue)},
+            {29, 8, " Compiled 17-June-1992", Attr(kLightGreen, kBlue)},
+            {26, 16, "Press RETURN to Continue...", Attr(kMagenta, kBlack)},
+        }},
+        {"the edit screen", keys.seen[3], {
+            {29, 1, " Norvane Config Program ", Attr(kYellow, kBlack)},
+            {1, 1, "\xc9", Attr(kWhite, kBlack)},
+            {2, 2, " ", Attr(kLightCyan, kBlack)},
+            {31, 21, " Field Descriptions ", Attr(kYellow, kBlue)},
+            {1, 21, "\xc9", Attr(kYellow, kBlack)},
+            {6, 24, "TAB or ALT-Highlight Key to switch fields / ESC Exit without saving", Attr(kLightBlue, kBlack)},
+            {23, 25, "F10 to EXIT and SAVE Configuration", Attr(kLightCyan, kBlack)},
+        }},
+        {"the confirmation", keys.seen.back(), {
+            {1, 1, "Configuration file has been saved.", Attr(kYellow, kBlue)},
+            {35, 1, " ", Attr(kLightGrey, kBlack)},
+            {1, 2, "Return Exits...", Attr(kLightGrey, kBlack)},
+        }},
+    };
+    for (const auto& shown : screens) ExpectTexts(shown.screen, shown.texts, shown.name);
+    EXPECT_EQ(keys.seen.back().CursorY(), 3);
 
     const std::string bytes = FileBytes(path_);
     ConfigRecord expected = DefaultConfigRecord();
@@ -214,7 +212,7 @@ TEST_F(ConfigRunTest, EscWritesNothing) {
     RunConfigProgram(console, record, path_);
     EXPECT_FALSE(fs::exists(path_));
     EXPECT_EQ(screen.At(40, 12).ch, ' ');
-    EXPECT_EQ(screen.At(40, 12).attr, 7);
+    EXPECT_EQ(screen.At(40, 12).attr, Attr(kLightGrey, kBlack));
 }
 
 }  // namespace

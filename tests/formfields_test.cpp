@@ -82,23 +82,23 @@ TEST_F(FormFieldTest, WholeNumberLooksAndLeaving) {
     field.SetValue(30);
     field.SetRange(1, 200);
     field.SetHelp(10, 22, "Enter Die Rolling Delay for Players");
-    FillRect(screen, 2, 22, 79, 22, ' ', 11);
+    FillRect(screen, 2, 22, 79, 22, ' ', Attr(kLightCyan, kBlack));
     field.Draw(screen, false);
     EXPECT_EQ(CellText(screen, 54, 63, 3), "Roll Delay");
-    EXPECT_EQ(screen.At(54, 3).attr, 12);  // the hot letter
-    EXPECT_EQ(screen.At(55, 3).attr, 3);
-    EXPECT_EQ(screen.At(65, 3).attr, 112);
+    EXPECT_EQ(screen.At(54, 3).attr, Attr(kLightRed, kBlack));  // the hot letter
+    EXPECT_EQ(screen.At(55, 3).attr, Attr(kCyan, kBlack));
+    EXPECT_EQ(screen.At(65, 3).attr, Attr(kBlack, kLightGrey));
 
     field.Enter(console);
-    EXPECT_EQ(screen.At(54, 3).attr, 94);
-    EXPECT_EQ(screen.At(55, 3).attr, 95);
-    EXPECT_EQ(screen.At(67, 3).attr, 30);
+    EXPECT_EQ(screen.At(54, 3).attr, Attr(kYellow, kMagenta));
+    EXPECT_EQ(screen.At(55, 3).attr, Attr(kWhite, kMagenta));
+    EXPECT_EQ(screen.At(67, 3).attr, Attr(kYellow, kBlue));
     EXPECT_EQ(CellText(screen, 10, 44, 22), "Enter Die Rolling Delay for Players");
-    EXPECT_EQ(screen.At(10, 22).attr, 11);  // the help takes the colours it finds
+    EXPECT_EQ(screen.At(10, 22).attr, Attr(kLightCyan, kBlack));  // the help takes the colours it finds
     EXPECT_EQ(screen.Shape(), CursorShape::underline);
 
     EXPECT_TRUE(field.Leave(console));
-    EXPECT_EQ(screen.At(55, 3).attr, 3);
+    EXPECT_EQ(screen.At(55, 3).attr, Attr(kCyan, kBlack));
     EXPECT_EQ(CellText(screen, 10, 44, 22), std::string(35, ' '));
 }
 
@@ -114,7 +114,7 @@ TEST_F(FormFieldTest, WholeNumberOutOfRangeOrEmptyKeepsTheFocus) {
         ASSERT_FALSE(this->keys.seen.empty());
         EXPECT_EQ(CellText(this->keys.seen.back(), 19, 28, 12), " 1 - 200  ");  // the range, in the box
         EXPECT_EQ(CellText(screen, 65, 67, 3), shown);
-        EXPECT_EQ(screen.At(65, 3).attr, 30);  // still focused
+        EXPECT_EQ(screen.At(65, 3).attr, Attr(kYellow, kBlue));  // still focused
         this->keys.seen.clear();
     }
 }
@@ -331,14 +331,14 @@ TEST_F(FormFieldTest, CheckBoxTogglesAndKeepsAnUntouchedState) {
     box.AddItem("Color Local ~D~isplay", 5);
     box.Draw(screen, false);
     EXPECT_EQ(CellText(screen, 10, 39, 19), "[X] Color Local Display       ");
-    EXPECT_EQ(screen.At(10, 19).attr, 15);
-    EXPECT_EQ(screen.At(26, 19).attr, 30);  // D
+    EXPECT_EQ(screen.At(10, 19).attr, Attr(kWhite, kBlack));
+    EXPECT_EQ(screen.At(26, 19).attr, Attr(kYellow, kBlue));  // D
     EXPECT_EQ(box.State(0), 5);
 
     box.Enter(console);
-    EXPECT_EQ(screen.At(10, 19).attr, 79);
-    EXPECT_EQ(screen.At(26, 19).attr, 78);
-    EXPECT_EQ(screen.At(39, 19).attr, 79);
+    EXPECT_EQ(screen.At(10, 19).attr, Attr(kWhite, kRed));
+    EXPECT_EQ(screen.At(26, 19).attr, Attr(kYellow, kRed));
+    EXPECT_EQ(screen.At(39, 19).attr, Attr(kWhite, kRed));
     EXPECT_EQ(screen.CursorX(), 11);
     EXPECT_EQ(box.HandleKey(console, {kKeyDown, 0, 0}), FormAction::none);
     EXPECT_EQ(box.HandleKey(console, {'x', 0, 0}), FormAction::none);
@@ -367,18 +367,18 @@ TEST_F(FormFieldTest, InvalidInputBoxLooksAndRestoresWhatItCovered) {
     const Screen& box = keys.seen.front();
     EXPECT_EQ(box.At(18, 7).ch, 201);
     EXPECT_EQ(box.At(61, 16).ch, 188);
-    EXPECT_EQ(box.At(18, 7).attr, 76);
+    EXPECT_EQ(box.At(18, 7).attr, Attr(kLightRed, kRed));
     EXPECT_EQ(CellText(box, 32, 47, 7), " Invalid Input! ");
-    EXPECT_EQ(box.At(32, 7).attr, 78);
+    EXPECT_EQ(box.At(32, 7).attr, Attr(kYellow, kRed));
     EXPECT_EQ(CellText(box, 19, 60, 8), std::string(42, ' '));
     EXPECT_EQ(CellText(box, 19, 60, 9), "  The number you entered is out of range. ");
     EXPECT_EQ(CellText(box, 19, 60, 10), "  Enter a number in the following range:  ");
     EXPECT_EQ(CellText(box, 19, 40, 12), " 100.00 - 1000000.00  ");
-    EXPECT_EQ(box.At(19, 12).attr, 79);
+    EXPECT_EQ(box.At(19, 12).attr, Attr(kWhite, kRed));
     EXPECT_EQ(CellText(box, 37, 43, 14), "  OK  \xdc");
-    EXPECT_EQ(box.At(37, 14).attr, 47);
-    EXPECT_EQ(box.At(39, 14).attr, 46);  // O
-    EXPECT_EQ(box.At(40, 14).attr, 47);
+    EXPECT_EQ(box.At(37, 14).attr, Attr(kWhite, kGreen));
+    EXPECT_EQ(box.At(39, 14).attr, Attr(kYellow, kGreen));  // O
+    EXPECT_EQ(box.At(40, 14).attr, Attr(kWhite, kGreen));
     EXPECT_EQ(CellText(box, 37, 43, 15), " \xdf\xdf\xdf\xdf\xdf\xdf");
     EXPECT_FALSE(box.CursorVisible());
     EXPECT_EQ(display.delayed, 100);

@@ -1,5 +1,7 @@
 #include "tests/formtestsupport.h"
 
+#include <gtest/gtest.h>
+
 #include "config/formfields.h"
 
 namespace nv::test {
@@ -13,5 +15,15 @@ std::string CellText(const Screen& screen, int x1, int x2, int y) {
 }
 
 Key Click(int x, int y) { return {kKeyClick, x, y}; }
+
+void ExpectTexts(const Screen& screen, const std::vector<ScreenText>& texts, std::string_view name) {
+    for (const ScreenText& t : texts) {
+        const int end = t.x + static_cast<int>(t.text.size()) - 1;
+        EXPECT_EQ(CellText(screen, t.x, end, t.y), t.text) << name << " at " << t.x << ',' << t.y;
+        for (int x = t.x; x <= end; ++x) {
+            EXPECT_EQ(screen.At(x, t.y).attr, t.attr) << name << " at " << x << ',' << t.y;
+        }
+    }
+}
 
 }  // namespace nv::test

@@ -2,7 +2,9 @@
 // and the screens as they stood at each wait for a key.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/console.h"
@@ -33,6 +35,14 @@ struct FormConsole {
 
 // Characters of columns x1..x2 of a row, as stored.
 std::string CellText(const Screen& screen, int x1, int x2, int y);
+
+// A text expected from column x of row y, every cell of it in one attribute.
+struct ScreenText {
+    int x, y;
+    std::string_view text;
+    std::uint8_t attr;
+};
+void ExpectTexts(const Screen& screen, const std::vector<ScreenText>& texts, std::string_view name);
 Key Click(int x, int y);
 
 }  // namespace nv::test

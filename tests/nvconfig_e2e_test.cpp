@@ -37,28 +37,24 @@ TEST_F(NvconfigE2E, BannerThenDefaultsThenAnEditSavedWithF10) {
     PtySession s({NV_NVCONFIG}, dir_.string());
     ASSERT_TRUE(s.WaitForText("Press RETURN to Continue..."));
     s.Settle(100);
-    EXPECT_EQ(s.At(1, 1).ch, U'\u2592');
-    EXPECT_EQ(s.At(1, 1).fg, 7);
-    EXPECT_EQ(s.At(10, 4).ch, U'\u2554');
-    EXPECT_EQ(s.At(10, 4).fg, 11);  // yellow on blue
-    EXPECT_EQ(s.At(10, 4).bg, 4);
-    EXPECT_EQ(s.At(26, 6).ch, U'N');
-    EXPECT_EQ(s.At(26, 6).fg, 15);
-    EXPECT_EQ(s.At(26, 6).bg, 7);
-    EXPECT_EQ(s.At(26, 16).fg, 5);  // magenta
+    ExpectSeen(s, "the banner", {
+        {1, 1, "\u2592", kLightGrey, kBlack},
+        {10, 4, "\u2554", kYellow, kBlue},
+        {26, 6, "N", kWhite, kLightGrey},
+        {26, 16, "Press RETURN to Continue...", kMagenta, kBlack},
+    });
 
     ToEditScreen(s);
     EXPECT_EQ(s.Row(3), "\u2551    EXE File Path C:\\SLBBS\\NV\\\u00b7\u00b7\u00b7\u00b7\u00b7\u00b7\u00b7\u00b7"
                         "              Roll Delay 30\u00b7            \u2551");
-    EXPECT_EQ(s.At(6, 3).fg, 11);   // the hot letter, focused: yellow on magenta
-    EXPECT_EQ(s.At(6, 3).bg, 5);
-    EXPECT_EQ(s.At(20, 3).fg, 11);  // the focused field: yellow on blue
-    EXPECT_EQ(s.At(20, 3).bg, 4);
-    EXPECT_EQ(s.At(54, 3).fg, 9);   // light red
-    EXPECT_EQ(s.At(65, 3).fg, 0);   // black on light grey
-    EXPECT_EQ(s.At(65, 3).bg, 7);
     EXPECT_EQ(s.Row(22), "\u2551        Full Path Name to Executable Program Files"
                          "                            \u2551");
+    ExpectSeen(s, "the edit screen", {
+        {6, 3, "E", kYellow, kMagenta},            // the focused label's hot letter
+        {20, 3, "C:\\SLBBS", kYellow, kBlue},     // the focused field
+        {54, 3, "R", kLightRed, kBlack},           // another label's hot letter
+        {65, 3, "30", kBlack, kLightGrey},         // another field
+    });
     EXPECT_EQ(s.CursorX(), 20);
     EXPECT_EQ(s.CursorY(), 3);
 
@@ -70,8 +66,7 @@ TEST_F(NvconfigE2E, BannerThenDefaultsThenAnEditSavedWithF10) {
     s.Send(kF10);
     ASSERT_TRUE(s.WaitForText("Return Exits..."));
     s.Settle(100);
-    EXPECT_EQ(s.Row(1), "Configuration file has been saved.");
-    EXPECT_EQ(s.At(1, 1).bg, 4);
+    ExpectSeen(s, "the confirmation", {{1, 1, "Configuration file has been saved.", kYellow, kBlue}});
     s.Send("\r");
     EXPECT_EQ(s.WaitExit(), 0);
     EXPECT_TRUE(SameModes(s.ModesAtStart(), s.ModesNow()));

@@ -11,6 +11,8 @@
 #include <chrono>
 #include <cstring>
 
+#include <gtest/gtest.h>
+
 #include "common/cp437.h"
 
 namespace nv::test {
@@ -202,6 +204,24 @@ int PtySession::CursorY() const {
     VTermPos pos;
     vterm_state_get_cursorpos(vterm_obtain_state(vt_), &pos);
     return pos.row + 1;
+}
+
+int AnsiIndex(PcColour colour) {
+    static constexpr int kAnsi[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
+    return kAnsi[colour];
+}
+
+void ExpectSeen(const PtySession& session, std::string_view name, const std::vector<SeenText>& texts) {
+    for (const SeenText& t : texts) {
+        std::string shown;
+        for (int x = t.x; shown.size() < t.utf8.size() && x <= kColumns; ++x) {
+            const SeenCell cell = session.At(x, t.y);
+            AppendUtf8(shown, cell.ch);
+            EXPECT_EQ(cell.fg, AnsiIndex(t.fg)) << name << " at " << x << ',' << t.y;
+            EXPECT_EQ(cell.bg, AnsiIndex(t.bg)) << name << " at " << x << ',' << t.y;
+        }
+        EXPECT_EQ(shown, t.utf8) << name << " at " << t.x << ',' << t.y;
+    }
 }
 
 termios PtySession::ModesNow() const {

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/screen.h"
+
 struct VTerm;
 struct VTermScreen;
 
@@ -77,5 +79,16 @@ private:
 };
 
 bool SameModes(const termios& a, const termios& b);
+
+// The palette index a terminal shows a PC colour as (PC 1 blue is ANSI 4, and so on).
+int AnsiIndex(PcColour colour);
+
+// A text expected from column x of row y, every cell of it in these colours.
+struct SeenText {
+    int x, y;
+    std::string_view utf8;
+    PcColour fg, bg;
+};
+void ExpectSeen(const PtySession& session, std::string_view name, const std::vector<SeenText>& texts);
 
 }  // namespace nv::test
