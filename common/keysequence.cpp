@@ -8,9 +8,8 @@ namespace nv {
 
 namespace {
 
-// ESC O and one byte: cursor keys in application mode, and the keypad in application mode,
-// which sends what its keys show.
-std::optional<int> Ss3Key(int final) {
+// The cursor keys' final bytes, after ESC [ or ESC O alike.
+std::optional<int> CursorKey(int final) {
     switch (final) {
         case 'A': return kKeyUp;
         case 'B': return kKeyDown;
@@ -18,6 +17,15 @@ std::optional<int> Ss3Key(int final) {
         case 'D': return kKeyLeft;
         case 'H': return kKeyHome;
         case 'F': return kKeyEnd;
+        default: return std::nullopt;
+    }
+}
+
+// ESC O and one byte: cursor keys in application mode, and the keypad in application mode,
+// which sends what its keys show.
+std::optional<int> Ss3Key(int final) {
+    if (const auto cursor = CursorKey(final)) return cursor;
+    switch (final) {
         case 'M': return kKeyEnter;
         case 'j': return '*';
         case 'k': return '+';
@@ -109,16 +117,8 @@ std::optional<int> CsiKey(const Csi& csi) {
     // A cursor key with no parameter, or with "1" and no modifier: a modified key (";5" for
     // Ctrl) is one we do not take, and never read as the plain one.
     if (!csi.parameters.empty() && csi.parameters != "1") return std::nullopt;
-    switch (csi.final) {
-        case 'A': return kKeyUp;
-        case 'B': return kKeyDown;
-        case 'C': return kKeyRight;
-        case 'D': return kKeyLeft;
-        case 'H': return kKeyHome;
-        case 'F': return kKeyEnd;
-        case 'Z': return kKeyShiftTab;
-        default: return std::nullopt;
-    }
+    if (csi.final == 'Z') return kKeyShiftTab;
+    return CursorKey(csi.final);
 }
 
 }  // namespace

@@ -13,9 +13,6 @@ namespace nv::test {
 namespace {
 
 
-// PC colour to the palette index the terminal must show.
-constexpr int kAnsi[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
-
 std::string Probe() { return NV_TERMPROBE; }
 
 TEST(TerminalProbe, ColoursGlyphsAndControlBytesOnARealTerminal) {
@@ -26,8 +23,8 @@ TEST(TerminalProbe, ColoursGlyphsAndControlBytesOnARealTerminal) {
         for (int fg = 0; fg < 16; ++fg) {
             const SeenCell c = s.At(fg + 1, bg + 1);
             ASSERT_EQ(c.ch, static_cast<char32_t>('A' + fg));
-            EXPECT_EQ(c.fg, kAnsi[fg]) << fg << " on " << bg;
-            EXPECT_EQ(c.bg, kAnsi[bg]) << fg << " on " << bg;
+            EXPECT_EQ(c.fg, AnsiIndex(static_cast<PcColour>(fg))) << fg << " on " << bg;
+            EXPECT_EQ(c.bg, AnsiIndex(static_cast<PcColour>(bg))) << fg << " on " << bg;
             EXPECT_FALSE(c.blink);
         }
     }
