@@ -87,11 +87,12 @@ void Console::SyncCursor() { screen_.SetCursor(x1_ + cursorX_ - 1, y1_ + cursorY
 
 // ---- Text ------------------------------------------------------------------------------------
 
+// The display is offered the screen at line ends and clears, not after every piece of a line:
+// a line is seen whole, and as often as the eye can tell.
 void Console::Write(std::string_view text) {
     ActOnSignals();
     if (IoErrorPending()) return;
     Put(text);
-    Present(false);
 }
 
 void Console::LineEnd() {
