@@ -11,13 +11,13 @@
 
 #include <algorithm>
 #include <array>
-#include <climits>
-#include <cwchar>
 #include <chrono>
+#include <climits>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
 #include <map>
 #include <optional>
 #include <vector>

@@ -53,39 +53,6 @@ void ShowProgress(Console& console, std::int64_t record, std::int64_t count) {
     console.LineEnd();
 }
 
-}  // namespace
-
-void ServiceAccount(Console& console, AccountRecord& record) {
-    using namespace account_field;
-    SayLine(console, kCyan, "Account: ", AccountName(record));
-
-    Real6 balance = GetReal6(record.bytes, kBalance);
-    SayLine(console, kGreen, "Cnt Balance      : ", Amount(balance));
-    const Real6 rate = GetReal6(record.bytes, kInterestRate);
-    const Real6 interest = Real6Mul(balance, rate);
-    Say(console, kWhite, Rate(rate));
-    SayLine(console, kWhite, " % Interest: ", Amount(interest));
-    if (Real6Compare(balance, kZero) > 0) balance = Real6Add(balance, interest);
-    SayLine(console, kYellow, "New Balance      : ", Amount(balance));
-
-    Real6 safeDeposit = GetReal6(record.bytes, kSafeDeposit);
-    SayLine(console, kLightGreen, "Safe Deposit Bal : ", Amount(safeDeposit));
-    if (Real6Compare(safeDeposit, kZero) > 0) {
-        const Real6 charge = Real6Mul(safeDeposit, kSafeChargeRate);
-        SayLine(console, kLightGrey, "Safe Charge      : ", Amount(charge));
-        safeDeposit = Real6Sub(safeDeposit, charge);
-    }
-    SayLine(console, kGreen, "Resetting Daily Turns to 0");
-
-    // Only now, with every sum computed, does the buffer change: an overflow above leaves it
-    // as it was read.
-    SetReal6(record.bytes, kBalance, balance);
-    SetReal6(record.bytes, kSafeDeposit, safeDeposit);
-    SetDailyTurns(record, 0);
-}
-
-namespace {
-
 std::string AbsolutePath(const std::string& path) {
     std::error_code error;
     const std::filesystem::path absolute = std::filesystem::absolute(path, error);
@@ -160,6 +127,35 @@ void ClearWholeScreen(Console& console) {
 }
 
 }  // namespace
+
+void ServiceAccount(Console& console, AccountRecord& record) {
+    using namespace account_field;
+    SayLine(console, kCyan, "Account: ", AccountName(record));
+
+    Real6 balance = GetReal6(record.bytes, kBalance);
+    SayLine(console, kGreen, "Cnt Balance      : ", Amount(balance));
+    const Real6 rate = GetReal6(record.bytes, kInterestRate);
+    const Real6 interest = Real6Mul(balance, rate);
+    Say(console, kWhite, Rate(rate));
+    SayLine(console, kWhite, " % Interest: ", Amount(interest));
+    if (Real6Compare(balance, kZero) > 0) balance = Real6Add(balance, interest);
+    SayLine(console, kYellow, "New Balance      : ", Amount(balance));
+
+    Real6 safeDeposit = GetReal6(record.bytes, kSafeDeposit);
+    SayLine(console, kLightGreen, "Safe Deposit Bal : ", Amount(safeDeposit));
+    if (Real6Compare(safeDeposit, kZero) > 0) {
+        const Real6 charge = Real6Mul(safeDeposit, kSafeChargeRate);
+        SayLine(console, kLightGrey, "Safe Charge      : ", Amount(charge));
+        safeDeposit = Real6Sub(safeDeposit, charge);
+    }
+    SayLine(console, kGreen, "Resetting Daily Turns to 0");
+
+    // Only now, with every sum computed, does the buffer change: an overflow above leaves it
+    // as it was read.
+    SetReal6(record.bytes, kBalance, balance);
+    SetReal6(record.bytes, kSafeDeposit, safeDeposit);
+    SetDailyTurns(record, 0);
+}
 
 int RunNightly(Console& console, const std::string& path) {
     DrawTitleRow(console);
