@@ -157,7 +157,7 @@ int main(int argc, char** argv) {
     return nv::bench::ReportRatios({
         {{"nvmaint, 32767 records, no terminal", "bare loop", 1.3},
          PairedRatio(program(NV_NVMAINT, dir, false), bare)},
-        {{"nvmaint, 32767 records, on a pty", "bare loop", 1.5},
+        {{"nvmaint, 32767 records, on a pty", "bare loop", 1.3},
          PairedRatio(program(NV_NVMAINT, dir, true), bare)},
         {{"console loop on a pty", "console loop, no terminal", 1.1},
          PairedRatio(program(NV_CONSOLELOOP, console, true), program(NV_CONSOLELOOP, console, false))},
