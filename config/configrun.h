@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "config/configrecord.h"
 #include "common/console.h"
+#include "config/configrecord.h"
 
 namespace nv {
 

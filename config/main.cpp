@@ -1,13 +1,13 @@
 // nvconfig: the editor of "CONFIG.NRV" in the current directory.
 #include <cstdio>
 
-#include "config/configfile.h"
-#include "config/configrun.h"
 #include "common/console.h"
 #include "common/dosname.h"
 #include "common/programinfo.h"
 #include "common/startup.h"
 #include "common/terminal.h"
+#include "config/configfile.h"
+#include "config/configrun.h"
 
 namespace {
 

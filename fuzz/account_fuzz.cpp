@@ -6,10 +6,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "maint/accountrecord.h"
 #include "common/console.h"
-#include "maint/nightlyrun.h"
 #include "common/runtimeerror.h"
+#include "maint/accountrecord.h"
+#include "maint/nightlyrun.h"
 
 namespace {
 

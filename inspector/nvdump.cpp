@@ -3,10 +3,10 @@
 #include <string>
 #include <string_view>
 
-#include "inspector/dumps.h"
 #include "common/programinfo.h"
 #include "common/shortstring.h"
 #include "common/startup.h"
+#include "inspector/dumps.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "maint/accountrecord.h"
 #include "common/recordfile.h"
+#include "maint/accountrecord.h"
 
 namespace nv {
 

@@ -1,10 +1,10 @@
 // nvmaint: the nightly maintenance run over "USER.NRV" in the current directory.
 #include "common/console.h"
 #include "common/dosname.h"
-#include "maint/nightlyrun.h"
 #include "common/programinfo.h"
 #include "common/startup.h"
 #include "common/terminal.h"
+#include "maint/nightlyrun.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ constexpr nv::ProgramInfo kInfo{
             "On a terminal a key pressed during the run pauses after each account (Enter goes\n"
             "on); without one the report is written as plain lines and nothing waits.\n"
             "SIGTERM and SIGHUP end the run only once every record is served.\n"
-            "Exit status: 0 when done (also with no USER.NRV, said on standard error); 75 when\n"
+            "Exit status: 0 when done (also with no USER.NRV, said on stderr); 75 when\n"
             "another run holds USER.NRV; NNN after \"Runtime error NNN\"; 255 after Ctrl-C;\n"
             "143 after SIGTERM, 129 after SIGHUP. See nvmaint(1).\n",
 };

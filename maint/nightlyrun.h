@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "maint/accountrecord.h"
 #include "common/console.h"
+#include "maint/accountrecord.h"
 
 namespace nv {
 

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "config/configfile.h"
 #include "common/runtimeerror.h"
+#include "config/configfile.h"
 #include "tests/testsupport.h"
 
 namespace nv::test {

@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "common/shortstring.h"
 #include "maint/accountfile.h"
 #include "maint/nightlyrun.h"
-#include "common/shortstring.h"
 #include "tests/testsupport.h"
 
 namespace nv {

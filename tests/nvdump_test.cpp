@@ -7,9 +7,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "maint/accountrecord.h"
 #include "config/configrecord.h"
 #include "inspector/dumps.h"
+#include "maint/accountrecord.h"
 #include "tests/testsupport.h"
 
 namespace nv::test {

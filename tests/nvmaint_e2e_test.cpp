@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "tests/ptyharness.h"
 #include "common/runtimeerror.h"
+#include "tests/ptyharness.h"
 #include "tests/testsupport.h"
 
 namespace nv::test {

@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <string>
 
-#include "maint/accountrecord.h"
 #include "common/real6.h"
 #include "common/shortstring.h"
+#include "maint/accountrecord.h"
 
 namespace {
 
