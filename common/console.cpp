@@ -125,8 +125,7 @@ void Console::Put(std::string_view text) {
 }
 
 void Console::NextLine() {
-    display_.RowDone(screen_, y1_ + cursorY_ - 1, x1_, x1_ + rowEnd_ - 1);
-    rowEnd_ = 0;
+    TellRow();
     cursorX_ = 1;
     if (++cursorY_ > y2_ - y1_ + 1) {
         cursorY_ = y2_ - y1_ + 1;
@@ -136,7 +135,10 @@ void Console::NextLine() {
 }
 
 void Console::FinishRow() {
-    if (rowEnd_ == 0) return;
+    if (rowEnd_ != 0) TellRow();
+}
+
+void Console::TellRow() {
     display_.RowDone(screen_, y1_ + cursorY_ - 1, x1_, x1_ + rowEnd_ - 1);
     rowEnd_ = 0;
 }

@@ -76,6 +76,8 @@ private:
     void Put(std::string_view text);
     // The row done, the cursor to the start of the next, the window scrolled at its bottom.
     void NextLine();
+    // The cursor's row told to the display as written up to rowEnd_, which starts again.
+    void TellRow();
     // The screen's cursor follows the console's.
     void SyncCursor();
 

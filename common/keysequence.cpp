@@ -72,7 +72,7 @@ Csi ReadCsi(int first, const NextByte& next) {
     return csi;
 }
 
-std::optional<int> PlainNumber(const std::string& text) {
+std::optional<int> PlainNumber(std::string_view text) {
     if (text.empty()) return 0;
     int n = 0;
     for (const char c : text) {
@@ -96,7 +96,7 @@ std::optional<Key> SgrMouse(const Csi& csi) {
     std::string_view rest = std::string_view(csi.parameters).substr(1);  // past the "<"
     for (;;) {
         const std::size_t semicolon = rest.find(';');
-        const auto n = PlainNumber(std::string(rest.substr(0, semicolon)));
+        const auto n = PlainNumber(rest.substr(0, semicolon));
         if (!n) return std::nullopt;
         values.push_back(*n);
         if (semicolon == std::string_view::npos) break;

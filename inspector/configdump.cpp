@@ -12,48 +12,49 @@ namespace nv {
 namespace {
 
 struct Setting {
+    SettingKind kind;
     std::string label;
-    std::string value;  // as the table shows it
+    std::string value;        // as the table shows it
+    std::int64_t number = 0;  // a whole number's value, or a flag's state byte
     std::string damage;
 };
 
 Setting Describe(const ConfigSetting& setting, const ConfigRecord& record) {
-    Setting s{HotText(setting.label).text, {}, {}};
-    const std::uint16_t word = setting.field.size == 2 ? GetWord(record.bytes, setting.field) : 0;
+    Setting s{setting.kind, HotText(setting.label).text, {}, 0, {}};
     switch (setting.kind) {
         case SettingKind::path:
         case SettingKind::name:
             s.value = Cp437ToUtf8(GetShortString(record.bytes, setting.field));
             s.damage = StringDamage(record.bytes, setting.field);
             break;
-        case SettingKind::unsignedNumber: s.value = std::to_string(word); break;
-        case SettingKind::signedNumber: s.value = std::to_string(static_cast<std::int16_t>(word)); break;
+        case SettingKind::unsignedNumber:
+        case SettingKind::signedNumber: {
+            const std::uint16_t word = GetWord(record.bytes, setting.field);
+            s.number = setting.kind == SettingKind::signedNumber ? static_cast<std::int16_t>(word) : word;
+            s.value = std::to_string(s.number);
+            break;
+        }
         case SettingKind::amount:
             s.value = Real6ToText(GetReal6(record.bytes, setting.field), 0, static_cast<std::int16_t>(setting.decimals));
             break;
-        case SettingKind::flag: {
-            const unsigned state = record.bytes[setting.field.offset];
-            s.value = state == 0 ? "no" : state == 1 ? "yes" : "yes (state byte " + std::to_string(state) + ")";
+        case SettingKind::flag:
+            s.number = record.bytes[setting.field.offset];
+            s.value = s.number == 0 ? "no" : s.number == 1 ? "yes" : "yes (state byte " + std::to_string(s.number) + ")";
             break;
-        }
     }
     return s;
 }
 
 // The setting's value as JSON: numbers as numbers, flags as true or false (with a state byte
 // other than 0 and 1 beside it), texts and amounts as strings in the programs' own forms.
-void WriteJsonValue(JsonWriter& json, const ConfigSetting& setting, const ConfigRecord& record, const Setting& s) {
-    switch (setting.kind) {
-        case SettingKind::unsignedNumber: json.Key("value").Number(GetWord(record.bytes, setting.field)); return;
-        case SettingKind::signedNumber:
-            json.Key("value").Number(static_cast<std::int16_t>(GetWord(record.bytes, setting.field)));
+void WriteJsonValue(JsonWriter& json, const Setting& s) {
+    switch (s.kind) {
+        case SettingKind::unsignedNumber:
+        case SettingKind::signedNumber: json.Key("value").Number(s.number); return;
+        case SettingKind::flag:
+            json.Key("value").Bool(s.number != 0);
+            if (s.number > 1) json.Key("stateByte").Number(s.number);
             return;
-        case SettingKind::flag: {
-            const unsigned state = record.bytes[setting.field.offset];
-            json.Key("value").Bool(state != 0);
-            if (state > 1) json.Key("stateByte").Number(state);
-            return;
-        }
         case SettingKind::path:
         case SettingKind::name:
         case SettingKind::amount: json.Key("value").String(s.value); return;
@@ -97,7 +98,7 @@ int DumpConfig(const std::string& path, DumpForm form, std::ostream& out, std::o
         if (form == DumpForm::json) {
             json.BeginObject();
             json.Key("label").String(s.label);
-            WriteJsonValue(json, setting, record, s);
+            WriteJsonValue(json, s);
             if (s.damage.empty()) {
                 json.Key("damaged").Null();
             } else {

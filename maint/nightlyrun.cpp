@@ -99,15 +99,16 @@ void SayNothingDone(const AccountFile& file, AccountFileOpening opening, const s
 class UnreadRecords {
 public:
     explicit UnreadRecords(std::string name) : name_(std::move(name)) {}
-    ~UnreadRecords() { Say(); }
+    ~UnreadRecords() { Tell(); }
     void Add(std::int64_t record, int error) {
-        if (count_ > 0 && (error != error_ || record != first_ + count_)) Say();
+        if (count_ > 0 && (error != error_ || record != first_ + count_)) Tell();
         if (count_ == 0) first_ = record, error_ = error;
         ++count_;
     }
 
 private:
-    void Say() {
+    // The run in hand as one line for the sysop.
+    void Tell() {
         if (count_ == 0) return;
         const std::string reason = " of " + name_ + " could not be read (" + ReadFailureReason(error_) + "); ";
         NoteForSysop(count_ == 1 ? "nvmaint: record " + std::to_string(first_) + reason + "it was left as it was."

@@ -20,6 +20,15 @@ namespace fs = std::filesystem;
 constexpr std::size_t kRecord = 308;
 constexpr int kInUse = 75;
 
+// Waits until the screen is past record 0, which is then written: a run stopped after it is
+// stopped in the middle of its pass. (The first picture can come before record 0 is done.)
+// False when the run showed no progress at all.
+bool WaitPastRecordZero(PtySession& s) {
+    if (!s.WaitForText("Processing Record ")) return false;
+    for (int i = 0; i < 200 && s.ScreenHas("Processing Record 0 out"); ++i) s.Settle(5, 20);
+    return true;
+}
+
 std::string Quoted(const fs::path& p) {
     std::string quoted = p.string();
     quoted.insert(quoted.begin(), '\'');
@@ -120,8 +129,7 @@ TEST_F(NvmaintHost, StopAndHangUpFinishThePassFirst) {
             ASSERT_TRUE(s.WaitForText("Resetting Daily Turns to 0")) << c.name;
             s.Settle(100);
         } else {
-            ASSERT_TRUE(s.WaitForText("Processing Record ")) << c.name;
-            for (int i = 0; i < 200 && s.ScreenHas("Processing Record 0 out"); ++i) s.Settle(5, 20);
+            ASSERT_TRUE(WaitPastRecordZero(s)) << c.name;
         }
         if (c.how == hangUp) {
             s.HangUp();
@@ -146,8 +154,7 @@ TEST_F(NvmaintHost, KilledMidRunLeavesNoRecordTorn) {
     for (std::size_t i = 0; i < kCount; ++i) all += old;
     std::ofstream(dir_ / "USER.NRV", std::ios::binary | std::ios::trunc) << all;
     PtySession s({NV_NVMAINT}, dir_.string());
-    ASSERT_TRUE(s.WaitForText("Processing Record "));
-    for (int i = 0; i < 200 && s.ScreenHas("Processing Record 0 out"); ++i) s.Settle(5, 20);
+    ASSERT_TRUE(WaitPastRecordZero(s));
     ::kill(s.Pid(), SIGKILL);
     EXPECT_EQ(s.WaitExit(), 128 + SIGKILL);
     const std::string after = Bytes();
