@@ -19,5 +19,5 @@ int main() {
             console.WriteLine(line);
         }
     }
-    console.EndProgram(0);
+    nv::EndProgram(0);
 }

@@ -1,17 +1,13 @@
 #include "common/console.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "common/ioerror.h"
-#include "common/runtimeerror.h"
 #include "common/signals.h"
 
 namespace nv {
 
 namespace {
-
-Console* gActive = nullptr;
 
 constexpr std::size_t kMaxLine = 127;
 constexpr std::uint8_t kBlinkBit = 0x80;
@@ -24,25 +20,9 @@ bool TakeCtrlBreak() {
 
 }  // namespace
 
-void PresentAndRestoreActiveConsole() {
-    if (gActive == nullptr) return;
-    gActive->FinishRow();
-    gActive->Present(true);
-    gActive->display().Restore();
-}
-
 Console::Console(Screen& screen, KeySource& keys, Display& display)
     : screen_(screen), keys_(keys), display_(display) {
-    gActive = this;
-    SetRuntimeErrorHook(PresentAndRestoreActiveConsole);
     SyncCursor();
-}
-
-Console::~Console() {
-    if (gActive == this) {
-        gActive = nullptr;
-        SetRuntimeErrorHook(nullptr);
-    }
 }
 
 // ---- Window, cursor and colours --------------------------------------------------------------
@@ -201,9 +181,10 @@ std::string Console::ReadLine() {
 
 // ---- Signals and the end ---------------------------------------------------------------------
 
-void Console::EndProgram(int status) {
-    PresentAndRestoreActiveConsole();
-    std::exit(status);
+void Console::Finish() {
+    FinishRow();
+    Present(true);
+    display_.Restore();
 }
 
 void Console::ActOnEndSignals() {

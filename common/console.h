@@ -9,14 +9,16 @@
 
 #include "common/display.h"
 #include "common/keys.h"
+#include "common/programend.h"
 #include "common/screen.h"
 
 namespace nv {
 
 class Console {
 public:
+    // For as long as it lives, the console's end step shows what it has written and gives the
+    // display back, whichever way the program ends.
     Console(Screen& screen, KeySource& keys, Display& display);
-    ~Console();
     Console(const Console&) = delete;
     Console& operator=(const Console&) = delete;
 
@@ -58,9 +60,6 @@ public:
 
     // Shows the screen: at once, or when the display finds it time.
     void Present(bool now) { display_.Present(screen_, now); }
-    // The row in hand told to the display, the screen shown, the terminal given back, and the
-    // program ended.
-    [[noreturn]] void EndProgram(int status);
     // The row in hand told to the display, if anything was written on it.
     void FinishRow();
 
@@ -80,6 +79,8 @@ private:
     void TellRow();
     // The screen's cursor follows the console's.
     void SyncCursor();
+    // The row in hand told to the display, the screen shown, the display given back.
+    void Finish();
 
     Screen& screen_;
     KeySource& keys_;
@@ -88,10 +89,7 @@ private:
     int cursorX_ = 1, cursorY_ = 1;
     int rowEnd_ = 0;  // the last window column written on the cursor's row since it was told
     std::uint8_t attr_ = 0x07;  // light grey on black: a terminal cannot tell the colour at its cursor
+    EndStep atEnd_{[this] { Finish(); }};
 };
-
-// The active console's screen shown and its terminal given back; for the last moments of a
-// program (a run-time error, a signal).
-void PresentAndRestoreActiveConsole();
 
 }  // namespace nv

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "common/startup.h"
+#include "common/programend.h"
 
 namespace nv {
 

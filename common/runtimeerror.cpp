@@ -1,14 +1,13 @@
 #include "common/runtimeerror.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <string_view>
+
+#include "common/programend.h"
 
 namespace nv {
 
 namespace {
-
-RuntimeErrorHook gHook = nullptr;
 
 std::uint16_t FileNumber(std::string_view path) {
     const auto slash = path.find_last_of('/');
@@ -20,8 +19,6 @@ std::uint16_t FileNumber(std::string_view path) {
 
 }  // namespace
 
-void SetRuntimeErrorHook(RuntimeErrorHook hook) { gHook = hook; }
-
 std::string FormatRuntimeError(int code, SourcePlace where) {
     char line[48];
     std::snprintf(line, sizeof line, "Runtime error %03d at %04X:%04X.", code,
@@ -31,15 +28,7 @@ std::string FormatRuntimeError(int code, SourcePlace where) {
 }
 
 void RaiseRuntimeError(int code, SourcePlace where) {
-    if (RuntimeErrorHook hook = gHook) {
-        gHook = nullptr;  // a failure inside the hook must not come back here
-        hook();
-    }
-    const std::string line = FormatRuntimeError(code, where) + "\r\n";
-    std::fflush(stdout);
-    std::fwrite(line.data(), 1, line.size(), stdout);
-    std::fflush(stdout);
-    std::exit(code);
+    EndProgram(code, FormatRuntimeError(code, where) + "\r\n");
 }
 
 }  // namespace nv

@@ -23,17 +23,13 @@ enum RuntimeErrorCode : int {
     kErrorOverflow = 205,
 };
 
-// Called first when a run-time error ends the program: the console layer puts its pending output
-// on the screen and gives the terminal back, so the error line lands on a sane terminal.
-using RuntimeErrorHook = void (*)();
-void SetRuntimeErrorHook(RuntimeErrorHook hook);
-
 // "Runtime error 205 at 1A2B:00F1." without the line end. The place is a number of the source
 // file (a 16-bit hash of its name) and the line, so a report can be traced to the code that
 // raised it and stays the same from build to build.
 std::string FormatRuntimeError(int code, SourcePlace where);
 
-// Runs the hook, writes the error line with CR LF to standard output, ends with status = code.
+// Ends the program through its one way out (EndProgram): the pending output shown and the
+// terminal given back first, then the error line with CR LF on standard output; status = code.
 [[noreturn]] void RaiseRuntimeError(int code,
                                     SourcePlace where = SourcePlace::current());
 

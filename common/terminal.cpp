@@ -25,6 +25,7 @@
 #include "common/cp437.h"
 #include "common/keysequence.h"
 #include "common/plaintext.h"
+#include "common/programend.h"
 #include "common/signals.h"
 
 namespace nv {
@@ -230,9 +231,6 @@ constexpr auto kKeyLookInterval = std::chrono::milliseconds(4);  // nobody types
 
 constexpr int kEscDelayMs = 25;  // Esc alone versus the start of a key sequence or Alt+key
 
-class Terminal;
-Terminal* gTerminal = nullptr;
-
 class Terminal : public Display, public KeySource {
 public:
     static std::unique_ptr<Terminal> Open(TerminalOptions options);
@@ -279,6 +277,8 @@ private:
     const char* setShape_ = nullptr;    // the terminal's cursor-style control, if it has one
     bool inputEnded_ = false;
     bool restored_ = false;
+    // Given back on every way out, also one taken before any console is made.
+    EndStep atEnd_{[this] { Restore(); }};
 };
 
 // Sequences that are these keys on every terminal a sysop meets, whatever the description
@@ -304,10 +304,6 @@ void ClaimKeySequences() {
         if (claimed > 0) define_key(s.sequence, 0);  // taken back from the other key
         define_key(s.sequence, s.key);
     }
-}
-
-void RestoreAtExit() {
-    if (gTerminal != nullptr) gTerminal->Restore();
 }
 
 const char* Capability(const char* name) {
@@ -350,7 +346,6 @@ std::unique_ptr<Terminal> Terminal::Start(SCREEN* term, std::FILE* out, Terminal
     t->colours_.Start();
     t->glyphs_.Choose(utf8);
     t->setShape_ = Capability("Ss");
-    gTerminal = t.get();
     return t;
 }
 
@@ -359,10 +354,7 @@ std::unique_ptr<Terminal> Terminal::Open(TerminalOptions options) {
     const bool utf8 = ChooseCharacterSet();
     SCREEN* term = newterm(nullptr, stdout, stdin);
     if (term == nullptr) return nullptr;
-    std::unique_ptr<Terminal> t = Start(term, stdout, options, utf8);
-    static bool registered = false;
-    if (!registered) registered = std::atexit(RestoreAtExit) == 0;
-    return t;
+    return Start(term, stdout, options, utf8);
 }
 
 void Terminal::Restore() {
@@ -373,7 +365,6 @@ void Terminal::Restore() {
     curs_set(1);
     endwin();
     delscreen(term_);
-    if (gTerminal == this) gTerminal = nullptr;
 }
 
 void Terminal::Present(const Screen& screen, bool now) {
@@ -522,9 +513,8 @@ Input PollInput(bool wait) {
 
 std::optional<Key> Terminal::Fetch(bool wait) {
     for (;;) {
-        // A wait for a key is a safe point to end at when asked to: nothing is half written.
-        if (const int signal = TerminationSignal()) std::exit(128 + signal);
-        if (restored_ || InputEnded()) return std::nullopt;
+        // A signal that ends the program is the caller's to act on: the wait ends here.
+        if (restored_ || InputEnded() || TerminationSignal() != 0) return std::nullopt;
         wtimeout(stdscr, 0);
         wint_t c;
         const int status = wget_wch(stdscr, &c);

@@ -47,5 +47,5 @@ int main(int argc, char** argv) {
     nv::Screen screen;
     nv::Console console(screen, *io.keys, *io.display);
     nv::RunConfigProgram(console, record, path);
-    console.EndProgram(0);
+    nv::EndProgram(0);
 }

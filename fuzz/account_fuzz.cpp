@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "common/console.h"
+#include "common/programend.h"
 #include "common/runtimeerror.h"
 #include "maint/accountrecord.h"
 #include "maint/nightlyrun.h"
@@ -61,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     nv::ScriptedKeys keys;
     nv::NullDisplay display;
     nv::Console console(screen, keys, display);
-    nv::SetRuntimeErrorHook(ThrowInstead);
+    nv::EndStep instead(ThrowInstead);  // the newest step: it runs first, and never returns
     nv::AccountRecord record = original;
     try {
         nv::ServiceAccount(console, record);

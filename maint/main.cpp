@@ -32,5 +32,5 @@ int main(int argc, char** argv) {
     nv::ConsoleIo io = nv::OpenConsoleIo({.endSignals = nv::EndSignals::finishFirst});
     nv::Screen screen;
     nv::Console console(screen, *io.keys, *io.display);
-    console.EndProgram(nv::RunNightly(console, path));
+    nv::EndProgram(nv::RunNightly(console, path));
 }

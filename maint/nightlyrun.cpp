@@ -8,7 +8,7 @@
 #include "common/real6.h"
 #include "common/runtimeerror.h"
 #include "common/signals.h"
-#include "common/startup.h"
+#include "common/programend.h"
 #include "maint/accountfile.h"
 
 namespace nv {

@@ -3,6 +3,7 @@
 
 #include <regex>
 
+#include "common/programend.h"
 #include "common/runtimeerror.h"
 #include "tests/testsupport.h"
 
@@ -33,13 +34,17 @@ TEST(RuntimeError, OverflowAndZeroDivisorEndTheProgram) {
     }
 }
 
-TEST(RuntimeError, HookRunsBeforeTheLineAndNumbersHaveThreeDigits) {
+TEST(RuntimeError, EndStepsRunNewestFirstBeforeTheLineAndNumbersHaveThreeDigits) {
     const auto result = RunInChild([] {
-        SetRuntimeErrorHook([] { std::fputs("pending|", stdout); });
+        EndStep older([] { std::fputs("terminal|", stdout); });
+        {
+            EndStep gone([] { std::fputs("gone|", stdout); });
+        }
+        EndStep newer([] { std::fputs("file|", stdout); });
         RaiseRuntimeError(2);
     });
     EXPECT_EQ(result.exitStatus, 2);
-    EXPECT_EQ(result.output.substr(0, 28), "pending|Runtime error 002 at");
+    EXPECT_EQ(result.output.substr(0, 32), "file|terminal|Runtime error 002 ");
 }
 
 TEST(RuntimeError, PlaceIsStableForOneSite) {

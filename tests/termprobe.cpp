@@ -23,7 +23,7 @@ int main() {
     console.GotoXY(1, 13);
     for (;;) {
         console.Present(true);
-        const auto key = io.keys->ReadKey();
+        const auto key = console.ReadFormKey();  // the end signals acted on, Ctrl-C a key
         if (!key) {
             if (io.keys->InputEnded()) break;
             continue;
@@ -36,5 +36,5 @@ int main() {
         if (key->code == 'r') nv::RaiseRuntimeError(nv::kErrorOverflow);
         if (key->code == 'l') console.ReadLine();
     }
-    console.EndProgram(0);
+    nv::EndProgram(0);
 }

@@ -1,0 +1,41 @@
+// The one way out of every program. Whatever ends it (its normal end, a run-time error, Ctrl-C,
+// an end signal), the same steps run in the same order: what each live layer must finish (a
+// data file put on the disk, the screen shown, the terminal given back), then the run-time error
+// line on standard output, then the sysop's held notices on standard error, then the exit.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace nv {
+
+// A step of the program's end, registered for as long as the object lives. At the end the
+// steps run newest first, each once: a file opened after the terminal is flushed before the
+// terminal is given back.
+class EndStep {
+public:
+    explicit EndStep(std::function<void()> action);
+    ~EndStep();
+    EndStep(const EndStep&) = delete;
+    EndStep& operator=(const EndStep&) = delete;
+
+private:
+    friend void RunEndSteps();
+    std::function<void()> action_;
+    EndStep* older_ = nullptr;
+};
+
+// The registered steps, newest first; each is taken off before it runs, so a step that fails
+// into the end again is not run twice.
+void RunEndSteps();
+
+// Runs the steps, writes `lastLine` (if any) to standard output, the held notices to standard
+// error, and exits with the status.
+[[noreturn]] void EndProgram(int status, std::string_view lastLine = {});
+
+// One line for standard error, held until the program ends, so that on a terminal it stays on
+// the screen after the program's own screens are gone.
+void NoteForSysop(std::string line);
+
+}  // namespace nv
