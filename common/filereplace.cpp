@@ -57,12 +57,14 @@ int RewriteInPlace(const std::string& target, std::span<const std::uint8_t> byte
     return WriteAndClose(fd, bytes, true);
 }
 
-void CopyOwnerAndMode(int fd, const struct stat& old) {
-    if (::fchown(fd, old.st_uid, old.st_gid) != 0) {
-        [[maybe_unused]] const int ignored = ::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
-    }
-    ::fchmod(fd, old.st_mode & 07777);
+// The new file made the old one's in all but its contents; false where it cannot be (a member
+// of the file's group, another user's file in a sticky folder), and the file is then rewritten
+// in place, keeping them.
+bool GiveOwnerAndMode(int fd, const struct stat& old) {
+    return ::fchown(fd, old.st_uid, old.st_gid) == 0 && ::fchmod(fd, old.st_mode & 07777) == 0;
 }
+
+bool RenameRefused(int error) { return error == EPERM || error == EACCES; }
 
 }  // namespace
 
@@ -71,7 +73,7 @@ int ReplaceFileContents(const std::string& path, std::span<const std::uint8_t> b
     struct stat old;
     const bool exists = ::stat(target.c_str(), &old) == 0;
     if (exists) {
-        if (S_ISDIR(old.st_mode)) return kErrorAccessDenied;
+        if (!S_ISREG(old.st_mode) || ReadOnlyByMode(old.st_mode)) return kErrorAccessDenied;
         if (::access(target.c_str(), W_OK) != 0) return LastError();
     }
     struct stat link;
@@ -83,16 +85,21 @@ int ReplaceFileContents(const std::string& path, std::span<const std::uint8_t> b
         if (exists) return RewriteInPlace(target, bytes);  // the folder takes no new file
         return errno == ENOENT ? kErrorPathNotFound : LastError();
     }
-    if (exists) {
-        CopyOwnerAndMode(fd, old);
-    } else {
-        ::fchmod(fd, NewFileMode());
+    if (exists ? !GiveOwnerAndMode(fd, old) : ::fchmod(fd, NewFileMode()) != 0) {
+        ::close(fd);
+        ::unlink(temporary.c_str());
+        return exists ? RewriteInPlace(target, bytes) : LastError();
     }
     int error = WriteAndClose(fd, bytes, false);
-    if (error == 0 && ::rename(temporary.c_str(), target.c_str()) != 0) error = LastError();
+    int renameErrno = 0;
+    if (error == 0 && ::rename(temporary.c_str(), target.c_str()) != 0) {
+        renameErrno = errno;
+        error = IoErrorFromErrno(renameErrno);
+    }
     if (error != 0) {
         ::unlink(temporary.c_str());
-        return error;
+        // A folder that lets no file be replaced here (sticky) may still let this one be written.
+        return exists && RenameRefused(renameErrno) ? RewriteInPlace(target, bytes) : error;
     }
     // The rename itself reaches the disk with the folder.
     const int folder = ::open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

@@ -9,11 +9,13 @@
 namespace nv {
 
 // Makes `path` hold exactly `bytes`; 0 on success, else the error number of the conventions.
-// - A file that may not be written (read-only, a directory) stays as it was: 5 (or 150).
+// - A file that may not be written (no write bit in its mode, whoever runs the program; no
+//   permission; no file but a folder, a FIFO, a device) stays as it was: 5 (or 150).
 // - A symbolic link is followed: the file it points to is replaced, the link stays.
-// - An existing file keeps its permission bits, and its owner and group where allowed.
-// - A folder that takes no new file while the file itself is writable: the file is rewritten
-//   in place and cut to the new length.
+// - An existing file keeps its permission bits, its owner and its group: where a new file
+//   cannot be given them (a member of the file's group, another user's file in a sticky
+//   folder), or the folder takes no new file, the file itself is rewritten in place, cut to the
+//   new length and flushed.
 // - No temporary file is left behind, whatever happens.
 int ReplaceFileContents(const std::string& path, std::span<const std::uint8_t> bytes);
 

@@ -26,8 +26,17 @@ int OpenWith(const std::string& path, int mode) {
 
 int RecordFile::OpenExisting(const std::string& path) {
     Close();
-    fd_ = OpenWith(path, O_RDWR);
-    return fd_ >= 0 ? 0 : IoErrorFromErrno(errno);
+    // Not blocking: a FIFO is refused below rather than waited on.
+    fd_ = OpenWith(path, O_RDWR | O_NONBLOCK);
+    if (fd_ < 0) return IoErrorFromErrno(errno);
+    struct stat st;
+    if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode) || ReadOnlyByMode(st.st_mode)) {
+        Close();
+        errno = EACCES;
+        return kErrorAccessDenied;
+    }
+    ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
+    return 0;
 }
 
 int RecordFile::OpenToRead(const std::string& path) {
@@ -36,10 +45,10 @@ int RecordFile::OpenToRead(const std::string& path) {
     return fd_ >= 0 ? 0 : IoErrorFromErrno(errno);
 }
 
-bool RecordFile::TryLockExclusive() {
+bool RecordFile::TryLock(LockKind kind) {
     int result;
     do {
-        result = ::flock(fd_, LOCK_EX | LOCK_NB);
+        result = ::flock(fd_, (kind == LockKind::exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB);
     } while (result != 0 && errno == EINTR);
     return result == 0 || errno != EWOULDBLOCK;
 }
@@ -85,6 +94,15 @@ int WriteAllAt(int fd, std::int64_t offset, std::span<const std::uint8_t> bytes)
     return TransferAll(bytes.size(), offset, kErrorDiskWrite, [&](std::size_t done, off_t at) {
         return ::pwrite(fd, bytes.data() + done, bytes.size() - done, at);
     });
+}
+
+int RecordFile::Flush() {
+    if (fd_ < 0) return kErrorFileNotOpen;
+    int result;
+    do {
+        result = ::fdatasync(fd_);
+    } while (result != 0 && errno == EINTR);
+    return result == 0 ? 0 : kErrorDiskWrite;
 }
 
 void RecordFile::Close() {

@@ -9,6 +9,12 @@
 
 namespace nv {
 
+// The DOS read-only attribute as a Linux mode has it: no write permission bit for anyone. Such
+// a data file is read-only to the programs whoever runs them, root included.
+inline bool ReadOnlyByMode(unsigned mode) { return (mode & 0222) == 0; }
+
+enum class LockKind { shared, exclusive };
+
 class RecordFile {
 public:
     RecordFile() = default;
@@ -17,19 +23,23 @@ public:
     RecordFile& operator=(const RecordFile&) = delete;
 
     // Opens an existing file for reading and writing; never creates, truncates or extends it.
+    // Anything but a file (a FIFO, a device) and a file that is read-only by its mode are
+    // refused as access denied (errno EACCES).
     int OpenExisting(const std::string& path);
     // Opens an existing file for reading only: a file that is looked at and never written.
     int OpenToRead(const std::string& path);
     bool IsOpen() const { return fd_ >= 0; }
-    // An exclusive lock on the open file for as long as it stays open (flock: nothing is left
-    // in the folder, and the lock goes with the process however it ends). False when another
-    // process holds one; a file system that takes no locks counts as locked by nobody.
-    bool TryLockExclusive();
+    // A lock on the open file for as long as it stays open (flock: nothing is left in the
+    // folder, and the lock goes with the process however it ends). False when another process
+    // holds one that excludes it; a file system that takes no locks counts as locked by nobody.
+    bool TryLock(LockKind kind);
     // Size in bytes; -1 when it cannot be told.
     std::int64_t Size() const;
     // The whole span from offset: a short read is error 100, a short write 101.
     int Read(std::int64_t offset, std::span<std::uint8_t> bytes) const;
     int Write(std::int64_t offset, std::span<const std::uint8_t> bytes);
+    // What was written is on the disk (fdatasync); 0, or 101 when the disk says it is not.
+    int Flush();
     void Close();
 
 private:

@@ -74,8 +74,14 @@ std::string ReadFailureReason(int error) {
     }
 }
 
+std::string LinkTarget(const std::string& path) {
+    std::error_code error;
+    const std::filesystem::path target = std::filesystem::read_symlink(path, error);
+    return error ? std::string("?") : target.string();
+}
+
 // Why a file gave no records, on standard error: the scheduler's mail or journal shows it.
-void SayNothingDone(const AccountFile& file, AccountFileOpening opening, const std::string& path) {
+void SayNothingDone(const AccountFile& file, AccountFileOpening opening, const std::string& path, NightMode mode) {
     const std::string where = AbsolutePath(path);
     const std::filesystem::path asPath(where);
     std::string why;
@@ -83,8 +89,16 @@ void SayNothingDone(const AccountFile& file, AccountFileOpening opening, const s
         case AccountFileOpening::missing:
             why = "no " + asPath.filename().string() + " in " + asPath.parent_path().string();
             break;
+        case AccountFileOpening::danglingLink:
+            why = where + " is a symbolic link to " + LinkTarget(path) + ", which does not exist";
+            break;
+        case AccountFileOpening::notAFile: why = where + " is " + file.EntryKind() + ", not a file"; break;
+        case AccountFileOpening::readOnly:
+            why = where + " is read-only (its mode has no write permission bit)";
+            break;
         case AccountFileOpening::cannotOpen:
-            why = "cannot open " + where + " for reading and writing: " + PlainReason(file.OpenErrno());
+            why = "cannot open " + where + (mode == NightMode::real ? " for reading and writing: " : " for reading: ") +
+                  PlainReason(file.OpenErrno());
             break;
         case AccountFileOpening::inUse: why = where + " is in use by another run of nvmaint"; break;
         case AccountFileOpening::opened:
@@ -158,16 +172,19 @@ void ServiceAccount(Console& console, AccountRecord& record) {
     SetDailyTurns(record, 0);
 }
 
-int RunNightly(Console& console, const std::string& path) {
+int RunNightly(Console& console, const std::string& path, NightMode mode) {
     DrawTitleRow(console);
     console.SetWindow(1, 2, Screen::kWidth, Screen::kHeight);
     bool pause = false;
     console.SetBackColor(kBlack);
 
     AccountFile file;
-    const AccountFileOpening opening = file.Open(path);
+    const AccountFileOpening opening = mode == NightMode::real ? file.Open(path) : file.OpenCopy(path);
+    // Whichever way the program ends from here (Ctrl-C, a run-time error), the records written
+    // are on the disk before it says anything more.
+    EndStep flushAtEnd([&file] { file.Flush(); });
     const std::int64_t count = file.RecordCount();
-    if (count == 0) SayNothingDone(file, opening, path);
+    if (count == 0) SayNothingDone(file, opening, path, mode);
     if (opening == AccountFileOpening::inUse) {
         ClearWholeScreen(console);
         return kStatusInUse;
@@ -199,6 +216,7 @@ int RunNightly(Console& console, const std::string& path) {
         }
     }
 
+    if (const int error = file.Flush(); error != 0 && failure == 0) failure = error;
     ClearWholeScreen(console);
     if (failure != 0) RaiseRuntimeError(failure);  // a sysop's log must not say all went well
     const int signal = DeferredEndSignal();

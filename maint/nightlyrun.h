@@ -19,11 +19,17 @@ void ServiceAccount(Console& console, AccountRecord& record);
 // The status of a run refused because another run holds the file (EX_TEMPFAIL: try again later).
 inline constexpr int kStatusInUse = 75;
 
+// A real night writes every serviced record back; a dry run shows the same pass over a copy of
+// the file read under a brief shared lock, and writes nothing.
+enum class NightMode { real, dryRun };
+
 // The whole run on the account file at path, from the title row to the cleared screen; the
-// status the program is to end with: 0, kStatusInUse, or 128 + the SIGTERM or SIGHUP that came
-// during the pass, which was finished first. A record that could not be written stays as it
-// was; the run goes on, and ends with the run-time error of the first such write (101 for a
-// full disk). Whatever left records unserved is told on standard error (NoteForSysop).
-int RunNightly(Console& console, const std::string& path = kAccountFileName);
+// status the program is to end with: 0, kStatusInUse, or 128 + the SIGTERM, SIGHUP or SIGQUIT
+// that came during the pass, which was finished first. A record that could not be written
+// stays as it was; the run goes on, and ends with the run-time error of the first such write
+// (101 for a full disk). What was written is on the disk before the program ends, whichever way
+// it ends; a flush that fails is run-time error 101 too. Whatever left records unserved is told
+// on standard error (NoteForSysop).
+int RunNightly(Console& console, const std::string& path = kAccountFileName, NightMode mode = NightMode::real);
 
 }  // namespace nv

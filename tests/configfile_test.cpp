@@ -1,5 +1,6 @@
 // The configuration record, its defaults, loading and saving, on real files.
 #include <gtest/gtest.h>
+#include <grp.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -179,8 +180,8 @@ TEST_F(ConfigFileTest, SaveKeepsPermissionBitsAndFollowsALink) {
     EXPECT_EQ(Names(), (std::vector<std::string>{"CONFIG.NRV", "real.nrv"}));
 }
 
+// No write bit is read-only as the DOS attribute was, to root as to anybody.
 TEST_F(ConfigFileTest, ReadOnlyFileGivesDefaultsAndASaveEndsWithError5) {
-    if (IsRoot()) GTEST_SKIP() << "root may write a read-only file";
     const std::string old(320, 'k');
     Put(old);
     fs::permissions(path_, fs::perms::owner_read);
@@ -210,6 +211,50 @@ TEST_F(ConfigFileTest, AFolderThatTakesNoNewFileIsRewrittenInPlace) {
     SaveConfig(record, {}, path_);
     EXPECT_EQ(Bytes(), RecordBytes(record));
     EXPECT_EQ(Names(), std::vector<std::string>{"CONFIG.NRV"});
+}
+
+// Who saves, and where: the file keeps its owner, its group and its mode after every save,
+// through a rename where a new file can be given them, else rewritten in place.
+TEST_F(ConfigFileTest, ASaveKeepsOwnerGroupAndMode) {
+    if (!IsRoot()) GTEST_SKIP() << "files of other users are made as root";
+    constexpr uid_t kSysop = 4243, kSaver = 65534;
+    constexpr gid_t kGames = 4242;
+    const struct {
+        const char* name;
+        uid_t owner;
+        mode_t mode, folderMode;
+        uid_t saver;
+    } cases[] = {
+        {"root saves another user's file", kSysop, 0640, 0755, 0},
+        {"the owner saves its own file", kSaver, 0644, 0777, kSaver},
+        {"a member of the file's group", 0, 0664, 0775, kSaver},
+        {"another user's file in a sticky folder", kSysop, 0666, 01777, kSaver},
+    };
+    for (const auto& c : cases) {
+        fs::remove(path_);
+        Put(std::string(320, 'k'));
+        ASSERT_EQ(::chown(path_.c_str(), c.owner, kGames), 0);
+        ASSERT_EQ(::chmod(path_.c_str(), c.mode), 0);
+        ASSERT_EQ(::chown(dir_.c_str(), 0, kGames), 0);
+        ASSERT_EQ(::chmod(dir_.c_str(), c.folderMode), 0);
+        ConfigRecord record = DefaultConfigRecord();
+        const ChildResult r = RunInChild([&] {
+            if (c.saver != 0 && (::setgroups(1, &kGames) != 0 || ::setgid(kGames) != 0 || ::setuid(c.saver) != 0)) {
+                std::_Exit(99);
+            }
+            SaveConfig(record, {}, path_);
+        });
+        EXPECT_EQ(r.exitStatus, 0) << c.name << ": " << r.output;
+        struct stat st;
+        ASSERT_EQ(::stat(path_.c_str(), &st), 0);
+        EXPECT_EQ(st.st_uid, c.owner) << c.name;
+        EXPECT_EQ(st.st_gid, kGames) << c.name;
+        EXPECT_EQ(st.st_mode & 07777, c.mode) << c.name;
+        StoreConfigValues(record, {});  // as the child saved it
+        EXPECT_EQ(Bytes(), RecordBytes(record)) << c.name;
+        EXPECT_EQ(Names(), std::vector<std::string>{"CONFIG.NRV"}) << c.name;
+    }
+    ::chmod(dir_.c_str(), 0700);
 }
 
 TEST(ConfigFullDiskTest, AFullDiskEndsWith101AndKeepsTheOldFileWhole) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -95,6 +96,44 @@ TEST_F(NvmaintHost, ClosedOrBrokenOutputStillServesEveryRecord) {
         EXPECT_EQ(r.output, "0\n") << c.name;
         EXPECT_TRUE(Bytes() == night_) << c.name;
         EXPECT_EQ(fs::file_size(dir_ / "USER.NRV"), original_.size()) << c.name;
+    }
+}
+
+// What the run says is done is on the disk: the file is flushed after its last record is
+// written and before the program ends or says anything more, at a good end as after a
+// run-time error. Seen from the system calls, as strace lists them.
+TEST_F(NvmaintHost, WhatIsWrittenIsFlushedBeforeTheEnd) {
+    if (std::system("command -v strace >/dev/null 2>&1") != 0) GTEST_SKIP() << "no strace here";
+    LaySample(1);
+    std::string overflowing = original_;
+    overflowing[3 * kRecord + 26] = '\xff';  // a balance near the top of the range
+    overflowing[3 * kRecord + 38] = '\xff';  // times a rate as large
+    overflowing[3 * kRecord + 277] = 1;       // in service
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* status;
+        const char* lastWrite;  // what the program writes after the flush, if anything
+    } cases[] = {
+        {"a good night", original_, "0\n", nullptr},
+        {"an overflow at record 3", overflowing, "205\n", "Runtime error 205"},
+    };
+    for (const auto& c : cases) {
+        std::ofstream(dir_ / "USER.NRV", std::ios::binary | std::ios::trunc) << c.bytes;
+        const ChildResult r = Shell("strace -o trace.txt -e trace=pwrite64,fdatasync,write,exit_group '" NV_NVMAINT
+                                    "' </dev/null >/dev/null 2>&1; echo $?");
+        EXPECT_EQ(r.output, c.status) << c.name;
+        const std::string trace = FileBytes(dir_ / "trace.txt");
+        const auto lastRecord = trace.rfind("pwrite64(");
+        const auto flush = trace.find("fdatasync(");
+        ASSERT_NE(lastRecord, std::string::npos) << c.name;
+        ASSERT_NE(flush, std::string::npos) << c.name << trace;
+        EXPECT_LT(lastRecord, flush) << c.name;
+        EXPECT_LT(flush, trace.find("exit_group(")) << c.name;
+        if (c.lastWrite) {
+            EXPECT_LT(flush, trace.find(c.lastWrite)) << c.name;
+        }
+        fs::remove(dir_ / "trace.txt");
     }
 }
 
@@ -233,7 +272,7 @@ TEST_F(NvmaintHost, NothingDoneIsSaid) {
         const char* name;
         std::function<void()> make;
         std::string notice;
-        bool needsNonRoot = false;  // root may write any file
+        bool needsNonRoot = false;  // root may write any file that has a write bit
     } cases[] = {
         {"no file", [] {}, "nvmaint: no USER.NRV in " + dir_.string() + "; nothing done.\n"},
         {"an empty file", [&] { std::ofstream{user}; },
@@ -241,10 +280,22 @@ TEST_F(NvmaintHost, NothingDoneIsSaid) {
         {"a file cut short", [&] { std::ofstream(user, std::ios::binary) << sample.substr(0, 307); },
          "nvmaint: " + user + " holds less than one whole record (307 bytes); nothing done.\n"},
         {"a folder", [&] { fs::create_directory(user); },
-         "nvmaint: cannot open " + user + " for reading and writing: is a directory; nothing done.\n"},
+         "nvmaint: " + user + " is a folder, not a file; nothing done.\n"},
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(user.c_str(), 0666), 0); },
+         "nvmaint: " + user + " is a FIFO, not a file; nothing done.\n"},
+        {"a link to a device", [&] { fs::create_symlink("/dev/zero", user); },
+         "nvmaint: " + user + " is a character device, not a file; nothing done.\n"},
+        {"a link to nothing", [&] { fs::create_symlink("gone.nrv", user); },
+         "nvmaint: " + user + " is a symbolic link to gone.nrv, which does not exist; nothing done.\n"},
+        // As the DOS read-only attribute: root included.
+        {"no write bit", [&] {
+             std::ofstream(user, std::ios::binary) << sample;
+             fs::permissions(user, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+         },
+         "nvmaint: " + user + " is read-only (its mode has no write permission bit); nothing done.\n"},
         {"no right to write", [&] {
              std::ofstream(user, std::ios::binary) << sample;
-             fs::permissions(user, fs::perms::owner_read);
+             fs::permissions(user, fs::perms::owner_read | fs::perms::group_write);
          },
          "nvmaint: cannot open " + user + " for reading and writing: permission denied; nothing done.\n",
          true},
@@ -254,7 +305,7 @@ TEST_F(NvmaintHost, NothingDoneIsSaid) {
         if (c.needsNonRoot && ::geteuid() == 0) continue;
         fs::remove_all(user);
         c.make();
-        const auto bytesNow = [&] { return fs::is_regular_file(user) ? FileBytes(user) : "(a folder)"; };
+        const auto bytesNow = [&] { return fs::is_regular_file(fs::symlink_status(user)) ? FileBytes(user) : "(no file)"; };
         const std::string before = bytesNow();
         const ChildResult r = Shell("'" NV_NVMAINT "' </dev/null 2>&1 >/dev/null; echo $?");
         EXPECT_EQ(r.output, c.notice + "0\n") << c.name;
