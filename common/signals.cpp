@@ -40,6 +40,7 @@ void InstallSignalHandlers(EndSignals how) {
     const auto onEnd = how == EndSignals::finishFirst ? OnDeferredEnd : OnTermination;
     Install(SIGINT, OnInterrupt);
     Install(SIGTERM, onEnd);
+    Install(SIGQUIT, onEnd);
     gHangUpIgnored = Ignored(SIGHUP);
     if (!gHangUpIgnored) Install(SIGHUP, onEnd);
     Install(SIGPIPE, SIG_IGN);

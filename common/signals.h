@@ -4,7 +4,8 @@
 
 namespace nv {
 
-// What SIGTERM and SIGHUP mean to a program.
+// What SIGTERM, SIGHUP and SIGQUIT mean to a program. SIGQUIT (Ctrl-\\) is a stop request
+// like SIGTERM: it leaves no core file and never a half-applied night.
 enum class EndSignals {
     // The program ends with 128 + the signal at its next safe point (a key wait, console output).
     endAtSafePoint,
@@ -13,7 +14,8 @@ enum class EndSignals {
     finishFirst,
 };
 
-// SIGINT notes Ctrl-Break (the terminal sends it for Ctrl-C); SIGTERM and SIGHUP as `how` says.
+// SIGINT notes Ctrl-Break (the terminal sends it for Ctrl-C); SIGTERM, SIGHUP and SIGQUIT as
+// `how` says.
 // A write cut short by one of them is resumed (SA_RESTART); a wait for a key is still cut short.
 // An inherited ignore of SIGHUP (as under nohup) is kept, and SIGPIPE is ignored: a reader of
 // the output that has gone away is a failed write, never the end of the work.
@@ -26,7 +28,7 @@ void ClearCtrlBreak();
 // The signal that asks the program to end at its next safe point, or 0.
 int TerminationSignal();
 
-// With EndSignals::finishFirst: the first SIGTERM or SIGHUP noted, or 0.
+// With EndSignals::finishFirst: the first SIGTERM, SIGHUP or SIGQUIT noted, or 0.
 int DeferredEndSignal();
 // The user is gone or has asked the program to stop: no wait for a key may begin or go on.
 bool StopRequested();

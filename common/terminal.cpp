@@ -334,8 +334,10 @@ std::unique_ptr<Terminal> Terminal::Start(SCREEN* term, std::FILE* out, Terminal
     intrflush(stdscr, FALSE); // an interrupt must not throw away what is queued for the screen
     keypad(stdscr, TRUE);     // function and cursor keys decoded by ncurses
     set_escdelay(kEscDelayMs);
-    mouseinterval(0);         // a press is a click at once, no waiting for a double click
-    mousemask(BUTTON1_PRESSED | BUTTON1_CLICKED, nullptr);
+    if (options.mouse) {
+        mouseinterval(0);     // a press is a click at once, no waiting for a double click
+        mousemask(BUTTON1_PRESSED | BUTTON1_CLICKED, nullptr);
+    }
     ClaimKeySequences();
     for (const auto& named : kNamedKeypadKeys) {
         const char* sequence = Capability(named.name);
@@ -498,7 +500,7 @@ enum class Input { ready, none, ended };
 Input PollInput(bool wait) {
     sigset_t ours, old;
     sigemptyset(&ours);
-    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&ours, signal);
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&ours, signal);
     pthread_sigmask(SIG_BLOCK, &ours, &old);
     pollfd p{STDIN_FILENO, POLLIN, 0};
     const timespec noWait{};
@@ -578,7 +580,7 @@ std::vector<Key> DecodeKeyBytes(const char* type, std::string_view bytes) {
     std::FILE* out = std::fopen("/dev/null", "w");
     std::vector<Key> keys;
     if (written && in != nullptr && out != nullptr) {
-        if (SCREEN* screen = newterm(type, out, in)) keys = Terminal::Start(screen, out, {}, true)->DecodeWaiting();
+        if (SCREEN* screen = newterm(type, out, in)) keys = Terminal::Start(screen, out, {.mouse = true}, true)->DecodeWaiting();
     }
     if (in != nullptr) std::fclose(in);
     if (out != nullptr) std::fclose(out);

@@ -24,6 +24,8 @@ struct TerminalOptions {
     // no keys then); otherwise what fits is shown.
     bool requireFullSize = false;
     EndSignals endSignals = EndSignals::endAtSafePoint;
+    // Clicks reported as keys. Without, the terminal keeps the mouse for its own selection.
+    bool mouse = false;
 };
 
 // Standard input and output are a terminal of a type that can be used.

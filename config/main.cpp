@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "common/console.h"
+#include "common/programend.h"
 #include "common/dosname.h"
 #include "common/programinfo.h"
 #include "common/startup.h"
@@ -14,35 +15,36 @@ namespace {
 constexpr nv::ProgramInfo kInfo{
     .name = "nvconfig",
     .version = "3.01",
-    .help = "Usage: nvconfig [--help | --version]\n"
+    .help = "Usage: nvconfig [-h | --help | --version]\n"
             "The full-screen editor of CONFIG.NRV in the current directory; it needs a terminal\n"
             "of at least 80 x 25. Enter leaves the banner. Tab and Shift+Tab move between the\n"
             "settings, Alt with the highlighted letter jumps to one, Ins switches between\n"
             "overwrite and insert. F10 saves, Esc leaves without saving.\n"
-            "Exit status: 0 when done, with or without a save; 1 without a terminal; NNN after\n"
-            "\"Runtime error NNN\" (100 a damaged file, 5 a read-only one, 101 a full disk);\n"
-            "255 after Ctrl-C (on the form it is only noted until the form ends); 128 + the\n"
-            "signal after SIGTERM or SIGHUP. See nvconfig(1).\n",
+            "Exit status: 0 when done, with or without a save; 1 without a terminal; 2 for an\n"
+            "unknown argument; NNN after \"Runtime error NNN\" (100 a damaged file, 5 a\n"
+            "read-only one, 150 a read-only file system, 101 a full disk); 255 after Ctrl-C\n"
+            "(on the form it is only noted until the form ends); 128 + the signal after\n"
+            "SIGTERM, SIGHUP or SIGQUIT. See nvconfig(1).\n",
 };
 
 constexpr int kNoTerminalStatus = 1;
 
 [[noreturn]] void NeedTerminal() {
-    std::fputs("nvconfig: this is a full-screen program; run it on a terminal.\n", stderr);
-    std::exit(kNoTerminalStatus);
+    nv::NoteForSysop("nvconfig: this is a full-screen program; run it on a terminal.");
+    nv::EndProgram(kNoTerminalStatus);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     nv::PrepareStandardStreams();
-    nv::AnswerStandardOptions(argc, argv, kInfo);
+    nv::ReadProgramArguments(argc, argv, kInfo);
     if (!nv::TerminalUsable()) NeedTerminal();
     // A save goes back to the name the file was found under.
     const std::string path = nv::FindDosName(nv::kConfigFileName, kInfo.name);
     // Before anything is shown: a damaged file ends the program on a plain terminal.
     nv::ConfigRecord record = nv::LoadConfig(path);
-    nv::ConsoleIo io = nv::OpenConsoleIo({.requireFullSize = true});
+    nv::ConsoleIo io = nv::OpenConsoleIo({.requireFullSize = true, .mouse = true});
     if (!io.onTerminal) NeedTerminal();
     nv::Screen screen;
     nv::Console console(screen, *io.keys, *io.display);

@@ -1,5 +1,6 @@
 // nvmaint: the nightly maintenance run over "USER.NRV" in the current directory.
 #include "common/console.h"
+#include "common/programend.h"
 #include "common/dosname.h"
 #include "common/programinfo.h"
 #include "common/startup.h"
@@ -11,26 +12,30 @@ namespace {
 constexpr nv::ProgramInfo kInfo{
     .name = "nvmaint",
     .version = "2.10",
-    .help = "Usage: nvmaint [--help | --version]\n"
+    .help = "Usage: nvmaint [-n | --dry-run] | -h | --help | --version\n"
             "The nightly maintenance run over USER.NRV in the current directory: pays each\n"
             "serviced account one night's interest, takes the 4 % safe-deposit charge and sets\n"
             "the daily turns back to 0, writing each record back in place.\n"
+            "  -n, --dry-run  the same pass and report, on a copy: nothing is written\n"
             "On a terminal a key pressed during the run pauses after each account (Enter goes\n"
             "on); without one the report is written as plain lines and nothing waits.\n"
-            "SIGTERM and SIGHUP end the run only once every record is served.\n"
-            "Exit status: 0 when done (also with no USER.NRV, said on stderr); 75 when\n"
-            "another run holds USER.NRV; NNN after \"Runtime error NNN\"; 255 after Ctrl-C;\n"
-            "143 after SIGTERM, 129 after SIGHUP. See nvmaint(1).\n",
+            "SIGTERM, SIGHUP and SIGQUIT end the run only once every record is served.\n"
+            "Exit status: 0 when done (also with no USER.NRV, said on stderr); 2 for an\n"
+            "unknown argument; 75 when another run holds USER.NRV; NNN after \"Runtime error\n"
+            "NNN\"; 255 after Ctrl-C; 143 after SIGTERM, 129 after SIGHUP, 131 after SIGQUIT.\n"
+            "See nvmaint(1).\n",
+    .flagShort = "-n",
+    .flagLong = "--dry-run",
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
     nv::PrepareStandardStreams();
-    nv::AnswerStandardOptions(argc, argv, kInfo);
+    const nv::NightMode mode = nv::ReadProgramArguments(argc, argv, kInfo) ? nv::NightMode::dryRun : nv::NightMode::real;
     const std::string path = nv::FindDosName(nv::kAccountFileName, kInfo.name);
     nv::ConsoleIo io = nv::OpenConsoleIo({.endSignals = nv::EndSignals::finishFirst});
     nv::Screen screen;
     nv::Console console(screen, *io.keys, *io.display);
-    nv::EndProgram(nv::RunNightly(console, path));
+    nv::EndProgram(nv::RunNightly(console, path, mode));
 }

@@ -170,7 +170,7 @@ TEST_F(NvconfigE2E, EndSignalsAtTheFormGiveTheTerminalBackAndWriteNothing) {
     const struct {
         int signal;
         int status;
-    } cases[] = {{SIGTERM, 128 + SIGTERM}, {SIGHUP, 128 + SIGHUP}, {kHangUp, 128 + SIGHUP}};
+    } cases[] = {{SIGTERM, 128 + SIGTERM}, {SIGHUP, 128 + SIGHUP}, {SIGQUIT, 128 + SIGQUIT}, {kHangUp, 128 + SIGHUP}};
     for (const auto& c : cases) {
         PtySession s({NV_NVCONFIG}, dir_.string());
         ToEditScreen(s);

@@ -122,23 +122,50 @@ TEST_F(NvdumpTest, HelpAndVersionPrintAndTouchNothing) {
     const std::string user = Account("Someone", 1, 100);
     Put("USER.NRV", user);
     for (const char* program : {NV_NVMAINT, NV_NVCONFIG, NV_NVDUMP}) {
-        for (const char* option : {"--help", "--version"}) {
+        for (const char* option : {"--help", "-h", "--version"}) {
             const std::string command = "cd '" + dir_.string() + "' && '" + program + "' x " + option +
                                         " </dev/null >out.txt 2>err.txt";
             const int status = std::system(command.c_str());
             EXPECT_EQ(WEXITSTATUS(status), 0) << program << " " << option;
             const std::string out = FileBytes(dir_ / "out.txt");
-            EXPECT_TRUE(out.starts_with(std::string(option) == "--help" ? "Usage: " : fs::path(program).filename().string() + " "))
+            EXPECT_TRUE(out.starts_with(std::string(option) != "--version" ? "Usage: " : fs::path(program).filename().string() + " "))
                 << out;
             EXPECT_TRUE(FileBytes(dir_ / "err.txt").empty());
             EXPECT_EQ(FileBytes(dir_ / "USER.NRV"), user);
             EXPECT_FALSE(fs::exists(dir_ / "CONFIG.NRV"));
         }
     }
-    // Any other argument is ignored: the nightly run still happens.
-    const std::string command = "cd '" + dir_.string() + "' && '" NV_NVMAINT "' --nightly </dev/null >/dev/null";
-    EXPECT_EQ(WEXITSTATUS(std::system(command.c_str())), 0);
-    EXPECT_NE(FileBytes(dir_ / "USER.NRV"), user);
+}
+
+// nvmaint and nvconfig read no arguments of their own but -n for nvmaint: anything else is
+// refused before a file is opened, in one line that names it (its control bytes escaped).
+TEST_F(NvdumpTest, OtherArgumentsAreRefusedAndTouchNothing) {
+    const std::string user = Account("Someone", 1, 100);
+    Put("USER.NRV", user);
+    const struct {
+        const char* program;
+        std::string argument;
+        std::string shown;
+    } cases[] = {
+        {NV_NVMAINT, "--nightly", "--nightly"},
+        {NV_NVMAINT, "/srv/bbs/norvane/USER.NRV", "/srv/bbs/norvane/USER.NRV"},
+        {NV_NVMAINT, "-nx", "-nx"},
+        {NV_NVMAINT, "--", "--"},
+        {NV_NVCONFIG, "-n", "-n"},
+        {NV_NVCONFIG, "CONFIG.NRV", "CONFIG.NRV"},
+        {NV_NVCONFIG, "\x1b[2J\xff", "\\x1B[2J\\xFF"},
+    };
+    for (const auto& c : cases) {
+        const std::string command = "cd '" + dir_.string() + "' && '" + c.program + "' '" + c.argument +
+                                    "' </dev/null >out.txt 2>err.txt";
+        EXPECT_EQ(WEXITSTATUS(std::system(command.c_str())), 2) << c.argument;
+        const std::string name = fs::path(c.program).filename().string();
+        EXPECT_EQ(FileBytes(dir_ / "err.txt"),
+                  name + ": unknown argument '" + c.shown + "'; see " + name + " --help.\n");
+        EXPECT_TRUE(FileBytes(dir_ / "out.txt").empty()) << c.argument;
+        EXPECT_EQ(FileBytes(dir_ / "USER.NRV"), user);
+        EXPECT_FALSE(fs::exists(dir_ / "CONFIG.NRV"));
+    }
 }
 
 }  // namespace

@@ -50,6 +50,10 @@ TEST_F(NvmaintE2E, PauseScreenThenCtrlCKeepsEarlierRecords) {
     EXPECT_EQ(s.At(1, 10).bg, 0);
     EXPECT_EQ(s.CursorX(), 2);
     EXPECT_EQ(s.CursorY(), 10);
+    // No mouse reports asked for: only a key starts the pause, and the report can be selected.
+    for (const char* mode : {"\x1b[?1000h", "\x1b[?1002h", "\x1b[?1003h", "\x1b[?1006h", "\x1b[?9h"}) {
+        EXPECT_EQ(s.Output().find(mode), std::string::npos) << mode + 1;
+    }
 
     s.Send("\r");
     ASSERT_TRUE(s.WaitForText("Processing Record 1 out of 24"));

@@ -137,13 +137,13 @@ TEST_F(NvmaintHost, WhatIsWrittenIsFlushedBeforeTheEnd) {
     }
 }
 
-// SIGTERM and SIGHUP on a terminal, at the pause and in the middle of a long run: the pass is
-// finished, with no more waits, and the status names the signal. Under nohup a hang-up is no
+// SIGTERM, SIGHUP and SIGQUIT on a terminal, at the pause and in the middle of a long run: the
+// pass is finished, with no more waits, and the status names the signal. Under nohup a hang-up is no
 // reason for another status. The terminal is given back in each case it is still there.
 TEST_F(NvmaintHost, StopAndHangUpFinishThePassFirst) {
     const std::vector<std::string> plain = {NV_NVMAINT};
     const std::vector<std::string> nohup = {"/bin/sh", "-c", "trap '' HUP; exec '" NV_NVMAINT "'"};
-    enum How { term, hup, hangUp };
+    enum How { term, hup, hangUp, quitKey };
     const struct {
         const char* name;
         int copies;
@@ -156,6 +156,7 @@ TEST_F(NvmaintHost, StopAndHangUpFinishThePassFirst) {
         {"SIGHUP at the pause", 1, true, hup, plain, 129},
         {"the terminal closed at the pause", 1, true, hangUp, plain, 129},
         {"the terminal closed at the pause under nohup", 1, true, hangUp, nohup, 0},
+        {"Ctrl-\\ (SIGQUIT) at the pause", 1, true, quitKey, plain, 131},
         {"SIGTERM mid-run", 2000, false, term, plain, 143},
         {"SIGHUP mid-run", 2000, false, hup, plain, 129},
         {"the terminal closed mid-run", 2000, false, hangUp, plain, 129},
@@ -172,11 +173,13 @@ TEST_F(NvmaintHost, StopAndHangUpFinishThePassFirst) {
         }
         if (c.how == hangUp) {
             s.HangUp();
+        } else if (c.how == quitKey) {
+            s.Send("\x1c");
         } else {
             ::kill(s.Pid(), c.how == term ? SIGTERM : SIGHUP);
         }
         EXPECT_EQ(s.WaitExit(20000), c.status) << c.name;
-        if (c.how == term) {
+        if (c.how == term || c.how == quitKey) {
             EXPECT_TRUE(SameModes(s.ModesAtStart(), s.ModesNow())) << c.name;
         }
         EXPECT_TRUE(Bytes() == night_) << c.name;
@@ -228,6 +231,46 @@ TEST_F(NvmaintHost, ASecondRunIsRefusedWhileTheFirstHoldsTheFile) {
     Lay(original_);
     EXPECT_EQ(Shell("'" NV_NVMAINT "' </dev/null >/dev/null 2>&1; echo $?").output, "0\n");
     EXPECT_TRUE(Bytes() == night_);
+}
+
+// A dry run: the night's report byte for byte, on the terminal's pauses as in a log, with the
+// file as it was, a read-only file included. It refuses while a night holds the file, and
+// never holds one off: its lock is gone before anything is shown.
+TEST_F(NvmaintHost, ADryRunReportsTheNightAndWritesNothing) {
+    LaySample(2);
+    const ChildResult real = RunShell("cd " + Quoted(ScratchDir("nvmaint-real").Path()) + " && cp " +
+                                      Quoted(dir_ / "USER.NRV") + " . && '" NV_NVMAINT "' </dev/null 2>&1");
+    ASSERT_EQ(real.exitStatus, 0);
+    ASSERT_NE(real.output.find("Resetting Daily Turns to 0"), std::string::npos);
+    for (const char* flag : {"-n", "--dry-run"}) {
+        for (const fs::perms mode : {fs::perms::owner_read | fs::perms::owner_write, fs::perms::owner_read}) {
+            fs::permissions(dir_ / "USER.NRV", mode);
+            const ChildResult dry = Shell("'" NV_NVMAINT "' " + std::string(flag) + " </dev/null 2>&1");
+            EXPECT_EQ(dry.exitStatus, 0) << flag;
+            EXPECT_TRUE(dry.output == real.output) << flag;
+            EXPECT_TRUE(Bytes() == original_) << flag;
+        }
+    }
+    fs::permissions(dir_ / "USER.NRV", fs::perms::owner_read | fs::perms::owner_write);
+
+    PtySession night({NV_NVMAINT}, dir_.string());
+    night.Send("x");
+    ASSERT_TRUE(night.WaitForText("Resetting Daily Turns to 0"));
+    EXPECT_EQ(Shell("'" NV_NVMAINT "' -n </dev/null 2>&1 >/dev/null; echo $?").output,
+              "nvmaint: " + (dir_ / "USER.NRV").string() + " is in use by another run of nvmaint; nothing done.\n" +
+                  std::to_string(kInUse) + "\n");
+    ::kill(night.Pid(), SIGTERM);
+    EXPECT_EQ(night.WaitExit(), 143);
+
+    Lay(original_);
+    PtySession dry({NV_NVMAINT, "--dry-run"}, dir_.string());
+    dry.Send("x");
+    ASSERT_TRUE(dry.WaitForText("Resetting Daily Turns to 0"));
+    EXPECT_EQ(Shell("'" NV_NVMAINT "' </dev/null >/dev/null 2>&1; echo $?").output, "0\n");
+    EXPECT_TRUE(Bytes() == night_);
+    ::kill(dry.Pid(), SIGTERM);
+    EXPECT_EQ(dry.WaitExit(), 143);
+    EXPECT_TRUE(Bytes() == night_);  // the dry run wrote nothing over the night
 }
 
 // The player file as DOS tools and FAT copies leave it: found whatever its case, served under

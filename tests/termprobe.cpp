@@ -8,7 +8,7 @@
 #include "common/terminal.h"
 
 int main() {
-    nv::ConsoleIo io = nv::OpenConsoleIo({});
+    nv::ConsoleIo io = nv::OpenConsoleIo({.mouse = true});
     nv::Screen screen;
     nv::Console console(screen, *io.keys, *io.display);
     for (int bg = 0; bg < 8; ++bg) {
