@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "common/ioerror.h"
 #include "common/signals.h"
 
 namespace nv {
@@ -71,20 +70,17 @@ void Console::SyncCursor() { screen_.SetCursor(x1_ + cursorX_ - 1, y1_ + cursorY
 // a line is seen whole, and as often as the eye can tell.
 void Console::Write(std::string_view text) {
     ActOnSignals();
-    if (IoErrorPending()) return;
     Put(text);
 }
 
 void Console::LineEnd() {
     ActOnSignals();
-    if (IoErrorPending()) return;
     NextLine();
     Present(false);
 }
 
 void Console::WriteLine(std::string_view text) {
     ActOnSignals();
-    if (IoErrorPending()) return;
     Put(text);
     NextLine();
     Present(false);
@@ -159,7 +155,6 @@ std::optional<Key> Console::ReadFormKey() {
 std::string Console::ReadLine() {
     std::string line;
     ActOnSignals();
-    if (IoErrorPending()) return line;
     for (;;) {
         const auto key = ReadKey();
         if (!key || key->code == kKeyEnter) break;

@@ -6,26 +6,6 @@
 
 namespace nv {
 
-namespace {
-int gPending = 0;
-}
-
-void SetIoError(int code) {
-    if (gPending == 0) gPending = code;  // the first failure is the one that is reported
-}
-
-bool IoErrorPending() { return gPending != 0; }
-
-int TakeIoError() {
-    const int code = gPending;
-    gPending = 0;
-    return code;
-}
-
-void CheckIoError(SourcePlace where) {
-    if (const int code = TakeIoError()) RaiseRuntimeError(code, where);
-}
-
 int IoErrorFromErrno(int error) {
     switch (error) {
         case ENOENT: return kErrorFileNotFound;

@@ -27,26 +27,14 @@ using Word = u64;
 
 static_assert(std::endian::native == std::endian::little, "the six bytes are read as one word");
 
-constexpr Word WordOf(Real6 x) {
-    if (std::is_constant_evaluated()) {
-        Word w = 0;
-        for (int i = 5; i >= 0; --i) w = (w << 8) | x.bytes[i];
-        return w;
-    }
+Word WordOf(Real6 x) {
     Word w = 0;
     std::memcpy(&w, x.bytes.data(), x.bytes.size());
     return w;
 }
 
-constexpr Real6 Real6Of(Word w) {
+Real6 Real6Of(Word w) {
     Real6 r{};
-    if (std::is_constant_evaluated()) {
-        for (auto& b : r.bytes) {
-            b = static_cast<std::uint8_t>(w);
-            w >>= 8;
-        }
-        return r;
-    }
     std::memcpy(r.bytes.data(), &w, r.bytes.size());
     return r;
 }
@@ -325,12 +313,9 @@ struct TextWriter {
 
     constexpr void Put(char c) { *at++ = c; }
     constexpr void PutZeros(int n) { at = std::fill_n(at, n, '0'); }
-    // Digits from..from+n-1 of d, one by one: they were just stored one by one, and a wider
-    // read of them would wait for the stores.
+    // Digits from..from+n-1 of d.
     constexpr void PutDigits(const Digits& d, int from, int n) {
-        char* out = at;  // a local: a character stored might be `at` itself, for all the compiler knows
-        for (int i = 0; i < n; ++i) out[i] = static_cast<char>('0' + d.digit[from + i]);
-        at = out + n;
+        for (int i = 0; i < n; ++i) Put(static_cast<char>('0' + d.digit[from + i]));
     }
 };
 

@@ -4,6 +4,9 @@
 #include <cstdlib>
 
 #include "config/configsettings.h"
+#include "form/checkbox.h"
+#include "form/fixeddecimalfield.h"
+#include "form/textfield.h"
 
 namespace nv {
 
@@ -81,7 +84,7 @@ ConfigForm BuildConfigForm(const ConfigRecord& record) {
     ConfigForm form;
     for (const ConfigSetting& setting : kConfigSettings) {
         std::unique_ptr<FormItem> item = MakeItem(setting, record, CurrentFormLook());
-        item->SetHotKey(AltKeyCode(setting.hotKey));
+        item->SetHotKey(HotKeyOf(HotText(setting.label)));
         item->SetHelp(kHelpX, kHelpY, setting.help);
         form.items.push_back(std::move(item));
     }

@@ -7,7 +7,7 @@
 
 #include "config/configfile.h"
 #include "config/configrecord.h"
-#include "config/form.h"
+#include "form/form.h"
 
 namespace nv {
 

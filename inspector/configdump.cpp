@@ -3,7 +3,7 @@
 
 #include "common/recordfile.h"
 #include "config/configsettings.h"
-#include "config/hottext.h"
+#include "common/hottext.h"
 #include "inspector/dumpoutput.h"
 #include "inspector/dumps.h"
 

@@ -1,7 +1,8 @@
 #!/bin/sh
-# The layers as the includes say them: common/ includes nothing above it, maint/ and config/
-# never include each other, the inspector reads data tables and no form widgets, and only the
-# terminal includes ncurses. $1 is the project root.
+# The layers as the includes say them: common/ includes nothing above it, form/ only common/,
+# the programs' folders never include each other but for data tables (the account layout in
+# maint/, the settings in config/), the inspector never includes form/, and only the terminal
+# includes ncurses. $1 is the project root.
 cd "$1" || exit 1
 status=0
 breaks() {  # a message and the lines that break a rule, if any
@@ -11,9 +12,13 @@ breaks() {  # a message and the lines that break a rule, if any
         status=1
     fi
 }
-breaks "common/ includes a layer above it" "$(grep -n '#include "' common/*.h common/*.cpp | grep -v '#include "common/')"
-breaks "maint/ includes config/" "$(grep -n '#include "config/' maint/*.h maint/*.cpp)"
-breaks "config/ includes maint/" "$(grep -n '#include "maint/' config/*.h config/*.cpp)"
-breaks "the inspector includes form widgets" "$(grep -n '#include "config/\(form\|configform\|configrun\|textfield\|checkbox\)' inspector/*)"
-breaks "ncurses outside the terminal" "$(grep -ln 'curses.h' common/* maint/* config/* inspector/* | grep -v '^common/terminal.cpp$')"
+sources() { ls "$1"/*.h "$1"/*.cpp 2>/dev/null; }
+includes() { sources "$1" | xargs -r grep -n '#include "' 2>/dev/null; }
+breaks "common/ includes a layer above it" "$(includes common | grep -v '#include "common/')"
+breaks "form/ includes more than common/" "$(includes form | grep -v '#include "\(common\|form\)/')"
+breaks "maint/ includes another program's folder or form/" "$(includes maint | grep '#include "\(config\|form\|inspector\|accounts\)/')"
+breaks "config/ includes another program's folder" "$(includes config | grep '#include "\(maint\|inspector\|accounts\)/')"
+breaks "the inspector includes form/ or more of config/ than its data" \
+    "$(includes inspector | grep '#include "\(form\|accounts\)/\|#include "config/' | grep -v 'config/config\(record\|settings\|file\)\.h')"
+breaks "ncurses outside the terminal" "$(grep -ln 'curses.h' common/* form/* maint/* config/* inspector/* | grep -v '^common/terminal.cpp$')"
 exit $status

@@ -1,7 +1,10 @@
 // The five kinds of input item, key by key, on the in-memory screen.
 #include <gtest/gtest.h>
 
-#include "config/formfields.h"
+#include "form/checkbox.h"
+#include "form/fixeddecimalfield.h"
+#include "form/invalidinputbox.h"
+#include "form/textfield.h"
 #include "tests/formtestsupport.h"
 #include "tests/testsupport.h"
 

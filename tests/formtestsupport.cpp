@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "config/formfields.h"
+#include "form/checkbox.h"
+#include "form/fixeddecimalfield.h"
+#include "form/invalidinputbox.h"
+#include "form/textfield.h"
 
 namespace nv::test {
 

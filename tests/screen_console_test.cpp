@@ -6,7 +6,6 @@
 
 #include "common/console.h"
 #include "common/cp437.h"
-#include "common/ioerror.h"
 #include "common/signals.h"
 #include "tests/testsupport.h"
 
@@ -100,7 +99,6 @@ class ConsoleTest : public ::testing::Test {
 protected:
     void TearDown() override {
         ClearCtrlBreak();
-        TakeIoError();
     }
     Screen screen;
     ScriptedKeys keys;
@@ -170,18 +168,6 @@ TEST_F(ConsoleTest, ReadLineEchoesAndTakesBackWithBackspace) {
     EXPECT_EQ(console.WhereX(), 1);
     EXPECT_TRUE(console.KeyPressed());
     EXPECT_EQ(keys.Left(), 1u);  // the test for a key leaves it waiting
-}
-
-TEST_F(ConsoleTest, PendingIoErrorSkipsTextAndLineReads) {
-    SetIoError(2);
-    keys.AddText("typed\r");
-    console.WriteLine("hidden");
-    EXPECT_EQ(console.ReadLine(), "");
-    EXPECT_EQ(Row(screen, 1, 1, 6), "      ");
-    EXPECT_EQ(keys.Left(), 6u);
-    EXPECT_EQ(TakeIoError(), 2);
-    console.Write("shown");
-    EXPECT_EQ(Row(screen, 1, 1, 5), "shown");
 }
 
 TEST(ConsoleBreak, ActedOnAtTheNextOperation) {

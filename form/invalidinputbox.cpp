@@ -1,4 +1,6 @@
-#include "config/formfields.h"
+#include "form/invalidinputbox.h"
+
+#include "form/formitem.h"
 
 namespace nv {
 

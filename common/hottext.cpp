@@ -1,4 +1,6 @@
-#include "config/hottext.h"
+#include "common/hottext.h"
+
+#include "common/keys.h"
 
 namespace nv {
 
@@ -13,5 +15,7 @@ HotText::HotText(std::string_view stored) {
         }
     }
 }
+
+int HotKeyOf(const HotText& text) { return text.hot ? AltKeyCode(text.text[*text.hot]) : 0; }
 
 }  // namespace nv

@@ -5,7 +5,7 @@
 #include <span>
 #include <vector>
 
-#include "config/formfields.h"
+#include "form/formitem.h"
 
 namespace nv {
 

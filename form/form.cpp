@@ -1,4 +1,4 @@
-#include "config/form.h"
+#include "form/form.h"
 
 #include <optional>
 

@@ -1,5 +1,6 @@
 // Labels as the settings table stores them: the hot letter between tildes ("~E~XE File Path").
-// Data only, so that the file inspector can name the settings without the form's widgets.
+// Data only, so that the file inspector can name the settings without the form's widgets, and
+// the form takes its hot keys from the same letters.
 #pragma once
 
 #include <cstddef>
@@ -15,5 +16,8 @@ struct HotText {
     std::string text;
     std::optional<std::size_t> hot;
 };
+
+// Alt with the hot letter; 0 for a text without one.
+int HotKeyOf(const HotText& text);
 
 }  // namespace nv

@@ -1,4 +1,4 @@
-#include "config/formfields.h"
+#include "form/checkbox.h"
 
 namespace nv {
 

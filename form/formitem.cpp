@@ -1,4 +1,6 @@
-#include "config/formfields.h"
+#include "form/formitem.h"
+
+#include "form/invalidinputbox.h"
 
 namespace nv {
 

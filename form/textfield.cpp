@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <utility>
 
-#include "config/formfields.h"
+#include "form/textfield.h"
 
 namespace nv {
 

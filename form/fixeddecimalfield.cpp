@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "config/formfields.h"
+#include "form/fixeddecimalfield.h"
 
 namespace nv {
 

@@ -1,0 +1,58 @@
+// Text fields (fixed or scrolling) and whole-number fields.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "form/formitem.h"
+
+namespace nv {
+
+// A text of up to `capacity` characters shown through `width` cells. With a capacity above
+// the width it is a scrolling text field: the window follows the cursor.
+class TextField : public LabelledField {
+public:
+    TextField(const FormLook& look, int x, int y, int width, int capacity);
+    TextField(const FormLook& look, int x, int y, int width) : TextField(look, x, y, width, width) {}
+    void SetText(std::string_view text) { text_ = text; }
+    const std::string& Text() const { return text_; }
+
+    void Draw(Screen& screen, bool focused) const override;
+    FormAction HandleKey(Console& console, const Key& key) override;
+    bool Covers(int x, int y) const override;
+
+protected:
+    // Whether ch may be typed into the text at cell `cell`.
+    virtual bool Accepts(std::uint8_t ch, std::string_view text, int cell) const;
+    void PlaceCursor(Screen& screen) const override;
+
+private:
+    void Type(Console& console, std::uint8_t ch, bool first);
+    int LastCell() const;
+    void FollowCursor();
+
+    int width_, capacity_;
+    std::string text_;
+    int cursor_ = 1;        // 1 .. characters + 1, never above capacity + 1
+    int firstVisible_ = 1;  // the text's character in the first cell
+};
+
+class WholeNumberField : public TextField {
+public:
+    WholeNumberField(const FormLook& look, int x, int y, int width) : TextField(look, x, y, width) {}
+    void SetValue(std::int32_t value) { SetText(std::to_string(value)); }
+    void SetRange(std::int32_t minimum, std::int32_t maximum);
+    // The text as a number: an empty text, or one that is not a whole number, gives 0.
+    std::int32_t Value() const;
+
+protected:
+    bool Accepts(std::uint8_t ch, std::string_view text, int cell) const override;
+    std::optional<std::string> Refusal() override;
+
+private:
+    std::int32_t minimum_ = 0, maximum_ = 0;
+};
+
+}  // namespace nv
