@@ -6,68 +6,52 @@
 
 namespace nv {
 
-namespace {
-
-// The cursor keys' final bytes, after ESC [ or ESC O alike.
-std::optional<int> CursorKey(int final) {
-    switch (final) {
-        case 'A': return kKeyUp;
-        case 'B': return kKeyDown;
-        case 'C': return kKeyRight;
-        case 'D': return kKeyLeft;
-        case 'H': return kKeyHome;
-        case 'F': return kKeyEnd;
-        default: return std::nullopt;
+std::optional<int> KeyOfSequence(std::span<const SequenceKey> family, int final) {
+    for (const SequenceKey& s : family) {
+        if (s.final == final) return s.key;
     }
-}
-
-// ESC O and one byte: cursor keys in application mode, and the keypad in application mode,
-// which sends what its keys show.
-std::optional<int> Ss3Key(int final) {
-    if (const auto cursor = CursorKey(final)) return cursor;
-    switch (final) {
-        case 'M': return kKeyEnter;
-        case 'j': return '*';
-        case 'k': return '+';
-        case 'm': return '-';
-        case 'n': return '.';
-        case 'o': return '/';
-        case 'X': return '=';
-        default: break;
-    }
-    if (final >= 'p' && final <= 'y') return '0' + (final - 'p');
     return std::nullopt;
 }
 
-// ESC [ n ~, as VT220-style keyboards send the editing keys.
-std::optional<int> TildeKey(int n) {
-    switch (n) {
-        case 1:
-        case 7: return kKeyHome;
-        case 2: return kKeyIns;
-        case 3: return kKeyDel;
-        case 4:
-        case 8: return kKeyEnd;
-        case 21: return kKeyF10;
-        default: return std::nullopt;
-    }
+namespace {
+
+// Longer parameter runs than this are read to their end but not kept: no key of ours has one.
+constexpr std::size_t kMaxParameters = 32;
+
+bool IsCsiParameter(int byte) { return byte >= 0x20 && byte <= 0x3F; }
+bool IsCsiFinal(int byte) { return byte >= 0x40 && byte <= 0x7E; }
+
+KeySequenceRead KeyRead(std::optional<int> code) {
+    if (!code || *code == kNoKey) return {};
+    return {Key{*code, 0, 0}};
+}
+
+// Alt with the introducer's own key, and the byte after it read again.
+KeySequenceRead AltWithIntroducer(char introducer, int leftOver) {
+    const int alt = AltKeyCode(introducer);
+    return {alt != 0 ? std::optional<Key>(Key{alt, 0, 0}) : std::nullopt, leftOver};
 }
 
 // A CSI sequence as sent: its parameter bytes and its final byte (-1 when it broke off).
 struct Csi {
     std::string parameters;  // as sent, e.g. "1;5" or "<0;12;3"
+    bool tooLong = false;
     int final = -1;
 };
 
 Csi ReadCsi(int first, const NextByte& next) {
     Csi csi;
     for (int byte = first; byte >= 0; byte = next()) {
-        if (byte >= 0x40 && byte <= 0x7E) {
+        if (IsCsiFinal(byte)) {
             csi.final = byte;
             return csi;
         }
-        if (byte < 0x20 || byte > 0x3F) return csi;  // not a sequence after all: dropped
-        csi.parameters += static_cast<char>(byte);
+        if (!IsCsiParameter(byte)) return csi;  // not a sequence after all: dropped
+        if (csi.parameters.size() < kMaxParameters) {
+            csi.parameters += static_cast<char>(byte);
+        } else {
+            csi.tooLong = true;
+        }
     }
     return csi;
 }
@@ -110,38 +94,35 @@ std::optional<Key> SgrMouse(const Csi& csi) {
 }
 
 std::optional<int> CsiKey(const Csi& csi) {
+    if (csi.tooLong) return std::nullopt;
     if (csi.final == '~') {
         const auto n = PlainNumber(csi.parameters);
-        return n ? TildeKey(*n) : std::nullopt;
+        return n ? KeyOfSequence(kCsiTildeKeys, *n) : std::nullopt;
     }
-    // A cursor key with no parameter, or with "1" and no modifier: a modified key (";5" for
-    // Ctrl) is one we do not take, and never read as the plain one.
+    // A key with no parameter, or with "1" and no modifier: a modified key (";5" for Ctrl) is
+    // one we do not take, and never read as the plain one.
     if (!csi.parameters.empty() && csi.parameters != "1") return std::nullopt;
-    if (csi.final == 'Z') return kKeyShiftTab;
-    return CursorKey(csi.final);
+    return KeyOfSequence(kCsiLetterKeys, csi.final);
+}
+
+KeySequenceRead ReadCsiSequence(int first, const NextByte& next) {
+    if (first == '[') return KeyRead(KeyOfSequence(kLinuxConsoleKeys, next()));
+    if (first == 'M') return {ReadX10Mouse(next)};
+    const Csi csi = ReadCsi(first, next);
+    if (csi.parameters.starts_with('<')) return {SgrMouse(csi)};
+    return KeyRead(CsiKey(csi));
 }
 
 }  // namespace
 
-std::optional<Key> ReadKeySequence(char introducer, const NextByte& next) {
+KeySequenceRead ReadKeySequence(char introducer, const NextByte& next) {
     const int first = next();
-    if (first < 0) {  // nothing followed: Alt with the introducer's own key ("ESC O" is Alt+O)
-        const int alt = AltKeyCode(introducer);
-        return alt != 0 ? std::optional<Key>(Key{alt, 0, 0}) : std::nullopt;
-    }
     if (introducer == 'O') {
-        const auto code = Ss3Key(first);
-        return code ? std::optional<Key>(Key{*code, 0, 0}) : std::nullopt;
+        const auto code = KeyOfSequence(kSs3Keys, first);
+        return code ? KeyRead(code) : AltWithIntroducer(introducer, first);
     }
-    if (first == '[') {  // the Linux console's F1..F5: ESC [ [ A .. E
-        next();
-        return std::nullopt;
-    }
-    if (first == 'M') return ReadX10Mouse(next);
-    const Csi csi = ReadCsi(first, next);
-    if (csi.parameters.starts_with('<')) return SgrMouse(csi);
-    const auto code = CsiKey(csi);
-    return code ? std::optional<Key>(Key{*code, 0, 0}) : std::nullopt;
+    if (first < 0 || !(IsCsiParameter(first) || IsCsiFinal(first))) return AltWithIntroducer(introducer, first);
+    return ReadCsiSequence(first, next);
 }
 
 }  // namespace nv

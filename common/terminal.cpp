@@ -20,6 +20,10 @@
 #include <cwchar>
 #include <map>
 #include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <thread>
 #include <vector>
 
 #include "common/cp437.h"
@@ -98,26 +102,27 @@ private:
 
 // ---- Keys -----------------------------------------------------------------------------------
 
-// ncurses' key codes to ours. Keys with no use here (F1, PgUp...) have none and are ignored.
+// ncurses' key codes to ours, for the keys a terminal's description names. Keys with no use here
+// (F1, PgUp...) have none and are ignored.
+constexpr struct {
+    int ncurses;
+    int key;
+} kNcursesKeys[] = {
+    {KEY_F(10), kKeyF10}, {KEY_BTAB, kKeyShiftTab}, {KEY_LEFT, kKeyLeft}, {KEY_RIGHT, kKeyRight},
+    {KEY_UP, kKeyUp},     {KEY_DOWN, kKeyDown},     {KEY_HOME, kKeyHome}, {KEY_END, kKeyEnd},
+    {KEY_A1, kKeyHome},   {KEY_C1, kKeyEnd},  // the keypad's corners, as the description names them
+    {KEY_IC, kKeyIns},    {KEY_DC, kKeyDel},        {KEY_BACKSPACE, kKeyBackspace}, {KEY_ENTER, kKeyEnter},
+};
+
 std::optional<int> FunctionKeyCode(int key) {
-    switch (key) {
-        case KEY_F(10): return kKeyF10;
-        case KEY_BTAB: return kKeyShiftTab;
-        case KEY_LEFT: return kKeyLeft;
-        case KEY_RIGHT: return kKeyRight;
-        case KEY_UP: return kKeyUp;
-        case KEY_DOWN: return kKeyDown;
-        case KEY_HOME:
-        case KEY_A1: return kKeyHome;  // the keypad's corners, as the description names them
-        case KEY_END:
-        case KEY_C1: return kKeyEnd;
-        case KEY_IC: return kKeyIns;
-        case KEY_DC: return kKeyDel;
-        case KEY_BACKSPACE: return kKeyBackspace;
-        case KEY_ENTER: return kKeyEnter;
-        default: return std::nullopt;
+    for (const auto& k : kNcursesKeys) {
+        if (k.ncurses == key) return k.key;
     }
+    return std::nullopt;
 }
+
+// The sequences of our tables claimed from ncurses come back as this plus our own key code.
+constexpr int kOwnKeyBase = 0x4000;
 
 // Keys that ncurses knows only by their names in a terminal's description, as extended keys:
 // the keypad's own keys, and xterm's keypad digits named as the keys they stand on. The
@@ -229,7 +234,10 @@ using Clock = std::chrono::steady_clock;
 constexpr auto kFrameInterval = std::chrono::milliseconds(16);  // about 60 pictures a second
 constexpr auto kKeyLookInterval = std::chrono::milliseconds(4);  // nobody types faster
 
-constexpr int kEscDelayMs = 25;  // Esc alone versus the start of a key sequence or Alt+key
+// Esc alone versus the start of a key sequence or Alt+key: long enough for a sequence that a slow
+// link splits into pieces up to 100 ms apart, short enough that a lone Esc acts at once to the
+// eye. ESCDELAY in the environment sets another, as for every ncurses program.
+constexpr int kEscDelayMs = 120;
 
 class Terminal : public Display, public KeySource {
 public:
@@ -281,29 +289,25 @@ private:
     EndStep atEnd_{[this] { Restore(); }};
 };
 
-// Sequences that are these keys on every terminal a sysop meets, whatever the description
-// says: cursor keys outside keypad mode too, and the editing keys as VT220-style keyboards send
-// them, which some descriptions claim for other keys (linux: CSI Z as an extra key; vt220 and
-// rxvt: ESC [ 1 ~ and ESC [ 4 ~ as Find and Select). What no description names is read by
-// ReadKeySequence.
-void ClaimKeySequences() {
-    static constexpr struct {
-        const char* sequence;
-        int key;
-    } kSequences[] = {
-        {"\x1b[A", KEY_UP},   {"\x1b[B", KEY_DOWN},  {"\x1b[C", KEY_RIGHT}, {"\x1b[D", KEY_LEFT},
-        {"\x1bOA", KEY_UP},   {"\x1bOB", KEY_DOWN},  {"\x1bOC", KEY_RIGHT}, {"\x1bOD", KEY_LEFT},
-        {"\x1b[H", KEY_HOME}, {"\x1b[F", KEY_END},   {"\x1bOH", KEY_HOME},  {"\x1bOF", KEY_END},
-        {"\x1b[1~", KEY_HOME}, {"\x1b[4~", KEY_END}, {"\x1b[7~", KEY_HOME}, {"\x1b[8~", KEY_END},
-        {"\x1b[2~", KEY_IC},  {"\x1b[3~", KEY_DC},   {"\x1b[21~", KEY_F(10)}, {"\x1b[Z", KEY_BTAB},
-        {"\x1bOM", KEY_ENTER},
-    };
-    for (const auto& s : kSequences) {
-        const int claimed = key_defined(s.sequence);
-        if (claimed == s.key) continue;
-        if (claimed > 0) define_key(s.sequence, 0);  // taken back from the other key
-        define_key(s.sequence, s.key);
+// The sequences of our tables that are their keys on every terminal a sysop meets, whatever the
+// description says (cursor keys outside keypad mode too; the editing keys as VT220-style
+// keyboards send them, which some descriptions claim for other keys: linux CSI Z as an extra
+// key, vt220 and rxvt ESC [ 1 ~ and ESC [ 4 ~ as Find and Select). What no description names
+// is read by ReadKeySequence.
+void ClaimFamily(std::string_view introducer, std::span<const SequenceKey> family, bool numbered) {
+    for (const SequenceKey& s : family) {
+        if (!s.always) continue;
+        const std::string sequence = std::string(introducer) +
+                                     (numbered ? std::to_string(s.final) + "~" : std::string(1, static_cast<char>(s.final)));
+        if (key_defined(sequence.c_str()) > 0) define_key(sequence.c_str(), 0);  // taken back from another key
+        define_key(sequence.c_str(), kOwnKeyBase + s.key);
     }
+}
+
+void ClaimKeySequences() {
+    ClaimFamily("\x1b[", kCsiTildeKeys, true);
+    ClaimFamily("\x1b[", kCsiLetterKeys, false);
+    ClaimFamily("\x1bO", kSs3Keys, false);
 }
 
 const char* Capability(const char* name) {
@@ -333,7 +337,7 @@ std::unique_ptr<Terminal> Terminal::Start(SCREEN* term, std::FILE* out, Terminal
     nonl();                   // Enter arrives as CR, and line ends are not translated on output
     intrflush(stdscr, FALSE); // an interrupt must not throw away what is queued for the screen
     keypad(stdscr, TRUE);     // function and cursor keys decoded by ncurses
-    set_escdelay(kEscDelayMs);
+    if (std::getenv("ESCDELAY") == nullptr) set_escdelay(kEscDelayMs);
     if (options.mouse) {
         mouseinterval(0);     // a press is a click at once, no waiting for a double click
         mousemask(BUTTON1_PRESSED | BUTTON1_CLICKED, nullptr);
@@ -445,6 +449,7 @@ std::optional<Key> Terminal::Decode(int status, wint_t c) {
             }
             return click;
         }
+        if (c >= kOwnKeyBase) return Key{static_cast<int>(c) - kOwnKeyBase, 0, 0};
         auto code = FunctionKeyCode(static_cast<int>(c));
         if (const auto named = namedKeys_.find(static_cast<int>(c)); !code && named != namedKeys_.end()) {
             code = named->second;
@@ -456,32 +461,64 @@ std::optional<Key> Terminal::Decode(int status, wint_t c) {
 }
 
 // The next byte of a key sequence, waiting at most `ms` for it; -1 when none comes, or when
-// what comes is no byte (a key ncurses decoded: the sequence has broken off).
+// what comes is no byte (a key ncurses decoded, a character beyond a byte: the sequence has
+// broken off, and what came is read again as a key of its own).
 int Terminal::NextByte(int ms) {
     wtimeout(stdscr, ms);
     wint_t c;
     const int status = wget_wch(stdscr, &c);
-    return status == OK && c < 0x100 ? static_cast<int>(c) : -1;
+    if (status == OK && c < 0x100) return static_cast<int>(c);
+    if (status == KEY_CODE_YES) ungetch(static_cast<int>(c));
+    if (status == OK) unget_wch(static_cast<wchar_t>(c));
+    return -1;
+}
+
+// A byte read past a sequence, read again as the key it is.
+void PutBack(int byte) {
+    if (byte >= 0) unget_wch(static_cast<wchar_t>(byte));
 }
 
 // Esc is only a lone Esc: what follows at once makes it the start of a key sequence that
 // ncurses did not know (read whole and ignored when no key of ours answers it) or Alt with a
-// key, so that no unknown key (F1 from PuTTY, Ctrl+arrows) can ever end a form.
+// key, so that no unknown key (F1 from PuTTY, Ctrl+arrows) can ever end a form. The pieces of a
+// sequence may come up to the escape delay apart.
 std::optional<Key> Terminal::DecodeAfterEsc() {
-    const int next = NextByte(0);
-    if (next < 0) return Key{kKeyEsc, 0, 0};
-    if (next == '\t') return Key{kKeyShiftTab, 0, 0};  // the Linux console's Shift+Tab
-    if (next == '[' || next == 'O') {
-        return ReadKeySequence(static_cast<char>(next), [this] { return NextByte(kEscDelayMs); });
+    const nv::NextByte inSequence = [this] { return NextByte(get_escdelay()); };
+    wtimeout(stdscr, 0);
+    wint_t c;
+    const int status = wget_wch(stdscr, &c);
+    if (status == ERR) return Key{kKeyEsc, 0, 0};
+    if (status == KEY_CODE_YES) {
+        if (c != KEY_RESIZE && c != KEY_MOUSE) return std::nullopt;  // Alt with a key ncurses knows
+        ungetch(static_cast<int>(c));
+        return Key{kKeyEsc, 0, 0};
     }
-    if (const int alt = next < 128 ? AltKeyCode(static_cast<char>(next)) : 0) return Key{alt, 0, 0};
+    if (c >= 0x80) return std::nullopt;  // Alt with a character of no use here
+    if (c == '\t') return Key{kKeyShiftTab, 0, 0};  // the Linux console's Shift+Tab
+    if (c == '[' || c == 'O') {
+        const KeySequenceRead read = ReadKeySequence(static_cast<char>(c), inSequence);
+        PutBack(read.leftOver);
+        return read.key;
+    }
+    if (c == kKeyEsc) {
+        // ESC ESC is one Esc (two quick presses, tmux's Meta-Escape); ESC and a sequence that
+        // ncurses did not know is Alt with a key, read whole and ignored.
+        const int after = NextByte(0);
+        if (after != '[' && after != 'O') {
+            PutBack(after);
+            return Key{kKeyEsc, 0, 0};
+        }
+        PutBack(ReadKeySequence(static_cast<char>(after), inSequence).leftOver);
+        return std::nullopt;
+    }
+    if (const int alt = AltKeyCode(static_cast<char>(c))) return Key{alt, 0, 0};
     return std::nullopt;  // Alt with a key of no use here
 }
 
 std::vector<Key> Terminal::DecodeWaiting() {
     std::vector<Key> keys;
     for (;;) {
-        wtimeout(stdscr, 0);
+        wtimeout(stdscr, -1);  // until the pipe's end: the pieces may come with pauses
         wint_t c;
         const int status = wget_wch(stdscr, &c);
         if (status == ERR) return keys;
@@ -571,20 +608,31 @@ bool TerminalUsable() {
     return type != nullptr && *type != '\0' && std::strcmp(type, "dumb") != 0;
 }
 
-std::vector<Key> DecodeKeyBytes(const char* type, std::string_view bytes) {
+std::vector<Key> DecodeKeyBytes(const char* type, std::span<const KeyBytes> pieces) {
     int fds[2];
     if (pipe(fds) != 0) return {};
-    const bool written = write(fds[1], bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
-    close(fds[1]);
+    std::thread writer([&pieces, fd = fds[1]] {
+        for (const KeyBytes& piece : pieces) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(piece.pauseMs));
+            if (write(fd, piece.bytes.data(), piece.bytes.size()) != static_cast<ssize_t>(piece.bytes.size())) break;
+        }
+        close(fd);
+    });
     std::FILE* in = fdopen(fds[0], "r");
     std::FILE* out = std::fopen("/dev/null", "w");
     std::vector<Key> keys;
-    if (written && in != nullptr && out != nullptr) {
+    if (in != nullptr && out != nullptr) {
         if (SCREEN* screen = newterm(type, out, in)) keys = Terminal::Start(screen, out, {.mouse = true}, true)->DecodeWaiting();
     }
+    writer.join();
     if (in != nullptr) std::fclose(in);
     if (out != nullptr) std::fclose(out);
     return keys;
+}
+
+std::vector<Key> DecodeKeyBytes(const char* type, std::string_view bytes) {
+    const KeyBytes whole[] = {{bytes}};
+    return DecodeKeyBytes(type, whole);
 }
 
 ConsoleIo OpenConsoleIo(TerminalOptions options) {

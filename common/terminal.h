@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -31,9 +32,16 @@ struct TerminalOptions {
 // Standard input and output are a terminal of a type that can be used.
 bool TerminalUsable();
 
+// Bytes as a terminal sends them, after a pause (a slow link splits a sequence so).
+struct KeyBytes {
+    std::string_view bytes;
+    int pauseMs = 0;
+};
+
 // The keys a terminal of the type gives for these bytes, decoded as on a real one (ncurses with
 // the type's description, then our own reading of what it leaves); for the decoder's tests,
-// which need no terminal: the bytes come from a pipe.
+// which need no terminal: the bytes come from a pipe, each piece after its pause.
+std::vector<Key> DecodeKeyBytes(const char* type, std::span<const KeyBytes> pieces);
 std::vector<Key> DecodeKeyBytes(const char* type, std::string_view bytes);
 
 // Installs the signal handlers, then takes the terminal if standard input and output are one

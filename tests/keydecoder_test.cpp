@@ -93,6 +93,36 @@ TEST_F(KeyDecoder, EveryTypeGivesTheseKeys) {
     EXPECT_GE(typesKnown, 5);
 }
 
+// A slow link splits a sequence: pieces up to 100 ms apart are still one key, while a lone Esc
+// is Esc once the escape delay has passed. ESC O before a byte that ends no sequence of its
+// family is Alt+O (Alt+Shift+O, or Alt+O with Caps Lock) and then that byte; ESC ESC is one Esc.
+TEST_F(KeyDecoder, SplitSequencesAltWithCapitalsAndDoubleEsc) {
+    const std::string esc = Code(kKeyEsc), altO = Code(AltKeyCode('o'));
+    const struct {
+        const char* name;
+        std::vector<KeyBytes> pieces;
+        std::string keys;
+    } cases[] = {
+        {"F10 split after ESC", {{"\x1b"}, {"[21~", 40}}, Code(kKeyF10)},
+        {"Up in three pieces", {{"\x1b"}, {"[", 40}, {"A", 40}}, Code(kKeyUp)},
+        {"Down split after ESC O", {{"\x1bO"}, {"B", 90}}, Code(kKeyDown)},
+        {"Ctrl+Right split in its parameters", {{"\x1b[1;"}, {"5Cx", 60}}, "120"},
+        {"F1 split", {{"\x1b"}, {"OPx", 40}}, "120"},
+        {"Esc, then a key well after it", {{"\x1b"}, {"x", 300}}, esc + " 120"},
+        {"Alt+Shift+O and digits at once", {{"\x1bO500"}}, altO + " 53 48 48"},
+        {"Alt+Shift+O and a space", {{"\x1bO x"}}, altO + " 32 120"},
+        {"two quick Escs", {{"\x1b\x1b"}}, esc},
+        {"two quick Escs and a key", {{"\x1b\x1bx"}}, esc + " 120"},
+        {"Alt+Up as ESC ESC [ A", {{"\x1b\x1b[Ax"}}, "120"},
+    };
+    for (const char* type : kTypes) {
+        if (!Known(type)) continue;
+        for (const auto& c : cases) {
+            EXPECT_EQ(Codes(DecodeKeyBytes(type, c.pieces)), c.keys) << type << ": " << c.name;
+        }
+    }
+}
+
 // The keypad's digits in application mode are digits, except where a description names them as
 // other keys (the keypad's corners as navigation keys, vt100's keypad 8 as F10): there it holds.
 TEST_F(KeyDecoder, ApplicationKeypadDigitsUnlessTheDescriptionNamesThem) {
@@ -128,8 +158,8 @@ TEST_F(KeyDecoder, ApplicationKeypadDigitsUnlessTheDescriptionNamesThem) {
 TEST(KeySequence, BrokenOffSequencesGiveNothing) {
     for (const std::string rest : {"", "1;", "<0;5", "M!"}) {
         std::size_t at = 0;
-        const auto key = ReadKeySequence('[', [&] { return at < rest.size() ? static_cast<unsigned char>(rest[at++]) : -1; });
-        EXPECT_FALSE(key.has_value()) << rest;
+        const auto read = ReadKeySequence('[', [&] { return at < rest.size() ? static_cast<unsigned char>(rest[at++]) : -1; });
+        EXPECT_FALSE(read.key.has_value()) << rest;
         EXPECT_EQ(at, rest.size()) << rest;
     }
 }
