@@ -132,6 +132,7 @@ std::optional<Key> Console::ReadKey() {
         Present(true);
         const auto key = keys_.ReadKey();
         ActOnSignals();
+        if (keys_.LeaveAsked()) EndProgram(0);
         if (key || keys_.InputEnded() || StopRequested()) return key;
     }
 }
@@ -146,6 +147,7 @@ std::optional<Key> Console::ReadFormKey() {
         key = keys_.ReadKey();
         broke |= TakeCtrlBreak();
         ActOnEndSignals();
+        if (keys_.LeaveAsked()) EndProgram(0);
         if (key || keys_.InputEnded() || StopRequested()) break;
     }
     if (broke) NoteCtrlBreak();

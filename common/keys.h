@@ -46,6 +46,9 @@ public:
     virtual std::optional<Key> ReadKey() = 0;
     virtual void DiscardKeys() = 0;
     virtual bool InputEnded() const = 0;
+    // The user asked to leave where no key can reach the program (Esc at the notice of a
+    // terminal too small): the program ends with 0.
+    virtual bool LeaveAsked() const { return false; }
 };
 
 // Keys given beforehand, for tests. A kKeyBreak entry stands for Ctrl-C pressed at that point.

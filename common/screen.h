@@ -52,8 +52,23 @@ public:
     bool CursorVisible() const { return cursorVisible_; }
     void ShowCursor(bool visible) { cursorVisible_ = visible; }
 
+    // What row 24 shows on a terminal of 24 rows, where a screen has something in row 25 that
+    // must not be lost there (nvconfig's edit screen joins its two help rows into one). A screen
+    // without it shows its first 24 rows as they are.
+    static constexpr int kShortHeight = 24;
+    Cell& ShortRowAt(int x) { return shortRow_[x - 1]; }
+    const Cell& ShortRowAt(int x) const { return shortRow_[x - 1]; }
+    bool HasShortRow() const { return hasShortRow_; }
+    void UseShortRow(bool use) { hasShortRow_ = use; }
+    // The cell a terminal of `rows` rows shows at x,y.
+    const Cell& Shown(int x, int y, int rows) const {
+        return hasShortRow_ && rows == kShortHeight && y == kShortHeight ? ShortRowAt(x) : At(x, y);
+    }
+
 private:
     std::array<Cell, kWidth * kHeight> cells_{};
+    std::array<Cell, kWidth> shortRow_{};
+    bool hasShortRow_ = false;
     int cursorX_ = 1;
     int cursorY_ = 1;
     CursorShape shape_ = CursorShape::underline;

@@ -4,6 +4,7 @@
 
 #include <langinfo.h>
 #include <ncursesw/curses.h>
+#include <ncursesw/term.h>  // setupterm: a terminal type tried before any screen is made
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
@@ -30,6 +31,7 @@
 #include "common/keysequence.h"
 #include "common/plaintext.h"
 #include "common/programend.h"
+#include "common/shownname.h"
 #include "common/signals.h"
 
 namespace nv {
@@ -256,10 +258,11 @@ public:
     std::optional<Key> ReadKey() override;
     void DiscardKeys() override;
     bool InputEnded() const override { return inputEnded_ || HangUpNoted(); }
+    bool LeaveAsked() const override { return leaveAsked_; }
 
 private:
     explicit Terminal(TerminalOptions options, SCREEN* term) : options_(options), term_(term) {}
-    bool TooSmall() const { return LINES < Screen::kHeight || COLS < Screen::kWidth; }
+    bool TooSmall() const { return LINES < Screen::kShortHeight || COLS < Screen::kWidth; }
     void Draw(const Screen& screen);
     void DrawNotice();
     void SetCursorShape(CursorShape shape, bool visible);
@@ -284,6 +287,7 @@ private:
     bool cursorVisible_ = true;
     const char* setShape_ = nullptr;    // the terminal's cursor-style control, if it has one
     bool inputEnded_ = false;
+    bool leaveAsked_ = false;
     bool restored_ = false;
     // Given back on every way out, also one taken before any console is made.
     EndStep atEnd_{[this] { Restore(); }};
@@ -358,6 +362,7 @@ std::unique_ptr<Terminal> Terminal::Start(SCREEN* term, std::FILE* out, Terminal
 std::unique_ptr<Terminal> Terminal::Open(TerminalOptions options) {
     if (!TerminalUsable()) return nullptr;
     const bool utf8 = ChooseCharacterSet();
+    use_tioctl(TRUE);  // the terminal's real size wins over LINES and COLUMNS left in the environment
     SCREEN* term = newterm(nullptr, stdout, stdin);
     if (term == nullptr) return nullptr;
     return Start(term, stdout, options, utf8);
@@ -388,19 +393,19 @@ void Terminal::Present(const Screen& screen, bool now) {
 }
 
 void Terminal::Draw(const Screen& screen) {
-    const int rows = std::min(LINES, Screen::kHeight), columns = std::min(COLS, Screen::kWidth);
-    for (int y = 1; y <= rows; ++y) {
-        for (int x = 1; x <= columns; ++x) {
-            const Cell cell = screen.At(x, y);
+    const int height = std::min(LINES, Screen::kHeight), width = std::min(COLS, Screen::kWidth);
+    for (int y = 1; y <= height; ++y) {
+        for (int x = 1; x <= width; ++x) {
+            const Cell cell = screen.Shown(x, y, height);
             if (shownValid_ && shown_.At(x, y) == cell) continue;
             shown_.At(x, y) = cell;
             glyphs_.Put(y - 1, x - 1, cell.ch, colours_.LookOf(cell.attr));
         }
     }
-    shownValid_ = rows == Screen::kHeight && columns == Screen::kWidth;
-    const bool cursorShown = screen.CursorVisible() && screen.CursorX() <= columns &&
-                             screen.CursorY() <= rows;
-    wmove(stdscr, std::min(screen.CursorY(), rows) - 1, std::min(screen.CursorX(), columns) - 1);
+    shownValid_ = height >= Screen::kShortHeight && width == Screen::kWidth;
+    const bool cursorShown = screen.CursorVisible() && screen.CursorX() <= width &&
+                             screen.CursorY() <= height;
+    wmove(stdscr, std::min(screen.CursorY(), height) - 1, std::min(screen.CursorX(), width) - 1);
     wnoutrefresh(stdscr);
     SetCursorShape(screen.Shape(), cursorShown);
 }
@@ -408,7 +413,7 @@ void Terminal::Draw(const Screen& screen) {
 void Terminal::DrawNotice() {
     shownValid_ = false;
     werase(stdscr);
-    mvwaddstr(stdscr, 0, 0, "Please make the terminal at least 80 x 25.");
+    mvwaddstr(stdscr, 0, 0, "Please make the terminal at least 80 x 24, or press Esc to leave.");
     wnoutrefresh(stdscr);
     SetCursorShape(CursorShape::underline, false);
 }
@@ -569,7 +574,13 @@ std::optional<Key> Terminal::Fetch(bool wait) {
             continue;
         }
         std::optional<Key> key = Decode(status, c);
-        if (options_.requireFullSize && TooSmall()) continue;  // the notice takes no keys
+        if (options_.requireFullSize && TooSmall()) {  // the notice takes no keys but Esc
+            if (key && key->code == kKeyEsc) {
+                leaveAsked_ = true;
+                return std::nullopt;
+            }
+            continue;
+        }
         if (key) return key;
         if (!wait || SignalNoted()) return std::nullopt;
     }
@@ -602,11 +613,24 @@ void Terminal::DiscardKeys() {
 
 }  // namespace
 
-bool TerminalUsable() {
-    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return false;
+std::optional<TerminalProblem> FindTerminalProblem() {
+    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+        return TerminalProblem{"standard input and output are not a terminal"};
+    }
     const char* type = std::getenv("TERM");
-    return type != nullptr && *type != '\0' && std::strcmp(type, "dumb") != 0;
+    if (type == nullptr || *type == '\0') return TerminalProblem{"TERM is not set", true};
+    const std::string named = "TERM=" + ShownName(type);
+    int found = 0;
+    if (setupterm(type, STDOUT_FILENO, &found) != OK) {
+        return TerminalProblem{named + " is a terminal type this host does not know", true};
+    }
+    const bool canMoveCursor = Capability("cup") != nullptr;
+    del_curterm(cur_term);
+    if (!canMoveCursor) return TerminalProblem{named + " cannot move the cursor", true};
+    return std::nullopt;
 }
+
+bool TerminalUsable() { return !FindTerminalProblem(); }
 
 std::vector<Key> DecodeKeyBytes(const char* type, std::span<const KeyBytes> pieces) {
     int fds[2];

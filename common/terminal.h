@@ -3,7 +3,9 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -21,15 +23,22 @@ struct ConsoleIo {
 };
 
 struct TerminalOptions {
-    // Show a notice instead of the screen while the terminal is smaller than 80 x 25 (and take
-    // no keys then); otherwise what fits is shown.
+    // Show a notice instead of the screen while the terminal is smaller than 80 x 24 (and take
+    // no keys then but Esc, which leaves the program); otherwise what fits is shown.
     bool requireFullSize = false;
     EndSignals endSignals = EndSignals::endAtSafePoint;
     // Clicks reported as keys. Without, the terminal keeps the mouse for its own selection.
     bool mouse = false;
 };
 
-// Standard input and output are a terminal of a type that can be used.
+// Why standard input and output cannot carry a full-screen program, as a sysop reads it
+// ("TERM=dumb cannot move the cursor"); nothing when they can. `typeAtFault` tells whether
+// setting TERM would mend it.
+struct TerminalProblem {
+    std::string why;
+    bool typeAtFault = false;
+};
+std::optional<TerminalProblem> FindTerminalProblem();
 bool TerminalUsable();
 
 // Bytes as a terminal sends them, after a pause (a slow link splits a sequence so).

@@ -1,5 +1,8 @@
 #include "config/configrun.h"
 
+#include <algorithm>
+#include <string_view>
+
 #include "config/configfile.h"
 #include "config/configform.h"
 
@@ -18,6 +21,17 @@ void DrawBanner(Screen& screen) {
     WriteAt(screen, 26, 16, "Press RETURN to Continue...", Attr(kMagenta, kBlack));
 }
 
+// On a terminal of 24 rows the two help rows are one, in their two colours.
+void DrawShortHelpRow(Screen& screen) {
+    constexpr std::string_view kMove = "TAB or ALT-Key switch fields / ESC Exit without saving / ";
+    constexpr std::string_view kSave = "F10 to EXIT and SAVE";
+    int x = std::max(1, (Screen::kWidth - static_cast<int>(kMove.size() + kSave.size())) / 2);  // as WriteCentred
+    for (int column = 1; column <= Screen::kWidth; ++column) screen.ShortRowAt(column) = {' ', Attr(kLightGrey, kBlack)};
+    for (const char c : kMove) screen.ShortRowAt(x++) = {static_cast<std::uint8_t>(c), Attr(kLightBlue, kBlack)};
+    for (const char c : kSave) screen.ShortRowAt(x++) = {static_cast<std::uint8_t>(c), Attr(kLightCyan, kBlack)};
+    screen.UseShortRow(true);
+}
+
 void DrawEditScreen(Screen& screen) {
     DrawFrameBox(screen, 1, 1, 80, 20,
                  {.border = Attr(kWhite, kBlack), .interior = Attr(kLightCyan, kBlack), .title = Attr(kYellow, kBlack)},
@@ -28,6 +42,7 @@ void DrawEditScreen(Screen& screen) {
     WriteCentred(screen, 24, "TAB or ALT-Highlight Key to switch fields / ESC Exit without saving",
                  Attr(kLightBlue, kBlack));
     WriteCentred(screen, 25, "F10 to EXIT and SAVE Configuration", Attr(kLightCyan, kBlack));
+    DrawShortHelpRow(screen);
 }
 
 void ClearToBlack(Console& console) {
@@ -55,7 +70,9 @@ void RunConfigProgram(Console& console, ConfigRecord& record, const std::string&
     ClearToBlack(console);
     DrawEditScreen(console.screen());
     ConfigForm form = BuildConfigForm(record);
-    if (RunConfigForm(console, form) == FormAction::finish) {
+    const FormAction ending = RunConfigForm(console, form);
+    console.screen().UseShortRow(false);  // the edit screen is done with
+    if (ending == FormAction::finish) {
         SaveAndConfirm(console, record, ReadConfigValues(form), path);
     }
     ReleaseConfigForm(form);

@@ -17,7 +17,7 @@ constexpr nv::ProgramInfo kInfo{
     .version = "3.01",
     .help = "Usage: nvconfig [-h | --help | --version]\n"
             "The full-screen editor of CONFIG.NRV in the current directory; it needs a terminal\n"
-            "of at least 80 x 25. Enter leaves the banner. Tab and Shift+Tab move between the\n"
+            "of at least 80 x 24. Enter leaves the banner. Tab and Shift+Tab move between the\n"
             "settings, Alt with the highlighted letter jumps to one, Ins switches between\n"
             "overwrite and insert. F10 saves, Esc leaves without saving.\n"
             "Exit status: 0 when done, with or without a save; 1 without a terminal; 2 for an\n"
@@ -30,7 +30,14 @@ constexpr nv::ProgramInfo kInfo{
 constexpr int kNoTerminalStatus = 1;
 
 [[noreturn]] void NeedTerminal() {
-    nv::NoteForSysop("nvconfig: this is a full-screen program; run it on a terminal.");
+    const auto problem = nv::FindTerminalProblem();
+    std::string line = "nvconfig: this is a full-screen program; ";
+    if (problem && problem->typeAtFault) {
+        line += problem->why + ". Set TERM to the type of your terminal, for example TERM=xterm-256color.";
+    } else {
+        line += "run it on a terminal.";
+    }
+    nv::NoteForSysop(line);
     nv::EndProgram(kNoTerminalStatus);
 }
 

@@ -26,17 +26,21 @@ FixedDecimalField::FixedDecimalField(const FormLook& look, int x, int y, int who
 }
 
 // The value with D decimals: the whole part right-aligned in the whole cells, so zero shows as
-// "0" and D zeros.
+// "0" and D zeros. A whole part longer than the cells is never cut into another number: every
+// cell but the "." shows the overflow mark, and the field still gives the value back whole.
 void FixedDecimalField::SetValue(Real6 value) {
     const std::string text = Real6ToText(value, 0, static_cast<std::int16_t>(decimals_));
     const auto dot = text.find('.');
-    const std::string whole = text.substr(0, dot);
+    std::string whole = text.substr(0, dot);
     const std::string decimals = dot == std::string::npos ? std::string() : text.substr(dot + 1);
     const auto wholeCells = static_cast<std::size_t>(whole_);
     setValue_ = value;
-    std::string shown = whole.substr(0, wholeCells);
-    shown.insert(0, wholeCells - shown.size(), ' ');
-    cells_ = shown + '.' + decimals;
+    if (whole.size() > wholeCells) {
+        cells_ = std::string(wholeCells, kOverflowMark) + '.' + std::string(static_cast<std::size_t>(decimals_), kOverflowMark);
+        return;
+    }
+    whole.insert(0, wholeCells - whole.size(), ' ');
+    cells_ = whole + '.' + decimals;
     cells_.resize(static_cast<std::size_t>(LastPosition()), ' ');
 }
 

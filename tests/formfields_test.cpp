@@ -327,6 +327,31 @@ TEST_F(FormFieldTest, AFieldGivesBackItsSetValueUntilItsCellsChange) {
     }
 }
 
+// A value wider than its cells is never shown as another number: the cells show the overflow
+// mark, in the field's colours, and the value comes back whole.
+TEST_F(FormFieldTest, AValueWiderThanItsCellsShowsTheMark) {
+    const struct {
+        const char* set;
+        int whole, decimals;
+        const char* cells;
+    } cases[] = {
+        {"12345678901", 10, 2, "**********.**"},   // a Lotto 6 Jackpot the game grew
+        {"-1234567890", 10, 2, "**********.**"},
+        {"12345.5", 4, 8, "****.********"},          // a Starting Interest far out of range
+        {"9999999999", 10, 2, "9999999999.00"},      // the widest that fits
+        {"-999999999", 10, 2, "-999999999.00"},
+    };
+    for (const auto& c : cases) {
+        FixedDecimalField field(CurrentFormLook(), 20, 5, c.whole, c.decimals);
+        field.SetValue(Number(c.set));
+        field.Draw(screen, false);
+        const int width = c.whole + 1 + c.decimals;
+        EXPECT_EQ(CellText(screen, 20, 20 + width - 1, 5), c.cells) << c.set;
+        EXPECT_EQ(screen.At(20, 5).attr, CurrentFormLook().field) << c.set;
+        EXPECT_EQ(HexOf(field.Value()), HexOf(Number(c.set))) << c.set;
+    }
+}
+
 // ---- Check boxes --------------------------------------------------------------------------------
 
 TEST_F(FormFieldTest, CheckBoxTogglesAndKeepsAnUntouchedState) {

@@ -120,8 +120,9 @@ TEST_F(NvconfigE2E, CursorShapeFollowsTheTypingMode) {
 }
 
 TEST_F(NvconfigE2E, ASmallTerminalShowsANoticeUntilItIsMadeLarger) {
+    constexpr std::string_view kNotice = "Please make the terminal at least 80 x 24, or press Esc to leave.";
     PtySession s({NV_NVCONFIG}, dir_.string(), {}, 20, 70);
-    ASSERT_TRUE(s.WaitForText("Please make the terminal at least 80 x 25."));
+    ASSERT_TRUE(s.WaitForText(kNotice.substr(0, 40)));
     s.Send("\r");  // taken by nobody while the notice stands
     s.Settle(100);
     EXPECT_FALSE(s.ScreenHas("Press RETURN"));
@@ -129,8 +130,10 @@ TEST_F(NvconfigE2E, ASmallTerminalShowsANoticeUntilItIsMadeLarger) {
     ASSERT_TRUE(s.WaitForText("Press RETURN to Continue..."));
     s.Send("\r");
     ASSERT_TRUE(s.WaitForText("F10 to EXIT and SAVE Configuration"));
-    s.Resize(24, 80);
-    ASSERT_TRUE(s.WaitForText("Please make the terminal at least 80 x 25."));
+    s.Resize(24, 80);  // the two help rows become one
+    ASSERT_TRUE(s.WaitForText("ESC Exit without saving / F10 to EXIT and SAVE"));
+    s.Resize(23, 80);
+    ASSERT_TRUE(s.WaitForText(kNotice.substr(0, 40)));
     s.Resize(25, 80);
     ASSERT_TRUE(s.WaitForText("F10 to EXIT and SAVE Configuration"));
     s.Settle(100);
@@ -138,6 +141,50 @@ TEST_F(NvconfigE2E, ASmallTerminalShowsANoticeUntilItIsMadeLarger) {
     s.Send("\x1b");
     EXPECT_EQ(s.WaitExit(), 0);
     EXPECT_FALSE(fs::exists(File()));
+
+    // Esc leaves the notice itself, with nothing written.
+    PtySession small({NV_NVCONFIG}, dir_.string(), {}, 20, 70);
+    ASSERT_TRUE(small.WaitForText(kNotice.substr(0, 40)));
+    small.Send("\x1b");
+    EXPECT_EQ(small.WaitExit(), 0);
+    EXPECT_TRUE(SameModes(small.ModesAtStart(), small.ModesNow()));
+    EXPECT_FALSE(fs::exists(File()));
+}
+
+// The default size of most terminals: every screen works, the edit screen's help in one row.
+TEST_F(NvconfigE2E, At80x24AnEditIsSaved) {
+    PtySession s({NV_NVCONFIG}, dir_.string(), {}, 24, 80);
+    ASSERT_TRUE(s.WaitForText("Press RETURN to Continue..."));
+    s.Send("\r");
+    ASSERT_TRUE(s.WaitForText("F10 to EXIT and SAVE"));
+    s.Settle(100);
+    EXPECT_EQ(s.Row(24), "TAB or ALT-Key switch fields / ESC Exit without saving / F10 to EXIT and SAVE");
+    ExpectSeen(s, "the help row", {
+        {1, 24, "TAB or ALT-Key", kLightBlue, kBlack},
+        {58, 24, "F10 to EXIT and SAVE", kLightCyan, kBlack},
+    });
+    EXPECT_EQ(s.Row(23).substr(0, 3), "\u255a");
+    s.Send("\x1bsSysop Jo");
+    ASSERT_TRUE(s.WaitForText("Sysop Jo"));
+    s.Send(kF10);
+    ASSERT_TRUE(s.WaitForText("Return Exits..."));
+    s.Send("\r");
+    EXPECT_EQ(s.WaitExit(), 0);
+    ConfigRecord expected = DefaultConfigRecord();
+    SetShortString(expected.bytes, config_field::kSysopName, "SYSOP JO");
+    SetShortString(expected.bytes, config_field::kBbsName, "THE CINDER");
+    EXPECT_EQ(Bytes(), std::string(expected.bytes.begin(), expected.bytes.end()));
+}
+
+// LINES and COLUMNS left in the environment lose to the terminal's real size.
+TEST_F(NvconfigE2E, TheRealSizeWinsOverStaleLinesAndColumns) {
+    PtySession s({NV_NVCONFIG}, dir_.string(), {"LINES=20", "COLUMNS=60"}, 25, 80);
+    ASSERT_TRUE(s.WaitForText("Press RETURN to Continue..."));
+    s.Send("\r");
+    ASSERT_TRUE(s.WaitForText("F10 to EXIT and SAVE Configuration"));
+    EXPECT_TRUE(s.ScreenHas("TAB or ALT-Highlight Key to switch fields / ESC Exit without saving"));
+    s.Send("\x1b");
+    EXPECT_EQ(s.WaitExit(), 0);
 }
 
 TEST_F(NvconfigE2E, InvalidInputBoxOnTheTerminalThenEscLeavesNoFile) {
@@ -270,6 +317,23 @@ TEST_F(NvconfigE2E, WithoutATerminalItSaysSoAndTouchesNothing) {
     EXPECT_NE(r.output.find("terminal"), std::string::npos);
     EXPECT_EQ(r.output.find('\x1b'), std::string::npos);
     EXPECT_EQ(Bytes(), std::string(320, 'q'));
+
+    // On a terminal whose type is what keeps the form from running, the message names TERM.
+    const struct {
+        const char* term;
+        const char* said;
+    } cases[] = {
+        {"TERM=dumb", "TERM=dumb cannot move the cursor"},
+        {"TERM=", "TERM is not set"},
+        {"TERM=no-such-terminal", "TERM=no-such-terminal is a terminal type this host does not know"},
+    };
+    for (const auto& c : cases) {
+        PtySession t({NV_NVCONFIG}, dir_.string(), {c.term});
+        EXPECT_EQ(t.WaitExit(), 1) << c.term;
+        EXPECT_NE(t.Output().find(c.said), std::string::npos) << c.term << ": " << t.Output();
+        EXPECT_NE(t.Output().find("for example TERM=xterm-256color."), std::string::npos) << c.term;
+        EXPECT_EQ(Bytes(), std::string(320, 'q'));
+    }
 }
 
 }  // namespace
