@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/programend.h"
+#include "common/shownname.h"
 
 namespace nv {
 
@@ -20,9 +21,9 @@ bool SameDosName(std::string_view a, std::string_view b) {
            std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return AsciiUpper(x) == AsciiUpper(y); });
 }
 
-std::vector<std::string> EntriesNamed(std::string_view name) {
+std::vector<std::string> EntriesNamed(std::string_view name, const std::string& folderPath) {
     std::vector<std::string> found;
-    DIR* folder = ::opendir(".");
+    DIR* folder = ::opendir(folderPath.c_str());
     if (folder == nullptr) return found;
     while (const dirent* entry = ::readdir(folder)) {
         if (SameDosName(entry->d_name, name)) found.emplace_back(entry->d_name);
@@ -34,17 +35,18 @@ std::vector<std::string> EntriesNamed(std::string_view name) {
 
 }  // namespace
 
-std::string FindDosName(std::string_view name, std::string_view program) {
+std::string FindDosName(std::string_view name, std::string_view program, const std::string& folder) {
     const std::string exact(name);
     struct stat st;
-    if (::lstat(exact.c_str(), &st) == 0) return exact;
-    const std::vector<std::string> found = EntriesNamed(name);
+    if (::lstat((folder + "/" + exact).c_str(), &st) == 0) return exact;
+    const std::vector<std::string> found = EntriesNamed(name, folder);
     if (found.empty()) return exact;
     if (found.size() > 1) {
         std::string others;
-        for (std::size_t i = 1; i < found.size(); ++i) others += (i > 1 ? ", " : "") + found[i];
-        NoteForSysop(std::string(program) + ": several files stand for " + exact + " in " +
-                     CurrentFolder() + "; " + found[0] + " was used, not " + others + ".");
+        for (std::size_t i = 1; i < found.size(); ++i) others += (i > 1 ? ", " : "") + ShownName(found[i]);
+        const std::string where = folder == "." ? CurrentFolder() : folder;
+        NoteForSysop(std::string(program) + ": several files stand for " + exact + " in " + ShownName(where) +
+                     "; " + ShownName(found[0]) + " was used, not " + others + ".");
     }
     return found[0];
 }

@@ -7,10 +7,11 @@
 
 namespace nv {
 
-// The entry of the current folder that stands for `name`: the exact name when it is there,
-// else the one whose name equals it case-insensitively (of several, the lowest in byte order,
-// and the sysop is told which). The exact name when none does, so that a new file gets it.
-std::string FindDosName(std::string_view name, std::string_view program);
+// The entry of the folder (the current one by default) that stands for `name`: the exact name
+// when it is there, else the one whose name equals it case-insensitively (of several, the
+// lowest in byte order, and the sysop is told which). The exact name when none does, so that a
+// new file gets it. The name is given and returned without the folder.
+std::string FindDosName(std::string_view name, std::string_view program, const std::string& folder = ".");
 
 // The current folder as an absolute path, for the sysop's notices.
 std::string CurrentFolder();

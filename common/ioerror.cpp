@@ -1,6 +1,8 @@
 #include "common/ioerror.h"
 
+#include <cctype>
 #include <cerrno>
+#include <cstring>
 
 #include "common/runtimeerror.h"
 
@@ -20,6 +22,12 @@ int IoErrorFromErrno(int error) {
         case EIO: return kErrorDevice;
         default: return kErrorAccessDenied;  // EACCES, EPERM, EISDIR and the rest
     }
+}
+
+std::string ErrnoText(int error) {
+    std::string text = std::strerror(error);
+    if (!text.empty()) text[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
+    return text;
 }
 
 }  // namespace nv

@@ -1,9 +1,10 @@
-#include <algorithm>
 #include <ostream>
 
-#include "common/recordfile.h"
-#include "config/configsettings.h"
+#include "common/cp437.h"
 #include "common/hottext.h"
+#include "common/shownname.h"
+#include "config/configsettings.h"
+#include "inspector/dumpinput.h"
 #include "inspector/dumpoutput.h"
 #include "inspector/dumps.h"
 
@@ -11,57 +12,35 @@ namespace nv {
 
 namespace {
 
-struct Setting {
-    SettingKind kind;
-    std::string label;
-    std::string value;        // as the table shows it
-    std::int64_t number = 0;  // a whole number's value, or a flag's state byte
-    std::string damage;
+// The labels as the form shows them, the widest "Display Full Title Screen".
+constexpr DumpColumn kColumns[] = {
+    {"Setting", "label", 25, false},
+    {"Value", "value", 0, false},
 };
 
-Setting Describe(const ConfigSetting& setting, const ConfigRecord& record) {
-    Setting s{setting.kind, HotText(setting.label).text, {}, 0, {}};
+// The setting's value: numbers as numbers, flags by their state byte, texts and amounts as
+// text in the programs' own forms.
+DumpValue ValueOf(const ConfigSetting& setting, const ConfigRecord& record) {
     switch (setting.kind) {
         case SettingKind::path:
-        case SettingKind::name:
-            s.value = Cp437ToUtf8(GetShortString(record.bytes, setting.field));
-            s.damage = StringDamage(record.bytes, setting.field);
-            break;
-        case SettingKind::unsignedNumber:
-        case SettingKind::signedNumber: {
-            const std::uint16_t word = GetWord(record.bytes, setting.field);
-            s.number = setting.kind == SettingKind::signedNumber ? static_cast<std::int16_t>(word) : word;
-            s.value = std::to_string(s.number);
-            break;
-        }
+        case SettingKind::name: return DumpValue::Text(Cp437ToUtf8(GetShortString(record.bytes, setting.field)));
+        case SettingKind::unsignedNumber: return DumpValue::Number(GetWord(record.bytes, setting.field));
+        case SettingKind::signedNumber:
+            return DumpValue::Number(static_cast<std::int16_t>(GetWord(record.bytes, setting.field)));
         case SettingKind::amount:
-            s.value = Real6ToText(GetReal6(record.bytes, setting.field), 0, static_cast<std::int16_t>(setting.decimals));
-            break;
-        case SettingKind::flag:
-            s.number = record.bytes[setting.field.offset];
-            s.value = s.number == 0 ? "no" : s.number == 1 ? "yes" : "yes (state byte " + std::to_string(s.number) + ")";
-            break;
+            return DumpValue::Text(
+                Real6ToText(GetReal6(record.bytes, setting.field), 0, static_cast<std::int16_t>(setting.decimals)));
+        case SettingKind::flag: return DumpValue::Flag(record.bytes[setting.field.offset]);
     }
-    return s;
+    return DumpValue::Text({});
 }
 
-// The setting's value as JSON: numbers as numbers, flags as true or false (with a state byte
-// other than 0 and 1 beside it), texts and amounts as strings in the programs' own forms.
-void WriteJsonValue(JsonWriter& json, const Setting& s) {
-    switch (s.kind) {
-        case SettingKind::unsignedNumber:
-        case SettingKind::signedNumber: json.Key("value").Number(s.number); return;
-        case SettingKind::flag:
-            json.Key("value").Bool(s.number != 0);
-            if (s.number > 1) json.Key("stateByte").Number(s.number);
-            return;
-        case SettingKind::path:
-        case SettingKind::name:
-        case SettingKind::amount: json.Key("value").String(s.value); return;
-    }
+std::string Damage(const ConfigSetting& setting, const ConfigRecord& record) {
+    const bool text = setting.kind == SettingKind::path || setting.kind == SettingKind::name;
+    return text ? StringDamage(record.bytes, setting.field) : std::string();
 }
 
-std::string ShortNote(std::size_t size) {
+std::string ShortNote(std::int64_t size) {
     return "damaged: " + std::to_string(size) + " bytes, a configuration record takes " +
            std::to_string(ConfigRecord::kSize);
 }
@@ -69,53 +48,26 @@ std::string ShortNote(std::size_t size) {
 }  // namespace
 
 int DumpConfig(const std::string& path, DumpForm form, std::ostream& out, std::ostream& err) {
-    RecordFile file;
-    if (!OpenToRead(file, path, err)) return kUnreadable;
+    DumpInput input;
+    if (!input.Open(path, err)) return kUnreadable;
     ConfigRecord record;
-    JsonWriter json(out);
-    if (file.Read(0, record.bytes) != 0) {
-        const auto got = static_cast<std::size_t>(std::max<std::int64_t>(file.Size(), 0));
-        if (form == DumpForm::json) {
-            json.BeginObject();
-            json.Key("file").String(path);
-            json.Key("damaged").String(ShortNote(got));
-            json.EndObject();
-        } else {
-            out << path << ": " << ShortNote(got) << "\n";
-        }
+    const std::int64_t got = input.Read(record.bytes, err);
+    if (got < 0) return kUnreadable;
+    DumpPrinter printer(form, out, kColumns);
+    if (got != static_cast<std::int64_t>(ConfigRecord::kSize)) {
+        printer.WholeFileDamaged(ShownName(path), ShortNote(got));
         return kDamaged;
     }
     bool damaged = false;
-    TextTable table({"Setting", "Value"}, {false, false});
-    if (form == DumpForm::json) {
-        json.BeginObject();
-        json.Key("file").String(path);
-        json.Key("settings").BeginArray();
-    }
+    printer.Begin(ShownName(path), "settings");
     for (const ConfigSetting& setting : kConfigSettings) {
-        const Setting s = Describe(setting, record);
-        damaged |= !s.damage.empty();
-        if (form == DumpForm::json) {
-            json.BeginObject();
-            json.Key("label").String(s.label);
-            WriteJsonValue(json, s);
-            if (s.damage.empty()) {
-                json.Key("damaged").Null();
-            } else {
-                json.Key("damaged").String(s.damage);
-            }
-            json.EndObject();
-            continue;
-        }
-        table.Add({s.label, s.value});
-        if (!s.damage.empty()) table.AddNote(s.label + " damaged: " + s.damage);
+        const std::string label = HotText(setting.label).text;
+        const DumpValue values[] = {DumpValue::Text(label), ValueOf(setting, record)};
+        const std::string damage = Damage(setting, record);
+        damaged |= !damage.empty();
+        printer.Row(values, damage, label);
     }
-    if (form == DumpForm::json) {
-        json.EndArray();
-        json.EndObject();
-    } else {
-        table.Print(out);
-    }
+    printer.End();
     return damaged ? kDamaged : 0;
 }
 

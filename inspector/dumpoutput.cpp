@@ -4,8 +4,6 @@
 #include <cstdio>
 #include <ostream>
 
-#include "common/cp437.h"
-
 namespace nv {
 
 std::string StringDamage(std::span<const std::uint8_t> record, FieldSpan field) {
@@ -14,12 +12,6 @@ std::string StringDamage(std::span<const std::uint8_t> record, FieldSpan field) 
     if (length <= capacity) return {};
     return "length " + std::to_string(length) + " is more than " + std::to_string(capacity) + "; its " +
            std::to_string(capacity) + " characters are shown";
-}
-
-bool OpenToRead(RecordFile& file, const std::string& path, std::ostream& err) {
-    if (file.OpenToRead(path) == 0) return true;
-    err << "nvdump: cannot read " << path << "\n";
-    return false;
 }
 
 std::string JsonString(std::string_view utf8) {
@@ -102,39 +94,88 @@ std::size_t DisplayWidth(std::string_view utf8) {
     }));
 }
 
-TextTable::TextTable(std::vector<std::string> header, std::vector<bool> alignRight)
-    : header_(std::move(header)), alignRight_(std::move(alignRight)) {}
+DumpValue DumpValue::Flag(std::uint8_t state) {
+    const std::string text = state == 0 ? "no" : state == 1 ? "yes" : "yes (state byte " + std::to_string(state) + ")";
+    return {Kind::flag, text, state};
+}
 
-void TextTable::Add(std::vector<std::string> row) { lines_.push_back({std::move(row), {}}); }
-
-void TextTable::AddNote(std::string note) { lines_.push_back({{}, std::move(note)}); }
-
-void TextTable::Print(std::ostream& out) const {
-    std::vector<std::size_t> widths(header_.size());
-    const auto widen = [&](const std::vector<std::string>& cells) {
-        for (std::size_t i = 0; i < cells.size() && i < widths.size(); ++i) {
-            widths[i] = std::max(widths[i], DisplayWidth(cells[i]));
-        }
-    };
-    widen(header_);
-    for (const Line& line : lines_) widen(line.cells);
-    const auto print = [&](const std::vector<std::string>& cells) {
-        std::string text;
-        for (std::size_t i = 0; i < cells.size(); ++i) {
-            const std::string pad(widths[i] - DisplayWidth(cells[i]), ' ');
-            if (i > 0) text += "  ";
-            text += alignRight_[i] ? pad + cells[i] : cells[i] + (i + 1 < cells.size() ? pad : "");
-        }
-        out << text << '\n';
-    };
-    print(header_);
-    for (const Line& line : lines_) {
-        if (line.cells.empty()) {
-            out << "  " << line.note << '\n';
+void DumpPrinter::TableLine(std::span<const std::string_view> cells) {
+    std::string line;
+    for (std::size_t i = 0; i < cells.size() && i < columns_.size(); ++i) {
+        const std::size_t width = DisplayWidth(cells[i]);
+        const std::string pad(width < columns_[i].width ? columns_[i].width - width : 0, ' ');
+        if (i > 0) line += "  ";
+        if (columns_[i].alignRight) {
+            line += pad;
+            line += cells[i];
         } else {
-            print(line.cells);
+            line += cells[i];
+            if (i + 1 < cells.size()) line += pad;
         }
     }
+    out_ << line << '\n';
+}
+
+void DumpPrinter::Begin(std::string_view shownFile, std::string_view listKey) {
+    if (form_ == DumpForm::json) {
+        json_.BeginObject();
+        json_.Key("file").String(shownFile);
+        json_.Key(listKey).BeginArray();
+        return;
+    }
+    std::vector<std::string_view> titles;
+    for (const DumpColumn& column : columns_) titles.push_back(column.title);
+    TableLine(titles);
+}
+
+void DumpPrinter::Row(std::span<const DumpValue> values, std::string_view damage, std::string_view what) {
+    if (form_ == DumpForm::table) {
+        std::vector<std::string_view> cells;
+        for (const DumpValue& value : values) cells.push_back(value.text);
+        TableLine(cells);
+        if (!damage.empty()) out_ << "  " << what << " damaged: " << damage << '\n';
+        return;
+    }
+    json_.BeginObject();
+    for (std::size_t i = 0; i < values.size() && i < columns_.size(); ++i) {
+        const DumpValue& value = values[i];
+        json_.Key(columns_[i].key);
+        switch (value.kind) {
+            case DumpValue::Kind::text: json_.String(value.text); break;
+            case DumpValue::Kind::number: json_.Number(value.number); break;
+            case DumpValue::Kind::flag:
+                json_.Bool(value.number != 0);
+                if (value.number > 1) json_.Key("stateByte").Number(value.number);
+                break;
+        }
+    }
+    if (damage.empty()) {
+        json_.Key("damaged").Null();
+    } else {
+        json_.Key("damaged").String(damage);
+    }
+    json_.EndObject();
+}
+
+void DumpPrinter::End(const std::optional<DumpTrailer>& trailer) {
+    if (form_ == DumpForm::table) {
+        if (trailer && !trailer->note.empty()) out_ << "  " << trailer->note << '\n';
+        return;
+    }
+    json_.EndArray();
+    if (trailer) json_.Key(trailer->key).Number(trailer->number);
+    json_.EndObject();
+}
+
+void DumpPrinter::WholeFileDamaged(std::string_view shownFile, std::string_view why) {
+    if (form_ == DumpForm::table) {
+        out_ << shownFile << ": " << why << '\n';
+        return;
+    }
+    json_.BeginObject();
+    json_.Key("file").String(shownFile);
+    json_.Key("damaged").String(why);
+    json_.EndObject();
 }
 
 }  // namespace nv

@@ -1,25 +1,23 @@
-// What the inspector prints: text from the game's files made safe for a terminal, aligned
-// tables, and JSON.
+// What the inspector prints: each listing describes its rows once, as values in columns, and a
+// printer writes them as an aligned table or as JSON, row by row as they are read. Text from the
+// game's files and names from outside are made safe for a terminal and for JSON.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "common/cp437.h"
 #include "common/recordfield.h"
-#include "common/recordfile.h"
+#include "inspector/dumps.h"
 
 namespace nv {
 
 // What is wrong with a stored string whose length byte is more than its field holds; empty when
 // nothing is.
 std::string StringDamage(std::span<const std::uint8_t> record, FieldSpan field);
-
-// The file opened for reading only; false, and the reason said on `err`, when it cannot be.
-bool OpenToRead(RecordFile& file, const std::string& path, std::ostream& err);
 
 // A JSON string literal of UTF-8 text.
 std::string JsonString(std::string_view utf8);
@@ -54,23 +52,54 @@ private:
     bool afterKey_ = false;
 };
 
-// Rows of cells printed in columns as wide as their widest cell; numbers align right.
-class TextTable {
+// One value of a row: the text the table shows, and what JSON makes of it.
+struct DumpValue {
+    enum class Kind { text, number, flag };
+    static DumpValue Text(std::string utf8) { return {Kind::text, std::move(utf8), 0}; }
+    static DumpValue Number(std::int64_t n) { return {Kind::number, std::to_string(n), n}; }
+    // A flag's state byte: "no" for 0, "yes" for 1, and "yes (state byte N)" for the others,
+    // which JSON gives as true with the byte beside it.
+    static DumpValue Flag(std::uint8_t state);
+    Kind kind;
+    std::string text;
+    std::int64_t number;
+};
+
+// A column of a listing: its title in the table, its member in JSON, and its width in the table
+// from the record's layout (a wider value widens its own line only).
+struct DumpColumn {
+    std::string_view title;
+    std::string_view key;
+    std::size_t width;
+    bool alignRight;
+};
+
+// A member after the list, and the note the table gives it (none when empty).
+struct DumpTrailer {
+    std::string_view key;
+    std::int64_t number;
+    std::string note;
+};
+
+// Prints one listing, holding nothing back but the line in hand.
+class DumpPrinter {
 public:
-    explicit TextTable(std::vector<std::string> header, std::vector<bool> alignRight);
-    void Add(std::vector<std::string> row);
-    // A line of its own below the row before it, not in the columns.
-    void AddNote(std::string note);
-    void Print(std::ostream& out) const;
+    DumpPrinter(DumpForm form, std::ostream& out, std::span<const DumpColumn> columns)
+        : form_(form), out_(out), json_(out), columns_(columns) {}
+    // The table's header; JSON's {"file": ..., "<listKey>": [.
+    void Begin(std::string_view shownFile, std::string_view listKey);
+    // A row, one value per column; a damage found in it is said after it, as what is damaged.
+    void Row(std::span<const DumpValue> values, std::string_view damage, std::string_view what);
+    void End(const std::optional<DumpTrailer>& trailer = std::nullopt);
+    // A file that holds no whole record: the one line, or {"file": ..., "damaged": ...}.
+    void WholeFileDamaged(std::string_view shownFile, std::string_view why);
 
 private:
-    struct Line {
-        std::vector<std::string> cells;
-        std::string note;
-    };
-    std::vector<std::string> header_;
-    std::vector<bool> alignRight_;
-    std::vector<Line> lines_;
+    void TableLine(std::span<const std::string_view> cells);
+    DumpForm form_;
+    std::ostream& out_;
+    JsonWriter json_;
+    std::span<const DumpColumn> columns_;
 };
 
 // Columns count characters, not bytes.

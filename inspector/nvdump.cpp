@@ -1,10 +1,14 @@
 // nvdump: what USER.NRV or CONFIG.NRV holds, as a table or as JSON. It only reads.
+#include <algorithm>
 #include <iostream>
 #include <string>
 #include <string_view>
 
+#include "common/dosname.h"
+#include "common/programend.h"
 #include "common/programinfo.h"
 #include "common/shortstring.h"
+#include "common/shownname.h"
 #include "common/startup.h"
 #include "inspector/dumps.h"
 
@@ -18,11 +22,13 @@ constexpr nv::ProgramInfo kInfo{
     .help = "Usage: nvdump [--json] [--user | --config] FILE\n"
             "Lists what a Norvane file holds, without changing it: the accounts of USER.NRV\n"
             "(record, state, name, balance, safe deposit, rate, daily turns) or every setting\n"
-            "of CONFIG.NRV by its label in nvconfig. The kind of file follows from its name;\n"
-            "--user or --config says it for a file named otherwise. --json prints the same\n"
-            "as JSON, the amounts as strings in the programs' own fixed forms.\n"
+            "of CONFIG.NRV by its label in nvconfig. The kind of file follows from its name,\n"
+            "found in any case as DOS finds it; --user or --config says it for a file named\n"
+            "otherwise, and for a pipe or standard input (FILE \"-\"), which are read to their\n"
+            "end. --json prints the same as JSON, the amounts as strings in the programs' own\n"
+            "fixed forms.\n"
             "Exit status: 0; 3 when something damaged was shown; 2 when the file cannot be\n"
-            "read; 1 for a usage error. See nvdump(1).\n",
+            "read (a folder, no such file...); 1 for a usage error. See nvdump(1).\n",
 };
 
 enum class Kind { unknown, user, config };
@@ -38,6 +44,17 @@ Kind KindOfName(const std::string& path) {
 [[noreturn]] void Usage(std::string_view problem) {
     std::cerr << "nvdump: " << problem << "\nUsage: nvdump [--json] [--user | --config] FILE\n";
     std::exit(kUsageError);
+}
+
+// The game's file as DOS finds it: a name in no case is that file in any case.
+std::string FoundAsDos(const std::string& path) {
+    if (path == "-") return path;
+    const auto slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : path.substr(0, std::max<std::size_t>(slash, 1));
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (name.empty()) return path;
+    const std::string found = nv::FindDosName(name, kInfo.name, folder);
+    return slash == std::string::npos ? found : path.substr(0, slash + 1) + found;
 }
 
 }  // namespace
@@ -57,14 +74,18 @@ int main(int argc, char** argv) {
         } else if (argument == "--config") {
             kind = Kind::config;
         } else if (argument.starts_with("--") || !path.empty()) {
-            Usage("unexpected argument " + std::string(argument));
+            Usage("unexpected argument " + nv::ShownName(argument));
         } else {
             path = argument;
         }
     }
     if (path.empty()) Usage("no file named");
     if (kind == Kind::unknown) kind = KindOfName(path);
-    if (kind == Kind::unknown) Usage("say --user or --config for " + path);
-    return kind == Kind::user ? nv::DumpAccounts(path, form, std::cout, std::cerr)
-                              : nv::DumpConfig(path, form, std::cout, std::cerr);
+    if (kind == Kind::unknown) Usage("say --user or --config for " + nv::ShownName(path));
+    path = FoundAsDos(path);
+    const int status = kind == Kind::user ? nv::DumpAccounts(path, form, std::cout, std::cerr)
+                                          : nv::DumpConfig(path, form, std::cout, std::cerr);
+    std::cout.flush();
+    std::cerr.flush();
+    nv::EndProgram(status);
 }

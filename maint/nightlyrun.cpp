@@ -1,10 +1,9 @@
 #include "maint/nightlyrun.h"
 
-#include <cctype>
-#include <cstring>
 #include <filesystem>
 #include <string>
 
+#include "common/ioerror.h"
 #include "common/real6.h"
 #include "common/runtimeerror.h"
 #include "common/signals.h"
@@ -59,13 +58,6 @@ std::string AbsolutePath(const std::string& path) {
     return error ? path : absolute.lexically_normal().string();
 }
 
-// "permission denied", as the sysop reads it in a sentence.
-std::string PlainReason(int systemError) {
-    std::string reason = std::strerror(systemError);
-    if (!reason.empty()) reason[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(reason[0])));
-    return reason;
-}
-
 std::string ReadFailureReason(int error) {
     switch (error) {
         case kErrorDiskRead: return "the file is shorter than its record count";
@@ -98,7 +90,7 @@ void SayNothingDone(const AccountFile& file, AccountFileOpening opening, const s
             break;
         case AccountFileOpening::cannotOpen:
             why = "cannot open " + where + (mode == NightMode::real ? " for reading and writing: " : " for reading: ") +
-                  PlainReason(file.OpenErrno());
+                  ErrnoText(file.OpenErrno());
             break;
         case AccountFileOpening::inUse: why = where + " is in use by another run of nvmaint"; break;
         case AccountFileOpening::opened:

@@ -51,10 +51,11 @@ TEST_F(NvdumpTest, AccountsAsAnAlignedTableWithSafeNames) {
     const std::string path = Put("USER.NRV", Account("Ca\x87imir", 1, 45000) + Account("Esc\x1b[2J", -1, -50));
     const Result r = Run(DumpAccounts, path, DumpForm::table);
     EXPECT_EQ(r.status, 0);
+    // Column widths from the record's layout, so that a stream prints as it reads.
     EXPECT_EQ(r.out,
-              "Rec  State  Name      Balance  Safe deposit     Rate  Turns\n"
-              "  0      1  Caçimir  45000.00          0.00  0.00157     12\n"
-              "  1     -1  Esc\u2190[2J    -50.00          0.00  0.00157     12\n");
+              "  Rec  State  Name                             Balance   Safe deposit     Rate  Turns\n"
+              "    0      1  Caçimir                         45000.00           0.00  0.00157     12\n"
+              "    1     -1  Esc\u2190[2J                           -50.00           0.00  0.00157     12\n");
 }
 
 TEST_F(NvdumpTest, DamagedAccountsAreShownAsDamaged) {
@@ -114,6 +115,63 @@ TEST_F(NvdumpTest, DamagedOrMissingConfig) {
     const Result missing = Run(DumpConfig, (dir_ / "none").string(), DumpForm::table);
     EXPECT_EQ(missing.status, kUnreadable);
     EXPECT_NE(missing.err.find("cannot read"), std::string::npos);
+}
+
+// ---- nvdump as a Unix tool: streams, folders, any name --------------------------------------
+
+// Pipes, FIFOs, process substitutions and standard input show what the file itself shows; a
+// folder or a missing file is status 2 with the system's reason; a name's control bytes and
+// bytes that are not UTF-8 are escaped in tables, messages and JSON; a name in no case is found
+// as DOS finds it.
+TEST_F(NvdumpTest, StreamsFoldersAndAnyName) {
+    Put("user.nrv", Account("Aldric", 1, 45000) + Account("Bryn", 0, 7) + "tail");
+    ConfigRecord config = DefaultConfigRecord();
+    Put("config.nrv", std::string(config.bytes.begin(), config.bytes.end()));
+    const auto run = [&](const std::string& line) {
+        return RunShell("cd '" + dir_.string() + "' && bash -o pipefail -c '" + line + "' 2>&1; echo \"status $?\"");
+    };
+    const std::string dump = "\"" NV_NVDUMP "\"";
+    for (const char* flags : {"", "--json "}) {
+        for (const auto& [kind, file] : {std::pair{"--user", "user.nrv"}, std::pair{"--config", "config.nrv"}}) {
+            const std::string asFile = run(dump + " " + flags + kind + " " + file).output;
+            // The file is named by how it was given: only the name differs.
+            const auto named = [&](std::string text, const std::string& as) {
+                for (std::size_t at; (at = text.find(as)) != std::string::npos;) text.replace(at, as.size(), file);
+                return text;
+            };
+            for (const std::string& stream : {std::string("-"), std::string("/dev/stdin")}) {
+                EXPECT_EQ(named(run("cat " + std::string(file) + " | " + dump + " " + flags + kind + " " + stream).output, stream),
+                          asFile) << flags << kind << " " << stream;
+            }
+            EXPECT_EQ(run(dump + " " + flags + kind + " <(cat " + file + ") | sed \"s|/dev/fd/[0-9]*|" + file + "|\"").output,
+                      asFile) << "a process substitution";
+            ASSERT_EQ(::mkfifo((dir_ / "fifo").c_str(), 0600), 0);
+            EXPECT_EQ(named(run("(cat " + std::string(file) + " >fifo &); " + dump + " " + flags + kind + " fifo").output, "fifo"),
+                      asFile) << "a FIFO";
+            fs::remove(dir_ / "fifo");
+        }
+    }
+    EXPECT_NE(run(dump + " USER.NRV").output.find("Aldric"), std::string::npos);  // user.nrv, as DOS finds it
+    EXPECT_EQ(run(dump + " -").output, "nvdump: say --user or --config for -\nUsage: nvdump [--json] [--user | --config] FILE\nstatus 1\n");
+
+    fs::create_directory(dir_ / "folder");
+    fs::create_symlink("loop", dir_ / "loop");
+    const struct {
+        std::string line, said;
+    } unreadable[] = {
+        {dump + " --user folder", "nvdump: cannot read folder: it is a folder\nstatus 2\n"},
+        {dump + " --config folder", "nvdump: cannot read folder: it is a folder\nstatus 2\n"},
+        {dump + " --user none", "nvdump: cannot read none: no such file or directory\nstatus 2\n"},
+        {dump + " --user loop", "nvdump: cannot read loop: too many levels of symbolic links\nstatus 2\n"},
+        {dump + " --user $(printf \"ev\\033[2Jil\\377\")", "nvdump: cannot read ev\\x1B[2Jil\\xFF: no such file or directory\nstatus 2\n"},
+    };
+    for (const auto& c : unreadable) EXPECT_EQ(run(c.line).output, c.said) << c.line;
+
+    Put(std::string("odd\xff\x1b.nrv"), Account("X", 1, 1));
+    const std::string json = run(dump + " --json --user odd*.nrv").output;
+    EXPECT_NE(json.find("{\"file\": \"odd\\\\xFF\\\\x1B.nrv\", \"accounts\": ["), std::string::npos) << json;
+    EXPECT_EQ(json.find('\x1b'), std::string::npos);
+    EXPECT_EQ(json.find('\xff'), std::string::npos);
 }
 
 // ---- The programs' --help and --version ---------------------------------------------------
