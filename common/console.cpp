@@ -9,7 +9,6 @@ namespace nv {
 namespace {
 
 constexpr std::size_t kMaxLine = 127;
-constexpr std::uint8_t kBlinkBit = 0x80;
 
 bool TakeCtrlBreak() {
     if (!CtrlBreakNoted()) return false;
@@ -32,6 +31,7 @@ void Console::SetWindow(int x1, int y1, int x2, int y2) {
     }
     FinishRow();
     x1_ = x1, y1_ = y1, x2_ = x2, y2_ = y2;
+    lastWrittenRow_ = -1;
     cursorX_ = cursorY_ = 1;
     SyncCursor();
 }
@@ -40,6 +40,22 @@ void Console::ClearWindow() {
     ActOnEndSignals();
     FinishRow();
     FillRect(screen_, x1_, y1_, x2_, y2_, ' ', attr_);
+    lastWrittenRow_ = 0;
+    blankAttr_ = attr_;
+    cursorX_ = cursorY_ = 1;
+    SyncCursor();
+    Present(false);
+}
+
+void Console::ClearWrittenRows() {
+    if (lastWrittenRow_ < 0 || attr_ != blankAttr_) {
+        ClearWindow();
+        return;
+    }
+    ActOnEndSignals();
+    FinishRow();
+    if (lastWrittenRow_ > 0) FillRect(screen_, x1_, y1_, x2_, y1_ + lastWrittenRow_ - 1, ' ', attr_);
+    lastWrittenRow_ = 0;
     cursorX_ = cursorY_ = 1;
     SyncCursor();
     Present(false);
@@ -50,16 +66,6 @@ void Console::GotoXY(int x, int y) {
     if (y != cursorY_) FinishRow();
     cursorX_ = x, cursorY_ = y;
     SyncCursor();
-}
-
-void Console::SetForeColor(std::int16_t colour) {
-    if (colour < 0 || colour > 31) colour = 3;
-    attr_ = static_cast<std::uint8_t>((attr_ & 0x70) | (colour & 0x0F) | (colour >= 16 ? kBlinkBit : 0));
-}
-
-void Console::SetBackColor(std::int16_t colour) {
-    if (colour < 0 || colour > 15) colour = 0;
-    attr_ = static_cast<std::uint8_t>((attr_ & 0x8F) | ((colour & 0x07) << 4));
 }
 
 void Console::SyncCursor() { screen_.SetCursor(x1_ + cursorX_ - 1, y1_ + cursorY_ - 1); }
@@ -88,13 +94,16 @@ void Console::WriteLine(std::string_view text) {
 
 void Console::Put(std::string_view text) {
     const int width = x2_ - x1_ + 1;
+    const std::uint8_t attr = attr_;  // a local: a cell's byte stored might be attr_, for all the compiler knows
     while (!text.empty()) {
         const auto run = std::min<std::size_t>(text.size(), static_cast<std::size_t>(width - cursorX_ + 1));
         Cell* cell = &screen_.At(x1_ + cursorX_ - 1, y1_ + cursorY_ - 1);
-        for (std::size_t i = 0; i < run; ++i) cell[i] = {static_cast<std::uint8_t>(text[i]), attr_};
+        const char* from = text.data();
+        for (std::size_t i = 0; i < run; ++i) cell[i] = {static_cast<std::uint8_t>(from[i]), attr};
         text.remove_prefix(run);
         cursorX_ += static_cast<int>(run);
         rowEnd_ = std::max(rowEnd_, cursorX_ - 1);
+        lastWrittenRow_ = lastWrittenRow_ < 0 ? -1 : std::max(lastWrittenRow_, cursorY_);
         if (cursorX_ > width) NextLine();
     }
     SyncCursor();
@@ -106,6 +115,7 @@ void Console::NextLine() {
     if (++cursorY_ > y2_ - y1_ + 1) {
         cursorY_ = y2_ - y1_ + 1;
         ScrollUp(screen_, x1_, y1_, x2_, y2_, attr_);
+        if (attr_ != blankAttr_) lastWrittenRow_ = -1;  // the new bottom row is blank in another colour
     }
     SyncCursor();
 }

@@ -28,15 +28,24 @@ public:
     // Blanks the window in the current colours; the cursor goes to its top left. A clear is no
     // text output: it does not act on Ctrl-Break.
     void ClearWindow();
+    // As ClearWindow, for a window that nothing but the console draws in: only the rows it has
+    // written since its last clear are blanked, the rest being blank already.
+    void ClearWrittenRows();
     // Window coordinates; a position outside the window is ignored.
     void GotoXY(int x, int y);
     int WhereX() const { return cursorX_; }
     int WhereY() const { return cursorY_; }
 
     // 0..15 that colour, 16..31 that colour - 16 blinking, anything else cyan.
-    void SetForeColor(std::int16_t colour);
+    void SetForeColor(std::int16_t colour) {
+        if (colour < 0 || colour > 31) colour = 3;
+        attr_ = static_cast<std::uint8_t>((attr_ & 0x70) | (colour & 0x0F) | (colour >= 16 ? kBlinkBit : 0));
+    }
     // 0..15, of which the low three bits show; anything else black. Foreground and blink stay.
-    void SetBackColor(std::int16_t colour);
+    void SetBackColor(std::int16_t colour) {
+        if (colour < 0 || colour > 15) colour = 0;
+        attr_ = static_cast<std::uint8_t>((attr_ & 0x8F) | ((colour & 0x07) << 4));
+    }
     std::uint8_t TextAttr() const { return attr_; }
 
     // Code page 437 text at the cursor; every byte is a character, none a control.
@@ -68,6 +77,7 @@ public:
     Display& display() { return display_; }
 
 private:
+    static constexpr std::uint8_t kBlinkBit = 0x80;
     // Ctrl-Break and the end signals are acted on before the console does anything.
     void ActOnSignals();
     void ActOnEndSignals();
@@ -88,6 +98,10 @@ private:
     int x1_ = 1, y1_ = 1, x2_ = Screen::kWidth, y2_ = Screen::kHeight;
     int cursorX_ = 1, cursorY_ = 1;
     int rowEnd_ = 0;  // the last window column written on the cursor's row since it was told
+    // Since the last clear (in blankAttr_), the window's rows from its top to this one may hold
+    // text; -1 when the window is not known to have been cleared.
+    int lastWrittenRow_ = -1;
+    std::uint8_t blankAttr_ = 0;
     std::uint8_t attr_ = 0x07;  // light grey on black: a terminal cannot tell the colour at its cursor
     EndStep atEnd_{[this] { Finish(); }};
 };

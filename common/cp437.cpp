@@ -98,19 +98,28 @@ std::array<Utf8Glyph, 256> MakeUtf8Glyphs() {
 
 bool IsPrintableAscii(char c) { return c >= 32 && c < 127; }
 
+const std::array<Utf8Glyph, 256> kUtf8 = MakeUtf8Glyphs();
+
 }  // namespace
+
+char* PutCp437CharAsUtf8(std::uint8_t byte, char* out) {
+    if (IsPrintableAscii(static_cast<char>(byte))) {
+        *out = static_cast<char>(byte);
+        return out + 1;
+    }
+    const Utf8Glyph& glyph = kUtf8[byte];
+    return std::copy_n(glyph.bytes.data(), glyph.length, out);
+}
 
 // Runs of printable ASCII, the bulk of every text and their own UTF-8, copied as they are; the
 // other bytes through the table.
 char* PutCp437AsUtf8(std::string_view cp437, char* out) {
-    static const std::array<Utf8Glyph, 256> kUtf8 = MakeUtf8Glyphs();
     auto at = cp437.begin();
     while (at != cp437.end()) {
         const auto other = std::find_if_not(at, cp437.end(), IsPrintableAscii);
         out = std::copy(at, other, out);
         if (other == cp437.end()) break;
-        const Utf8Glyph& glyph = kUtf8[static_cast<std::uint8_t>(*other)];
-        out = std::copy_n(glyph.bytes.data(), glyph.length, out);
+        out = PutCp437CharAsUtf8(static_cast<std::uint8_t>(*other), out);
         at = other + 1;
     }
     return out;

@@ -2,7 +2,8 @@
 // lines, no escape codes, and no keys ever.
 #pragma once
 
-#include <cstdio>
+#include <array>
+#include <cstddef>
 
 #include "common/display.h"
 #include "common/keys.h"
@@ -11,9 +12,11 @@ namespace nv {
 
 class PlainTextDisplay : public Display {
 public:
-    // A write that fails (a reader gone, a full disk under the log) turns the report off for
-    // the rest of the run: the work goes on.
-    explicit PlainTextDisplay(std::FILE* out) : out_(out) {}
+    // Lines are gathered and written to the descriptor in large pieces: when the buffer is full,
+    // before a wait or a run-time error line, and at the end. A write that fails (a reader
+    // gone, a full disk under the log) turns the report off for the rest of the run: the work
+    // goes on.
+    explicit PlainTextDisplay(int fd) : fd_(fd) {}
     ~PlainTextDisplay() override { Restore(); }
 
     void Present(const Screen&, bool now) override;
@@ -22,9 +25,13 @@ public:
     void RowDone(const Screen& screen, int y, int x1, int x2) override;
 
 private:
+    static constexpr std::size_t kBufferSize = 64 * 1024;
+    static constexpr std::size_t kLongestLine = 3 * Screen::kWidth + 1;  // UTF-8 and its line end
     void Flush();
-    std::FILE* out_;
+    int fd_;
     bool failed_ = false;
+    std::array<char, kBufferSize> buffer_;
+    std::size_t used_ = 0;
 };
 
 class NoKeys : public KeySource {

@@ -27,15 +27,20 @@ using Word = u64;
 
 static_assert(std::endian::native == std::endian::little, "the six bytes are read as one word");
 
-Word WordOf(Real6 x) {
+// Byte by byte: a value arrives in registers, and a copy through memory would be read back
+// wider than it was written.
+constexpr Word WordOf(Real6 x) {
     Word w = 0;
-    std::memcpy(&w, x.bytes.data(), x.bytes.size());
+    for (int i = 5; i >= 0; --i) w = (w << 8) | x.bytes[i];
     return w;
 }
 
-Real6 Real6Of(Word w) {
+constexpr Real6 Real6Of(Word w) {
     Real6 r{};
-    std::memcpy(r.bytes.data(), &w, r.bytes.size());
+    for (auto& b : r.bytes) {
+        b = static_cast<std::uint8_t>(w);
+        w >>= 8;
+    }
     return r;
 }
 
@@ -313,9 +318,12 @@ struct TextWriter {
 
     constexpr void Put(char c) { *at++ = c; }
     constexpr void PutZeros(int n) { at = std::fill_n(at, n, '0'); }
-    // Digits from..from+n-1 of d.
+    // Digits from..from+n-1 of d, through a local pointer: a char stored through `at` itself
+    // might be `at`, for all the compiler knows, and it would be read again after every one.
     constexpr void PutDigits(const Digits& d, int from, int n) {
-        for (int i = 0; i < n; ++i) Put(static_cast<char>('0' + d.digit[from + i]));
+        char* out = at;
+        for (int i = 0; i < n; ++i) out[i] = static_cast<char>('0' + d.digit[from + i]);
+        at = out + n;
     }
 };
 

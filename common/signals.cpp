@@ -4,16 +4,19 @@
 
 namespace nv {
 
+namespace noted {
+volatile std::sig_atomic_t ctrlBreak = 0;
+volatile std::sig_atomic_t termination = 0;
+}  // namespace noted
+
 namespace {
 
-volatile std::sig_atomic_t gBreak = 0;
-volatile std::sig_atomic_t gTermination = 0;
 volatile std::sig_atomic_t gDeferred = 0;
 volatile std::sig_atomic_t gHangUp = 0;
 bool gHangUpIgnored = false;
 
-extern "C" void OnInterrupt(int) { gBreak = 1; }
-extern "C" void OnTermination(int signal) { gTermination = signal; }
+extern "C" void OnInterrupt(int) { noted::ctrlBreak = 1; }
+extern "C" void OnTermination(int signal) { noted::termination = signal; }
 extern "C" void OnDeferredEnd(int signal) {
     if (gDeferred == 0) gDeferred = signal;
     if (signal == SIGHUP) gHangUp = 1;
@@ -45,12 +48,6 @@ void InstallSignalHandlers(EndSignals how) {
     if (!gHangUpIgnored) Install(SIGHUP, onEnd);
     Install(SIGPIPE, SIG_IGN);
 }
-
-bool CtrlBreakNoted() { return gBreak != 0; }
-void NoteCtrlBreak() { gBreak = 1; }
-void ClearCtrlBreak() { gBreak = 0; }
-
-int TerminationSignal() { return gTermination; }
 
 int DeferredEndSignal() { return gDeferred; }
 bool StopRequested() { return gDeferred != 0 || gHangUp != 0; }

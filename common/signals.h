@@ -2,6 +2,8 @@
 // console, a key loop, the nightly run between records) asks.
 #pragma once
 
+#include <csignal>
+
 namespace nv {
 
 // What SIGTERM, SIGHUP and SIGQUIT mean to a program. SIGQUIT (Ctrl-\\) is a stop request
@@ -21,12 +23,18 @@ enum class EndSignals {
 // the output that has gone away is a failed write, never the end of the work.
 void InstallSignalHandlers(EndSignals how);
 
-bool CtrlBreakNoted();
-void NoteCtrlBreak();
-void ClearCtrlBreak();
+// What the handlers have noted, read inline: the console asks before every write.
+namespace noted {
+extern volatile std::sig_atomic_t ctrlBreak;
+extern volatile std::sig_atomic_t termination;
+}  // namespace noted
+
+inline bool CtrlBreakNoted() { return noted::ctrlBreak != 0; }
+inline void NoteCtrlBreak() { noted::ctrlBreak = 1; }
+inline void ClearCtrlBreak() { noted::ctrlBreak = 0; }
 
 // The signal that asks the program to end at its next safe point, or 0.
-int TerminationSignal();
+inline int TerminationSignal() { return noted::termination; }
 
 // With EndSignals::finishFirst: the first SIGTERM, SIGHUP or SIGQUIT noted, or 0.
 int DeferredEndSignal();

@@ -8,6 +8,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -232,7 +233,20 @@ private:
 
 // ---- The terminal ---------------------------------------------------------------------------
 
-using Clock = std::chrono::steady_clock;
+// The frame and key-check timing counts milliseconds, and a long run asks for the time before
+// every record: the kernel's coarse monotonic clock (a tick's resolution) is the cheapest read.
+struct Clock {
+    using duration = std::chrono::nanoseconds;
+    using rep = duration::rep;
+    using period = duration::period;
+    using time_point = std::chrono::time_point<Clock>;
+    static constexpr bool is_steady = true;
+    static time_point now() {
+        timespec t;
+        clock_gettime(CLOCK_MONOTONIC_COARSE, &t);
+        return time_point(std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec));
+    }
+};
 constexpr auto kFrameInterval = std::chrono::milliseconds(16);  // about 60 pictures a second
 constexpr auto kKeyLookInterval = std::chrono::milliseconds(4);  // nobody types faster
 
@@ -664,7 +678,7 @@ ConsoleIo OpenConsoleIo(TerminalOptions options) {
     if (std::shared_ptr<Terminal> terminal = Terminal::Open(options)) {
         return {terminal, terminal, true};
     }
-    return {std::make_shared<PlainTextDisplay>(stdout), std::make_shared<NoKeys>(), false};
+    return {std::make_shared<PlainTextDisplay>(STDOUT_FILENO), std::make_shared<NoKeys>(), false};
 }
 
 }  // namespace nv

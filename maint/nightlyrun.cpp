@@ -1,6 +1,9 @@
 #include "maint/nightlyrun.h"
 
+#include <algorithm>
+#include <array>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 
 #include "common/ioerror.h"
@@ -27,11 +30,18 @@ void Say(Console& console, PcColour colour, std::string_view text) {
     console.Write(text);
 }
 
-// A line of the report: its label, then its value, straight to the console.
-void SayLine(Console& console, PcColour colour, std::string_view label, std::string_view value = {}) {
+// A line of the report in one colour, its parts joined on the stack and written at once: a
+// long run writes two lines a record fewer pieces to the console.
+void SayLine(Console& console, PcColour colour, std::initializer_list<std::string_view> parts) {
+    std::array<char, 2 * Screen::kWidth> line;
+    std::size_t length = 0;
+    for (const std::string_view part : parts) {
+        const std::size_t n = std::min(part.size(), line.size() - length);
+        std::copy_n(part.data(), n, line.data() + length);
+        length += n;
+    }
     console.SetForeColor(colour);
-    console.Write(label);
-    console.WriteLine(value);
+    console.WriteLine({line.data(), length});
 }
 
 void DrawTitleRow(Console& console) {
@@ -44,11 +54,11 @@ void DrawTitleRow(Console& console) {
     Say(console, kLightRed, Real6ToText(kVersion, 3, 2));
 }
 
-void ShowProgress(Console& console, std::int64_t record, std::int64_t count) {
+void ShowProgress(Console& console, std::int64_t record, std::string_view count) {
     Say(console, kBlue, "Processing Record ");
     Say(console, kMagenta, std::to_string(record));
     Say(console, kBlue, " out of ");
-    Say(console, kGreen, std::to_string(count));
+    Say(console, kGreen, count);
     console.LineEnd();
 }
 
@@ -137,25 +147,24 @@ void ClearWholeScreen(Console& console) {
 
 void ServiceAccount(Console& console, AccountRecord& record) {
     using namespace account_field;
-    SayLine(console, kCyan, "Account: ", AccountName(record));
+    SayLine(console, kCyan, {"Account: ", AccountName(record)});
 
     Real6 balance = GetReal6(record.bytes, kBalance);
-    SayLine(console, kGreen, "Cnt Balance      : ", Amount(balance));
+    SayLine(console, kGreen, {"Cnt Balance      : ", Amount(balance)});
     const Real6 rate = GetReal6(record.bytes, kInterestRate);
     const Real6 interest = Real6Mul(balance, rate);
-    Say(console, kWhite, Rate(rate));
-    SayLine(console, kWhite, " % Interest: ", Amount(interest));
+    SayLine(console, kWhite, {Rate(rate), " % Interest: ", Amount(interest)});
     if (Real6Compare(balance, kZero) > 0) balance = Real6Add(balance, interest);
-    SayLine(console, kYellow, "New Balance      : ", Amount(balance));
+    SayLine(console, kYellow, {"New Balance      : ", Amount(balance)});
 
     Real6 safeDeposit = GetReal6(record.bytes, kSafeDeposit);
-    SayLine(console, kLightGreen, "Safe Deposit Bal : ", Amount(safeDeposit));
+    SayLine(console, kLightGreen, {"Safe Deposit Bal : ", Amount(safeDeposit)});
     if (Real6Compare(safeDeposit, kZero) > 0) {
         const Real6 charge = Real6Mul(safeDeposit, kSafeChargeRate);
-        SayLine(console, kLightGrey, "Safe Charge      : ", Amount(charge));
+        SayLine(console, kLightGrey, {"Safe Charge      : ", Amount(charge)});
         safeDeposit = Real6Sub(safeDeposit, charge);
     }
-    SayLine(console, kGreen, "Resetting Daily Turns to 0");
+    SayLine(console, kGreen, {"Resetting Daily Turns to 0"});
 
     // Only now, with every sum computed, does the buffer change: an overflow above leaves it
     // as it was read.
@@ -185,10 +194,11 @@ int RunNightly(Console& console, const std::string& path, NightMode mode) {
     int failure = 0;  // the first write that failed
     {
         UnreadRecords unread(std::filesystem::path(path).filename().string());
+        const std::string countText = std::to_string(count);
         for (std::int64_t i = 0; i < count; ++i) {
-            console.ClearWindow();
+            console.ClearWrittenRows();  // nothing else draws in the run's window
             if (console.KeyPressed()) pause = true;
-            ShowProgress(console, i, count);
+            ShowProgress(console, i, countText);
             if (const int error = file.ReadRecord(i, record)) {
                 unread.Add(i, error);  // never written back: the buffer holds another record
                 continue;

@@ -152,6 +152,37 @@ TEST_F(ConsoleTest, WindowWrapsScrollsAndClearsInItsColours) {
     EXPECT_EQ(console.WhereX(), 1);
 }
 
+// Clearing only the rows written since the last clear leaves the window as a whole clear
+// would: after lines, after a scroll, after the colours changed.
+TEST_F(ConsoleTest, ClearingTheWrittenRowsIsAWholeClear) {
+    const struct {
+        const char* name;
+        int lines;
+        PcColour backAfter;
+    } cases[] = {{"three lines", 3, kBlack}, {"a scroll", 30, kBlack}, {"another background", 2, kBlue}};
+    for (const auto& c : cases) {
+        Screen whole, written;
+        for (Screen* s : {&whole, &written}) {
+            FillScreen(*s, '#', 0x4E);
+            Console con(*s, keys, display);
+            con.SetWindow(1, 2, 80, 25);
+            con.SetBackColor(kBlack);
+            con.ClearWindow();
+            for (int i = 0; i < c.lines; ++i) con.WriteLine("line " + std::to_string(i));
+            con.SetBackColor(c.backAfter);
+            if (s == &whole) {
+                con.ClearWindow();
+            } else {
+                con.ClearWrittenRows();
+            }
+            con.WriteLine("after");
+        }
+        for (int y = 1; y <= Screen::kHeight; ++y) {
+            for (int x = 1; x <= Screen::kWidth; ++x) ASSERT_EQ(whole.At(x, y), written.At(x, y)) << c.name << " at " << x << "," << y;
+        }
+    }
+}
+
 TEST_F(ConsoleTest, ControlBytesAreCharacters) {
     console.Write("a\x1b[2J\r\n\a\b");
     EXPECT_EQ(Row(screen, 1, 1, 9), "a\x1b[2J\r\n\a\b");
