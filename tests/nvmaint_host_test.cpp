@@ -135,6 +135,14 @@ TEST_F(NvmaintHost, WhatIsWrittenIsFlushedBeforeTheEnd) {
         }
         fs::remove(dir_ / "trace.txt");
     }
+    // The report's rows held back for one large write come out before the error line.
+    std::ofstream(dir_ / "USER.NRV", std::ios::binary | std::ios::trunc) << overflowing;
+    const ChildResult log = Shell("'" NV_NVMAINT "' </dev/null 2>/dev/null");
+    EXPECT_EQ(log.exitStatus, 205);
+    const auto row = log.output.find("Processing Record 3 out of 24\n");
+    ASSERT_NE(row, std::string::npos) << log.output;
+    EXPECT_LT(row, log.output.find("Runtime error 205 at "));
+    EXPECT_TRUE(log.output.ends_with(".\r\n"));
 }
 
 // SIGTERM, SIGHUP and SIGQUIT on a terminal, at the pause and in the middle of a long run: the
