@@ -58,6 +58,19 @@ std::array<std::pair<char32_t, std::uint8_t>, 255> MakeReverse() {
 
 char32_t Cp437Glyph(std::uint8_t byte) { return kGlyphs[byte]; }
 
+std::uint8_t Cp437Lower(std::uint8_t byte) {
+    if (byte >= 'A' && byte <= 'Z') return static_cast<std::uint8_t>(byte + 32);
+    // The capitals of the set and their small letters: Ç ü... as the code page pairs them.
+    static constexpr std::uint8_t kPairs[][2] = {
+        {0x80, 0x87}, {0x9A, 0x81}, {0x90, 0x82}, {0x8E, 0x84}, {0x8F, 0x86},
+        {0x92, 0x91}, {0x99, 0x94}, {0xA5, 0xA4},
+    };
+    for (const auto& pair : kPairs) {
+        if (byte == pair[0]) return pair[1];
+    }
+    return byte;
+}
+
 int Cp437FromUnicode(char32_t c) {
     if (c >= 32 && c < 127) return static_cast<int>(c);
     static const auto reverse = MakeReverse();

@@ -22,4 +22,8 @@ char* PutCp437CharAsUtf8(std::uint8_t byte, char* out);
 std::string Cp437ToUtf8(std::string_view cp437);
 void AppendUtf8(std::string& out, char32_t c);
 
+// The small letter of a capital in code page 437 (A..Z and the accented capitals that have a
+// small one in the set); any other byte as it is. For searches that ignore case.
+std::uint8_t Cp437Lower(std::uint8_t byte);
+
 }  // namespace nv

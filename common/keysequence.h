@@ -27,7 +27,8 @@ inline constexpr int kNoKey = 0;
 // ESC [ n ~, as VT220-style keyboards send the editing keys.
 inline constexpr SequenceKey kCsiTildeKeys[] = {
     {1, kKeyHome, true}, {2, kKeyIns, true},  {3, kKeyDel, true}, {4, kKeyEnd, true},
-    {7, kKeyHome, true}, {8, kKeyEnd, true},  {21, kKeyF10, true},
+    {5, kKeyPgUp, true}, {6, kKeyPgDn, true}, {7, kKeyHome, true}, {8, kKeyEnd, true},
+    {21, kKeyF10, true},
 };
 
 // ESC [ and a letter: the cursor keys in normal mode, Home, End and Shift+Tab.

@@ -53,6 +53,10 @@ bool RecordFile::TryLock(LockKind kind) {
     return result == 0 || errno != EWOULDBLOCK;
 }
 
+void RecordFile::Unlock() {
+    if (fd_ >= 0) ::flock(fd_, LOCK_UN);
+}
+
 std::int64_t RecordFile::Size() const {
     struct stat st;
     if (fd_ < 0 || ::fstat(fd_, &st) != 0) return -1;

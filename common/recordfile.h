@@ -33,6 +33,7 @@ public:
     // folder, and the lock goes with the process however it ends). False when another process
     // holds one that excludes it; a file system that takes no locks counts as locked by nobody.
     bool TryLock(LockKind kind);
+    void Unlock();
     // Size in bytes; -1 when it cannot be told.
     std::int64_t Size() const;
     // The whole span from offset: a short read is error 100, a short write 101.

@@ -114,6 +114,7 @@ constexpr struct {
     {KEY_F(10), kKeyF10}, {KEY_BTAB, kKeyShiftTab}, {KEY_LEFT, kKeyLeft}, {KEY_RIGHT, kKeyRight},
     {KEY_UP, kKeyUp},     {KEY_DOWN, kKeyDown},     {KEY_HOME, kKeyHome}, {KEY_END, kKeyEnd},
     {KEY_A1, kKeyHome},   {KEY_C1, kKeyEnd},  // the keypad's corners, as the description names them
+    {KEY_PPAGE, kKeyPgUp}, {KEY_NPAGE, kKeyPgDn},
     {KEY_IC, kKeyIns},    {KEY_DC, kKeyDel},        {KEY_BACKSPACE, kKeyBackspace}, {KEY_ENTER, kKeyEnter},
 };
 
@@ -645,6 +646,15 @@ std::optional<TerminalProblem> FindTerminalProblem() {
 }
 
 bool TerminalUsable() { return !FindTerminalProblem(); }
+
+std::string NoTerminalNotice(std::string_view program) {
+    const auto problem = FindTerminalProblem();
+    std::string line = std::string(program) + ": this is a full-screen program; ";
+    if (problem && problem->typeAtFault) {
+        return line + problem->why + ". Set TERM to the type of your terminal, for example TERM=xterm-256color.";
+    }
+    return line + "run it on a terminal.";
+}
 
 std::vector<Key> DecodeKeyBytes(const char* type, std::span<const KeyBytes> pieces) {
     int fds[2];

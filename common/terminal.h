@@ -41,6 +41,10 @@ struct TerminalProblem {
 std::optional<TerminalProblem> FindTerminalProblem();
 bool TerminalUsable();
 
+// The line a full-screen program leaves on standard error where it cannot run: naming TERM and
+// what to set when the type is at fault.
+std::string NoTerminalNotice(std::string_view program);
+
 // Bytes as a terminal sends them, after a pause (a slow link splits a sequence so).
 struct KeyBytes {
     std::string_view bytes;

@@ -6,13 +6,13 @@
 #include "config/configsettings.h"
 #include "form/checkbox.h"
 #include "form/fixeddecimalfield.h"
+#include "form/formscreen.h"
 #include "form/textfield.h"
 
 namespace nv {
 
 namespace {
 
-constexpr int kHelpX = 10, kHelpY = 22;
 constexpr int kPathVisible = 20, kPathCapacity = 70, kNameWidth = 25, kCheckBoxWidth = 30;
 
 constexpr KeyBinding kKeyTable[] = {
@@ -20,6 +20,9 @@ constexpr KeyBinding kKeyTable[] = {
     {kKeyTab, FormAction::next},
     {kKeyShiftTab, FormAction::previous},
     {kKeyEsc, FormAction::escape},
+    // Keys of the account list, of no use on this form: taken by nothing, as they always were.
+    {kKeyPgUp, FormAction::none},
+    {kKeyPgDn, FormAction::none},
 };
 
 std::int32_t WholeNumberOf(std::string_view text) {
@@ -85,7 +88,7 @@ ConfigForm BuildConfigForm(const ConfigRecord& record) {
     for (const ConfigSetting& setting : kConfigSettings) {
         std::unique_ptr<FormItem> item = MakeItem(setting, record, CurrentFormLook());
         item->SetHotKey(HotKeyOf(HotText(setting.label)));
-        item->SetHelp(kHelpX, kHelpY, setting.help);
+        item->SetHelp(kFormHelpX, kFormHelpY, setting.help);
         form.items.push_back(std::move(item));
     }
     return form;

@@ -1,10 +1,8 @@
 #include "config/configrun.h"
 
-#include <algorithm>
-#include <string_view>
-
 #include "config/configfile.h"
 #include "config/configform.h"
+#include "form/formscreen.h"
 
 namespace nv {
 
@@ -21,29 +19,13 @@ void DrawBanner(Screen& screen) {
     WriteAt(screen, 26, 16, "Press RETURN to Continue...", Attr(kMagenta, kBlack));
 }
 
-// On a terminal of 24 rows the two help rows are one, in their two colours.
-void DrawShortHelpRow(Screen& screen) {
-    constexpr std::string_view kMove = "TAB or ALT-Key switch fields / ESC Exit without saving / ";
-    constexpr std::string_view kSave = "F10 to EXIT and SAVE";
-    int x = std::max(1, (Screen::kWidth - static_cast<int>(kMove.size() + kSave.size())) / 2);  // as WriteCentred
-    for (int column = 1; column <= Screen::kWidth; ++column) screen.ShortRowAt(column) = {' ', Attr(kLightGrey, kBlack)};
-    for (const char c : kMove) screen.ShortRowAt(x++) = {static_cast<std::uint8_t>(c), Attr(kLightBlue, kBlack)};
-    for (const char c : kSave) screen.ShortRowAt(x++) = {static_cast<std::uint8_t>(c), Attr(kLightCyan, kBlack)};
-    screen.UseShortRow(true);
-}
-
-void DrawEditScreen(Screen& screen) {
-    DrawFrameBox(screen, 1, 1, 80, 20,
-                 {.border = Attr(kWhite, kBlack), .interior = Attr(kLightCyan, kBlack), .title = Attr(kYellow, kBlack)},
-                 " Norvane Config Program ");
-    DrawFrameBox(screen, 1, 21, 80, 23,
-                 {.border = Attr(kYellow, kBlack), .interior = Attr(kLightCyan, kBlack), .title = Attr(kYellow, kBlue)},
-                 " Field Descriptions ");
-    WriteCentred(screen, 24, "TAB or ALT-Highlight Key to switch fields / ESC Exit without saving",
-                 Attr(kLightBlue, kBlack));
-    WriteCentred(screen, 25, "F10 to EXIT and SAVE Configuration", Attr(kLightCyan, kBlack));
-    DrawShortHelpRow(screen);
-}
+constexpr FormScreenText kEditScreen{
+    .title = " Norvane Config Program ",
+    .moveKeys = "TAB or ALT-Highlight Key to switch fields / ESC Exit without saving",
+    .saveKey = "F10 to EXIT and SAVE Configuration",
+    .shortMoveKeys = "TAB or ALT-Key switch fields / ESC Exit without saving / ",
+    .shortSaveKey = "F10 to EXIT and SAVE",
+};
 
 void ClearToBlack(Console& console) {
     console.SetBackColor(kBlack);
@@ -68,10 +50,10 @@ void RunConfigProgram(Console& console, ConfigRecord& record, const std::string&
     DrawBanner(console.screen());
     console.ReadLine();
     ClearToBlack(console);
-    DrawEditScreen(console.screen());
+    DrawFormScreen(console.screen(), kEditScreen);
     ConfigForm form = BuildConfigForm(record);
     const FormAction ending = RunConfigForm(console, form);
-    console.screen().UseShortRow(false);  // the edit screen is done with
+    LeaveFormScreen(console.screen());
     if (ending == FormAction::finish) {
         SaveAndConfirm(console, record, ReadConfigValues(form), path);
     }

@@ -30,14 +30,7 @@ constexpr nv::ProgramInfo kInfo{
 constexpr int kNoTerminalStatus = 1;
 
 [[noreturn]] void NeedTerminal() {
-    const auto problem = nv::FindTerminalProblem();
-    std::string line = "nvconfig: this is a full-screen program; ";
-    if (problem && problem->typeAtFault) {
-        line += problem->why + ". Set TERM to the type of your terminal, for example TERM=xterm-256color.";
-    } else {
-        line += "run it on a terminal.";
-    }
-    nv::NoteForSysop(line);
+    nv::NoteForSysop(nv::NoTerminalNotice(kInfo.name));
     nv::EndProgram(kNoTerminalStatus);
 }
 

@@ -1,5 +1,7 @@
 #include "form/invalidinputbox.h"
 
+#include <algorithm>
+
 #include "form/formitem.h"
 
 namespace nv {
@@ -14,17 +16,14 @@ constexpr std::uint8_t kButtonHotAttr = Attr(kYellow, kGreen);
 constexpr std::uint8_t kShadowAttr = Attr(kBlack, kRed);  // on the box's interior
 constexpr std::uint8_t kLowerHalfBlock = 220, kUpperHalfBlock = 223;
 constexpr int kCloseDelayMs = 100;
+constexpr std::size_t kMessageRows = 6;  // above the button
 
 // The message, one line a row from the top of the interior; all but the first and the last
 // start one column in.
-void DrawMessage(Screen& screen, std::string_view range) {
-    const std::string_view lines[] = {
-        "", " The number you entered is out of range. ", " Enter a number in the following range: ",
-        "", range, "",
-    };
+void DrawMessage(Screen& screen, std::span<const std::string_view> lines) {
     int y = kTop + 1;
-    for (std::size_t i = 0; i < std::size(lines); ++i, ++y) {
-        const bool indented = i != 0 && i + 1 != std::size(lines);
+    for (std::size_t i = 0; i < lines.size(); ++i, ++y) {
+        const bool indented = i != 0 && i + 1 != lines.size();
         WriteAt(screen, kLeft + 1 + (indented ? 1 : 0), y, lines[i], kFrame.interior);
     }
 }
@@ -60,11 +59,19 @@ bool Closes(const Key& key, const Button& button) {
 }  // namespace
 
 void ShowInvalidInputBox(Console& console, std::string_view range) {
+    const std::string_view lines[] = {
+        "", " The number you entered is out of range. ", " Enter a number in the following range: ",
+        "", range, "",
+    };
+    ShowMessageBox(console, " Invalid Input! ", lines);
+}
+
+void ShowMessageBox(Console& console, std::string_view title, std::span<const std::string_view> lines) {
     Screen& screen = console.screen();
     const SavedRect beneath = SaveRect(screen, kLeft, kTop, kRight, kBottom);
     const bool cursorShown = screen.CursorVisible();
-    DrawFrameBox(screen, kLeft, kTop, kRight, kBottom, kFrame, " Invalid Input! ");
-    DrawMessage(screen, range);
+    DrawFrameBox(screen, kLeft, kTop, kRight, kBottom, kFrame, title);
+    DrawMessage(screen, lines.first(std::min<std::size_t>(lines.size(), kMessageRows)));
     const Button button = DrawButton(screen, kTop + 7);
     screen.ShowCursor(false);
     for (;;) {

@@ -1,6 +1,7 @@
-// The invalid-input box: what a refused value's range is.
+// The invalid-input box, which names a refused value's range, and the message box it is one of.
 #pragma once
 
+#include <span>
 #include <string_view>
 
 #include "common/console.h"
@@ -10,5 +11,9 @@ namespace nv {
 // The box that explains a refused value, until Enter, O, Esc or a click on its button; the
 // screen beneath it comes back as it was.
 void ShowInvalidInputBox(Console& console, std::string_view range);
+
+// A box of up to six lines of up to 40 characters (the first and the last start one column
+// further left), with its OK button; closed as the invalid-input box is.
+void ShowMessageBox(Console& console, std::string_view title, std::span<const std::string_view> lines);
 
 }  // namespace nv

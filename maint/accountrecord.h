@@ -11,6 +11,8 @@
 
 namespace nv {
 
+inline constexpr const char* kAccountFileName = "USER.NRV";
+
 struct AccountRecord {
     static constexpr std::size_t kSize = 308;
     std::array<std::uint8_t, kSize> bytes{};

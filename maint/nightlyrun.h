@@ -10,8 +10,6 @@
 
 namespace nv {
 
-inline constexpr const char* kAccountFileName = "USER.NRV";
-
 // Services one account held in the buffer and writes its report at the console's cursor:
 // everything of the record but `balance`, `safeDeposit` and `dailyTurns` stays as it was.
 void ServiceAccount(Console& console, AccountRecord& record);

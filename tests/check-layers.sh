@@ -18,7 +18,9 @@ breaks "common/ includes a layer above it" "$(includes common | grep -v '#includ
 breaks "form/ includes more than common/" "$(includes form | grep -v '#include "\(common\|form\)/')"
 breaks "maint/ includes another program's folder or form/" "$(includes maint | grep '#include "\(config\|form\|inspector\|accounts\)/')"
 breaks "config/ includes another program's folder" "$(includes config | grep '#include "\(maint\|inspector\|accounts\)/')"
+breaks "accounts/ includes more of maint/ than the account layout, or config/" \
+    "$(includes accounts | grep '#include "\(config\|inspector\|maint\)/' | grep -v 'maint/accountrecord\.h')"
 breaks "the inspector includes form/ or more of config/ than its data" \
     "$(includes inspector | grep '#include "\(form\|accounts\)/\|#include "config/' | grep -v 'config/config\(record\|settings\|file\)\.h')"
-breaks "ncurses outside the terminal" "$(grep -ln 'curses.h' common/* form/* maint/* config/* inspector/* | grep -v '^common/terminal.cpp$')"
+breaks "ncurses outside the terminal" "$(grep -ln 'curses.h' common/* form/* maint/* config/* accounts/* inspector/* | grep -v '^common/terminal.cpp$')"
 exit $status

@@ -57,7 +57,7 @@ TEST_F(KeyDecoder, EveryTypeGivesTheseKeys) {
         {"F1 as xterm sends it", "\x1bOPx", "120"},
         {"F1 of the Linux console", "\x1b[[Ax", "120"},
         {"F11", "\x1b[23~x", "120"},
-        {"PgUp", "\x1b[5~x", "120"},
+        {"PgUp, PgDn", "\x1b[5~\x1b[6~", Code(kKeyPgUp) + " " + Code(kKeyPgDn)},
         {"Ctrl+Right", "\x1b[1;5Cx", "120"},
         {"Shift+Up", "\x1b[1;2Ax", "120"},
         {"Ctrl+Home", "\x1b[1;5Hx", "120"},

@@ -179,7 +179,7 @@ TEST_F(NvdumpTest, StreamsFoldersAndAnyName) {
 TEST_F(NvdumpTest, HelpAndVersionPrintAndTouchNothing) {
     const std::string user = Account("Someone", 1, 100);
     Put("USER.NRV", user);
-    for (const char* program : {NV_NVMAINT, NV_NVCONFIG, NV_NVDUMP}) {
+    for (const char* program : {NV_NVMAINT, NV_NVCONFIG, NV_NVDUMP, NV_NVACCOUNTS}) {
         for (const char* option : {"--help", "-h", "--version"}) {
             const std::string command = "cd '" + dir_.string() + "' && '" + program + "' x " + option +
                                         " </dev/null >out.txt 2>err.txt";
@@ -212,6 +212,7 @@ TEST_F(NvdumpTest, OtherArgumentsAreRefusedAndTouchNothing) {
         {NV_NVCONFIG, "-n", "-n"},
         {NV_NVCONFIG, "CONFIG.NRV", "CONFIG.NRV"},
         {NV_NVCONFIG, "\x1b[2J\xff", "\\x1B[2J\\xFF"},
+        {NV_NVACCOUNTS, "USER.NRV", "USER.NRV"},
     };
     for (const auto& c : cases) {
         const std::string command = "cd '" + dir_.string() + "' && '" + c.program + "' '" + c.argument +

@@ -1,0 +1,32 @@
+// An account's form: six fields over the record, edited on copies; the record changes only in
+// the fields the sysop changed, every other byte as loaded.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "common/console.h"
+#include "form/formitem.h"
+#include "maint/accountrecord.h"
+
+namespace nv {
+
+// Item i edits the field kAccountFields[i] of accountform.cpp, in tab order.
+struct AccountForm {
+    std::int64_t record = 0;
+    std::vector<std::unique_ptr<FormItem>> items;
+};
+
+// The screen the form stands on, titled with the record number, and the items with the
+// record's values. The form look must have been set.
+AccountForm BuildAccountForm(Screen& screen, std::int64_t number, const AccountRecord& record);
+
+// Finish (F10, with the focused value accepted) or escape (Esc).
+FormAction RunAccountForm(Console& console, AccountForm& form);
+
+// The record as loaded with the changed fields stored: a field whose value is as loaded leaves
+// its bytes alone (a name's length and the bytes after it included).
+AccountRecord EditedRecord(const AccountRecord& loaded, AccountForm& form);
+
+}  // namespace nv

@@ -1,0 +1,159 @@
+#include "accounts/accountlist.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "common/cp437.h"
+#include "common/real6.h"
+
+namespace nv {
+
+namespace {
+
+constexpr std::uint8_t kRowAttr = Attr(kLightCyan, kBlack);
+constexpr std::uint8_t kFocusAttr = Attr(kYellow, kBlue);
+constexpr std::uint8_t kDamagedAttr = Attr(kLightRed, kBlack);
+constexpr std::uint8_t kTitleAttr = Attr(kYellow, kBlack);
+constexpr std::uint8_t kStatusAttr = Attr(kLightCyan, kBlack);
+constexpr std::uint8_t kKeysAttr = Attr(kLightBlue, kBlack);
+
+// The columns, as nvdump's, in the frame's 78 inner cells.
+struct Column {
+    const char* title;
+    int x, width;
+    bool alignRight;
+};
+constexpr Column kRecColumn{"Rec", 2, 6, true}, kStateColumn{"State", 9, 5, true}, kNameColumn{"Name", 15, 25, false},
+    kBalanceColumn{"Balance", 41, 12, true}, kSafeColumn{"Safe deposit", 54, 12, true},
+    kRateColumn{"Rate", 67, 7, true}, kTurnsColumn{"Turns", 75, 5, true};
+constexpr Column kColumns[] = {kRecColumn, kStateColumn, kNameColumn, kBalanceColumn, kSafeColumn, kRateColumn, kTurnsColumn};
+
+constexpr std::string_view kKeys = "Up/Down PgUp/PgDn Home/End move / type to find a name / ENTER Open / ESC Exit";
+
+// A value in its column; one wider than the column shows as a row of '*', never cut into
+// another number.
+void Put(Screen& screen, const Column& column, int y, std::string_view text, std::uint8_t attr) {
+    const auto width = static_cast<std::size_t>(column.width);
+    const std::string shown = text.size() > width ? std::string(width, '*') : std::string(text);
+    const int pad = column.alignRight ? column.width - static_cast<int>(shown.size()) : 0;
+    WriteAt(screen, column.x + pad, y, shown, attr);
+}
+
+bool NameDamaged(const AccountRecord& r) {
+    return r.bytes[account_field::kAccountName.offset] > account_field::kAccountName.size - 1;
+}
+
+void DrawAccount(Screen& screen, int y, std::int64_t number, const AccountRecord& r, std::uint8_t attr) {
+    using namespace account_field;
+    FillRect(screen, 2, y, Screen::kWidth - 1, y, ' ', attr);
+    Put(screen, kRecColumn, y, std::to_string(number), attr);
+    Put(screen, kStateColumn, y, std::to_string(AccountState(r)), attr);
+    Put(screen, kNameColumn, y, AccountName(r), attr);
+    Put(screen, kBalanceColumn, y, Real6ToText(GetReal6(r.bytes, kBalance), 0, 2), attr);
+    Put(screen, kSafeColumn, y, Real6ToText(GetReal6(r.bytes, kSafeDeposit), 0, 2), attr);
+    Put(screen, kRateColumn, y, Real6ToText(GetReal6(r.bytes, kInterestRate), 0, 5), attr);
+    Put(screen, kTurnsColumn, y, std::to_string(GetWord(r.bytes, kDailyTurns)), attr);
+}
+
+bool NameHolds(const AccountRecord& r, std::string_view search) {
+    const std::string_view name = AccountName(r);
+    const auto same = [](char a, char b) {
+        return Cp437Lower(static_cast<std::uint8_t>(a)) == Cp437Lower(static_cast<std::uint8_t>(b));
+    };
+    return std::search(name.begin(), name.end(), search.begin(), search.end(), same) != name.end();
+}
+
+}  // namespace
+
+void AccountList::Draw(Screen& screen) {
+    count_ = store_.Count();
+    focus_ = std::clamp<std::int64_t>(focus_, 0, std::max<std::int64_t>(count_ - 1, 0));
+    top_ = std::clamp<std::int64_t>(top_, std::max<std::int64_t>(focus_ - kRows + 1, 0), focus_);
+    FillRect(screen, 1, 1, Screen::kWidth, Screen::kHeight, ' ', Attr(kLightGrey, kBlack));
+    DrawFrameBox(screen, 1, 1, 80, 22, {.border = Attr(kWhite, kBlack), .interior = kRowAttr, .title = kTitleAttr},
+                 " Norvane Accounts ");
+    for (const Column& column : kColumns) Put(screen, column, 2, column.title, kTitleAttr);
+    AccountRecord record, focused;
+    bool focusRead = false;
+    for (int row = 0; row < kRows && top_ + row < count_; ++row) {
+        const std::int64_t number = top_ + row;
+        if (!store_.Read(number, record)) break;
+        const bool isFocus = number == focus_;
+        DrawAccount(screen, kFirstRow + row, number, record, isFocus ? kFocusAttr : NameDamaged(record) ? kDamagedAttr : kRowAttr);
+        if (isFocus) focused = record, focusRead = true;
+    }
+    if (count_ == 0) WriteAt(screen, kNameColumn.x, kFirstRow, "(no accounts)", kRowAttr);
+    WriteAt(screen, 2, 23, StatusLine(focusRead ? &focused : nullptr), kStatusAttr);
+    WriteCentred(screen, 24, kKeys, kKeysAttr);
+    screen.ShowCursor(false);
+}
+
+std::string AccountList::StatusLine(const AccountRecord* focused) const {
+    if (!search_.empty()) return "Find: " + search_ + (searchFailed_ ? "   (no name holds it)" : "");
+    if (!notice_.empty()) return notice_;
+    if (focused != nullptr && NameDamaged(*focused)) {
+        return "Record " + std::to_string(focus_) + " damaged: name length " +
+               std::to_string(focused->bytes[account_field::kAccountName.offset]) + " is more than 25";
+    }
+    if (store_.ReadOnly()) return "Read-only: " + store_.ReadOnlyWhy();
+    return {};
+}
+
+ListAction AccountList::Open() {
+    if (count_ == 0) return ListAction::none;
+    search_.clear();  // the search has found what it was for
+    searchFailed_ = false;
+    return ListAction::open;
+}
+
+void AccountList::MoveTo(std::int64_t record) {
+    focus_ = std::clamp<std::int64_t>(record, 0, std::max<std::int64_t>(count_ - 1, 0));
+    search_.clear();
+    searchFailed_ = false;
+}
+
+bool AccountList::FindFromFocus() {
+    AccountRecord record;
+    for (std::int64_t i = 0; i < count_; ++i) {
+        const std::int64_t number = (focus_ + i) % count_;
+        if (store_.Read(number, record) && NameHolds(record, search_)) {
+            focus_ = number;
+            return true;
+        }
+    }
+    return false;
+}
+
+ListAction AccountList::HandleKey(Console& console, const Key& key) {
+    notice_.clear();
+    switch (key.code) {
+        case kKeyEsc: return ListAction::leave;
+        case kKeyEnter: return Open();
+        case kKeyUp: MoveTo(focus_ - 1); break;
+        case kKeyDown: MoveTo(focus_ + 1); break;
+        case kKeyPgUp: MoveTo(focus_ - kRows); break;
+        case kKeyPgDn: MoveTo(focus_ + kRows); break;
+        case kKeyHome: MoveTo(0); break;
+        case kKeyEnd: MoveTo(count_ - 1); break;
+        case kKeyClick: {
+            const std::int64_t target = top_ + (key.y - kFirstRow);
+            if (key.y < kFirstRow || key.y >= kFirstRow + kRows || target >= count_) break;
+            if (target == focus_) return Open();
+            MoveTo(target);
+            break;
+        }
+        case kKeyBackspace:
+            if (search_.empty()) break;
+            search_.pop_back();
+            searchFailed_ = !search_.empty() && !FindFromFocus();
+            break;
+        default:
+            if (key.code < 32 || key.code > 255) break;  // keys of no use here
+            search_ += static_cast<char>(key.code);
+            searchFailed_ = !FindFromFocus();
+            if (searchFailed_) console.display().Beep();
+    }
+    return ListAction::none;
+}
+
+}  // namespace nv

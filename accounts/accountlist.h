@@ -1,0 +1,45 @@
+// The account list: a row per record with nvdump's columns and number forms, the focus, the
+// rows in view, and the search by name.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "accounts/accountstore.h"
+#include "common/console.h"
+
+namespace nv {
+
+enum class ListAction { none, open, leave };
+
+class AccountList {
+public:
+    explicit AccountList(const AccountStore& store) : store_(store) {}
+
+    // The whole list screen, with the records as the file holds them now.
+    void Draw(Screen& screen);
+    // Moves the focus, searches, or tells the run to open the focused account or to leave.
+    ListAction HandleKey(Console& console, const Key& key);
+    std::int64_t Focus() const { return focus_; }
+    // A line for the status row until the next key ("Account 12 saved.").
+    void SetNotice(std::string notice) { notice_ = std::move(notice); }
+
+    static constexpr int kFirstRow = 3, kRows = 19;  // the rows in view, below the column titles
+
+private:
+    void MoveTo(std::int64_t record);
+    ListAction Open();
+    // The next account from the focus on, round to the first, whose name holds the search.
+    bool FindFromFocus();
+    std::string StatusLine(const AccountRecord* focused) const;
+
+    const AccountStore& store_;
+    std::int64_t count_ = 0;
+    std::int64_t focus_ = 0;
+    std::int64_t top_ = 0;
+    std::string search_;  // code page 437, as typed
+    bool searchFailed_ = false;
+    std::string notice_;
+};
+
+}  // namespace nv

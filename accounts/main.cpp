@@ -1,0 +1,61 @@
+// nvaccounts: the account editor over "USER.NRV" in the current directory.
+#include <string>
+
+#include "accounts/accountsrun.h"
+#include "accounts/accountstore.h"
+#include "common/console.h"
+#include "common/dosname.h"
+#include "common/programend.h"
+#include "common/programinfo.h"
+#include "common/shownname.h"
+#include "common/startup.h"
+#include "common/terminal.h"
+#include "maint/accountrecord.h"
+
+namespace {
+
+constexpr nv::ProgramInfo kInfo{
+    .name = "nvaccounts",
+    .version = "1.0",
+    .help = "Usage: nvaccounts [-h | --help | --version]\n"
+            "The account editor of USER.NRV in the current directory; it needs a terminal of at\n"
+            "least 80 x 24. The list shows every account: Up, Down, PgUp, PgDn, Home, End and a\n"
+            "click move, typed letters find a name, Enter opens the account's form, Esc leaves.\n"
+            "On the form Tab and Shift+Tab move, Alt with the highlighted letter jumps, F10\n"
+            "saves that one record in place, Esc goes back without saving. A save never\n"
+            "overwrites an account that changed since its form was opened.\n"
+            "Exit status: 0 when done; 1 without a terminal; 2 for an unknown argument or a\n"
+            "USER.NRV that cannot be read; NNN after \"Runtime error NNN\"; 255 after Ctrl-C;\n"
+            "128 + the signal after SIGTERM, SIGHUP or SIGQUIT. See nvaccounts(1).\n",
+};
+
+constexpr int kNoTerminalStatus = 1;
+constexpr int kCannotReadStatus = 2;
+
+[[noreturn]] void NeedTerminal() {
+    nv::NoteForSysop(nv::NoTerminalNotice(kInfo.name));
+    nv::EndProgram(kNoTerminalStatus);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    nv::PrepareStandardStreams();
+    nv::ReadProgramArguments(argc, argv, kInfo);
+    if (!nv::TerminalUsable()) NeedTerminal();
+    const std::string path = nv::FindDosName(nv::kAccountFileName, kInfo.name);
+    nv::AccountStore store;
+    if (std::string why; !store.Open(path, why)) {
+        nv::NoteForSysop("nvaccounts: cannot read " + nv::ShownName(nv::CurrentFolder() + "/" + path) + ": " + why +
+                         "; nothing to edit.");
+        nv::EndProgram(kCannotReadStatus);
+    }
+    nv::ConsoleIo io = nv::OpenConsoleIo({.requireFullSize = true, .mouse = true});
+    if (!io.onTerminal) NeedTerminal();
+    nv::Screen screen;
+    nv::Console console(screen, *io.keys, *io.display);
+    nv::RunAccountsProgram(console, store);
+    console.SetBackColor(nv::kBlack);
+    console.ClearWindow();
+    nv::EndProgram(0);
+}

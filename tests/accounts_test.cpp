@@ -1,0 +1,248 @@
+// The account editor on the in-memory screen with scripted keys: the list, its keys and search,
+// an account's form and what a save writes; the store's refusals; and one run on a terminal
+// with a nightly run in the middle of an edit.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/file.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "accounts/accountlist.h"
+#include "accounts/accountsrun.h"
+#include "accounts/accountstore.h"
+#include "common/real6.h"
+#include "maint/accountrecord.h"
+#include "tests/formtestsupport.h"
+#include "tests/ptyharness.h"
+#include "tests/testsupport.h"
+
+namespace nv::test {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace account_field;
+
+constexpr std::size_t kRecord = AccountRecord::kSize;
+
+std::string Account(std::string_view name, std::int8_t state, std::int32_t balance) {
+    AccountRecord r;
+    for (std::size_t i = 0; i < r.bytes.size(); ++i) r.bytes[i] = static_cast<std::uint8_t>(i * 7 + 3);  // the game's bytes
+    std::fill_n(r.bytes.begin(), kAccountName.size, 0xEE);  // what lies past a name's length
+    SetShortString(r.bytes, kAccountName, name);
+    r.bytes[kAccountState.offset] = static_cast<std::uint8_t>(state);
+    SetReal6(r.bytes, kBalance, Real6FromInt(balance));
+    SetReal6(r.bytes, kSafeDeposit, Real6FromInt(10));
+    SetReal6(r.bytes, kInterestRate, Real6FromText("0.00157").value);
+    SetWord(r.bytes, kDailyTurns, 12);
+    return {r.bytes.begin(), r.bytes.end()};
+}
+
+class AccountsTest : public ::testing::Test, public FormConsole {
+protected:
+    void Lay(const std::string& bytes) {
+        std::ofstream(path_, std::ios::binary | std::ios::trunc) << bytes;
+        std::string why;
+        ASSERT_TRUE(store_.Open(path_, why)) << why;
+    }
+    std::string Bytes() const { return FileBytes(path_); }
+    // The whole program's run on the keys, to Esc on the list or the end of the keys.
+    void Run(std::initializer_list<int> codes) {
+        keys.Add(codes);
+        RunAccountsProgram(console, store_);
+    }
+    ScratchDir scratch_{"nvaccounts"};
+    const std::string path_ = (scratch_.Path() / "USER.NRV").string();
+    AccountStore store_;
+};
+
+const std::string kThree = Account("Aldric", 1, 45000) + Account("Brynja", 0, -50) + Account("\x80" "a\x87imir", 3, 7);
+
+TEST_F(AccountsTest, TheListShowsNvdumpsColumnsAndMarksDamage) {
+    std::string damaged = Account("Ghost", 1, 1);
+    damaged[0] = 40;  // a length past the field
+    Lay(kThree + damaged);
+    AccountList list(store_);
+    list.Draw(screen);
+    ExpectTexts(screen, {
+        {5, 2, "Rec", Attr(kYellow, kBlack)},
+        {15, 2, "Name", Attr(kYellow, kBlack)},
+        {2, 3, "     0     1 Aldric", Attr(kYellow, kBlue)},  // the focus
+        {41, 3, "    45000.00        10.00 0.00157    12", Attr(kYellow, kBlue)},
+        {2, 4, "     1     0 Brynja", Attr(kLightCyan, kBlack)},
+        {41, 4, "      -50.00", Attr(kLightCyan, kBlack)},
+        {15, 5, "\x80" "a\x87imir", Attr(kLightCyan, kBlack)},
+        {2, 6, "     3     1 Ghost", Attr(kLightRed, kBlack)},  // damaged
+    }, "the list");
+    for (int k = 0; k < 3; ++k) list.HandleKey(console, {kKeyDown});
+    list.Draw(screen);
+    EXPECT_EQ(CellText(screen, 2, 49, 23), "Record 3 damaged: name length 40 is more than 25");
+}
+
+TEST_F(AccountsTest, KeysAndClicksMoveTheFocus) {
+    std::string thirty;
+    for (int i = 0; i < 30; ++i) thirty += Account("Player " + std::to_string(i), 1, i);
+    Lay(thirty);
+    const struct {
+        std::vector<Key> keys;
+        std::int64_t focus;
+    } cases[] = {
+        {{{kKeyDown}}, 1}, {{{kKeyUp}}, 0}, {{{kKeyEnd}}, 29}, {{{kKeyEnd}, {kKeyUp}}, 28},
+        {{{kKeyPgDn}}, 19}, {{{kKeyPgDn}, {kKeyPgDn}}, 29}, {{{kKeyEnd}, {kKeyPgUp}}, 10},
+        {{{kKeyEnd}, {kKeyHome}}, 0}, {{Click(30, 5)}, 2}, {{{kKeyEnd}, Click(30, 3)}, 11},
+        {{Click(30, 1)}, 0},  // the frame: nothing
+    };
+    for (const auto& c : cases) {
+        AccountList list(store_);
+        for (const Key& key : c.keys) {
+            list.Draw(screen);
+            EXPECT_EQ(list.HandleKey(console, key), ListAction::none);
+        }
+        EXPECT_EQ(list.Focus(), c.focus) << c.keys.size() << " keys, first " << c.keys[0].code;
+    }
+    AccountList list(store_);
+    list.Draw(screen);
+    EXPECT_EQ(list.HandleKey(console, Click(30, 3)), ListAction::open);  // a click on the focus opens it
+    EXPECT_EQ(list.HandleKey(console, {kKeyEnter}), ListAction::open);
+    EXPECT_EQ(list.HandleKey(console, {kKeyEsc}), ListAction::leave);
+}
+
+// Typed characters find the next name that holds them, case ignored in code page 437 ("ÇA"
+// finds "Çaçimir"); Backspace shortens the search; a search that finds nothing beeps.
+TEST_F(AccountsTest, TypedLettersFindANameInAnyCase) {
+    Lay(kThree);
+    const struct {
+        std::string typed;
+        std::int64_t focus;
+        std::string status;
+        bool beeped = false;
+    } cases[] = {
+        {"bry", 1, "Find: bry"},
+        {"\x87" "A", 2, "Find: \x87" "A"},
+        {"\x80" "A\x80", 2, "Find: \x80" "A\x80"},
+        {"ric", 0, "Find: ric"},
+        {"zz", 0, "Find: zz   (no name holds it)", true},
+        {"brx\b", 1, "Find: br", true},
+    };
+    for (const auto& c : cases) {
+        AccountList list(store_);
+        const int beepsBefore = display.beeps;
+        for (const char ch : c.typed) {
+            list.Draw(screen);
+            list.HandleKey(console, {ch == '\b' ? kKeyBackspace : static_cast<unsigned char>(ch)});
+        }
+        list.Draw(screen);
+        EXPECT_EQ(list.Focus(), c.focus) << c.typed;
+        EXPECT_EQ(CellText(screen, 2, 1 + static_cast<int>(c.status.size()), 23), c.status) << c.typed;
+        EXPECT_EQ(display.beeps > beepsBefore, c.beeped) << c.typed;
+    }
+}
+
+// An edit lands in its fields of its record and nowhere else: a name stored as typed, its
+// bytes past the new length as they were; F10 with no edit and Esc write nothing at all.
+TEST_F(AccountsTest, AnEditLandsInItsFieldsOnly) {
+    Lay(kThree);
+    Run({kKeyEsc});
+    Run({kKeyEnter, kKeyF10, kKeyEsc});
+    Run({kKeyDown, kKeyEnter, AltKeyCode('n'), 'z', 'E', 'd', kKeyEsc, kKeyEsc});
+    EXPECT_EQ(Bytes(), kThree);
+
+    Run({kKeyDown, kKeyEnter, AltKeyCode('n'), 'Z', 'e', 'd', AltKeyCode('s'), '-', '5', AltKeyCode('t'), '6',
+         '5', '5', '3', '5', AltKeyCode('b'), '1', '2', '.', '5', kKeyF10, kKeyEsc});
+    std::string expected = kThree;
+    const std::size_t at = kRecord;
+    expected[at + 0] = 3;
+    expected.replace(at + 1, 3, "Zed");
+    expected[at + kAccountState.offset] = static_cast<char>(-5);
+    AccountRecord one;
+    SetReal6(one.bytes, kBalance, Real6FromText("12.5").value);
+    expected.replace(at + kBalance.offset, 6, reinterpret_cast<const char*>(one.bytes.data() + kBalance.offset), 6);
+    expected[at + kDailyTurns.offset] = static_cast<char>(0xFF);
+    expected[at + kDailyTurns.offset + 1] = static_cast<char>(0xFF);
+    EXPECT_EQ(Bytes(), expected);
+}
+
+// A value out of its range keeps the focus behind the invalid-input box, and nothing is saved.
+TEST_F(AccountsTest, AStateOutOfRangeIsRefused) {
+    Lay(kThree);
+    Run({kKeyEnter, AltKeyCode('s'), '2', '0', '0', kKeyF10, kKeyEnter, kKeyEsc, kKeyEsc});
+    bool boxShown = false;
+    for (const Screen& seen : keys.seen) boxShown |= CellText(seen, 1, 80, 7).find("Invalid Input!") != std::string::npos;
+    EXPECT_TRUE(boxShown);
+    EXPECT_EQ(Bytes(), kThree);
+}
+
+// The store's refusals: a record that changed since its form opened, a file a night holds,
+// a file without a write bit. Nothing is written in any of them.
+TEST_F(AccountsTest, ASaveNeverOverwritesAChangeOrAProtectedFile) {
+    Lay(kThree);
+    AccountRecord loaded, edited;
+    ASSERT_TRUE(store_.Read(0, loaded));
+    edited = loaded;
+    edited.bytes[kAccountState.offset] = 9;
+
+    const std::string night = Account("Aldric", 1, 45070) + kThree.substr(kRecord);
+    std::ofstream(path_, std::ios::binary | std::ios::in | std::ios::out) << night.substr(0, kRecord);
+    EXPECT_EQ(store_.Save(0, loaded, edited, std::chrono::milliseconds(0)), SaveOutcome::changed);
+    EXPECT_EQ(Bytes(), night);
+
+    ASSERT_TRUE(store_.Read(0, loaded));
+    const int holder = ::open(path_.c_str(), O_RDONLY);
+    ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+    EXPECT_EQ(store_.Save(0, loaded, edited, std::chrono::milliseconds(100)), SaveOutcome::inUse);
+    ::close(holder);
+    EXPECT_EQ(Bytes(), night);
+    EXPECT_EQ(store_.Save(0, loaded, edited, std::chrono::milliseconds(100)), SaveOutcome::saved);
+    EXPECT_EQ(static_cast<unsigned char>(Bytes()[kAccountState.offset]), 9u);
+
+    fs::permissions(path_, fs::perms::owner_read | fs::perms::group_read);
+    AccountStore readOnly;
+    std::string why;
+    ASSERT_TRUE(readOnly.Open(path_, why));
+    EXPECT_EQ(readOnly.ReadOnlyWhy(), "it is read-only (its mode has no write permission bit)");
+    const std::string before = Bytes();
+    EXPECT_EQ(readOnly.Save(0, edited, loaded, std::chrono::milliseconds(0)), SaveOutcome::readOnly);
+    EXPECT_EQ(Bytes(), before);
+}
+
+// On a terminal of 80 x 24: a nightly run while an account's form is open, then F10. The
+// night is never undone: the box says so, and the list shows the account as the night left it.
+TEST_F(AccountsTest, ANightRunWhileAFormIsOpenIsNeverUndone) {
+    Lay(kThree);
+    PtySession s({NV_NVACCOUNTS}, scratch_.Path().string(), {}, 24, 80);
+    ASSERT_TRUE(s.WaitForText("Norvane Accounts"));
+    s.Send("\r");
+    ASSERT_TRUE(s.WaitForText("Account 0"));
+    s.Send("\x1b" "b99");
+    ASSERT_TRUE(s.WaitForText("99"));
+    ASSERT_EQ(RunShell("cd '" + scratch_.Path().string() + "' && '" NV_NVMAINT "' >/dev/null 2>&1; echo $?").output, "0\n");
+    const std::string night = Bytes();
+    ASSERT_NE(night, kThree);
+    s.Send("\x1b[21~");
+    ASSERT_TRUE(s.WaitForText("The account changed since it was"));
+    s.Send("\r");
+    ASSERT_TRUE(s.WaitForText("45070.65"));  // record 0 as the night left it
+    s.Send("\x1b");
+    EXPECT_EQ(s.WaitExit(), 0);
+    EXPECT_TRUE(SameModes(s.ModesAtStart(), s.ModesNow()));
+    EXPECT_EQ(Bytes(), night);
+}
+
+// Without a terminal, or without a file to edit: one line on standard error, nothing touched.
+TEST_F(AccountsTest, WithoutATerminalOrAFileItSaysSo) {
+    Lay(kThree);
+    const std::string in = "cd '" + scratch_.Path().string() + "' && '" NV_NVACCOUNTS "' </dev/null 2>&1; echo $?";
+    EXPECT_EQ(RunShell(in).output, "nvaccounts: this is a full-screen program; run it on a terminal.\n1\n");
+    EXPECT_EQ(Bytes(), kThree);
+    fs::remove(path_);
+    PtySession s({NV_NVACCOUNTS}, scratch_.Path().string());
+    EXPECT_EQ(s.WaitExit(), 2);
+    EXPECT_NE(s.Output().find("nvaccounts: cannot read " + path_ + ": no such file or directory; nothing to edit."),
+              std::string::npos) << s.Output();
+}
+
+}  // namespace
+}  // namespace nv::test
