@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
-#include <cstring>
-#include <type_traits>
 
 #include "common/runtimeerror.h"
 
@@ -25,10 +23,6 @@ constexpr u64 kWorkCarry = u64{1} << 48;    // W outgrew its 48 bits
 // lowest: one register instead of six bytes to shuffle.
 using Word = u64;
 
-static_assert(std::endian::native == std::endian::little, "the six bytes are read as one word");
-
-// Byte by byte: a value arrives in registers, and a copy through memory would be read back
-// wider than it was written.
 constexpr Word WordOf(Real6 x) {
     Word w = 0;
     for (int i = 5; i >= 0; --i) w = (w << 8) | x.bytes[i];

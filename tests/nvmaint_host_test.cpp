@@ -120,7 +120,9 @@ TEST_F(NvmaintHost, WhatIsWrittenIsFlushedBeforeTheEnd) {
     };
     for (const auto& c : cases) {
         std::ofstream(dir_ / "USER.NRV", std::ios::binary | std::ios::trunc) << c.bytes;
-        const ChildResult r = Shell("strace -o trace.txt -e trace=pwrite64,fdatasync,write,exit_group '" NV_NVMAINT
+        // (The leak checker of a sanitizer build cannot work under strace.)
+        const ChildResult r = Shell("ASAN_OPTIONS=detect_leaks=0 strace -o trace.txt "
+                                    "-e trace=pwrite64,fdatasync,write,exit_group '" NV_NVMAINT
                                     "' </dev/null >/dev/null 2>&1; echo $?");
         EXPECT_EQ(r.output, c.status) << c.name;
         const std::string trace = FileBytes(dir_ / "trace.txt");
