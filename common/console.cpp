@@ -94,12 +94,12 @@ void Console::WriteLine(std::string_view text) {
 
 void Console::Put(std::string_view text) {
     const int width = x2_ - x1_ + 1;
-    const std::uint8_t attr = attr_;  // a local: a cell's byte stored might be attr_, for all the compiler knows
+    const std::uint8_t attr = attr_;
     while (!text.empty()) {
         const auto run = std::min<std::size_t>(text.size(), static_cast<std::size_t>(width - cursorX_ + 1));
-        Cell* cell = &screen_.At(x1_ + cursorX_ - 1, y1_ + cursorY_ - 1);
-        const char* from = text.data();
-        for (std::size_t i = 0; i < run; ++i) cell[i] = {static_cast<std::uint8_t>(from[i]), attr};
+        const int x = x1_ + cursorX_ - 1, y = y1_ + cursorY_ - 1;
+        std::copy_n(text.data(), run, screen_.CharsAt(x, y));
+        std::fill_n(screen_.AttrsAt(x, y), run, attr);
         text.remove_prefix(run);
         cursorX_ += static_cast<int>(run);
         rowEnd_ = std::max(rowEnd_, cursorX_ - 1);

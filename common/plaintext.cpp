@@ -30,14 +30,8 @@ void PlainTextDisplay::RowDone(const Screen& screen, int y, int x1, int x2) {
     while (x2 >= x1 && screen.At(x2, y).ch == ' ') --x2;
     char* const start = buffer_.data() + used_;
     char* out = start;
-    for (int x = x1; x <= x2; ++x) {
-        const std::uint8_t ch = screen.At(x, y).ch;
-        if (ch >= 32 && ch < 127) {
-            *out++ = static_cast<char>(ch);  // the bulk of every row: its own UTF-8
-        } else {
-            out = PutCp437CharAsUtf8(ch, out);
-        }
-    }
+    const auto* chars = reinterpret_cast<const char*>(screen.CharsAt(x1, y));
+    out = PutCp437AsUtf8({chars, static_cast<std::size_t>(std::max(x2 - x1 + 1, 0))}, out);
     *out++ = '\n';
     used_ += static_cast<std::size_t>(out - start);
 }

@@ -24,10 +24,16 @@ void FillRect(Screen& screen, int x1, int y1, int x2, int y2, std::uint8_t ch, s
     x2 = std::min(x2, Screen::kWidth), y2 = std::min(y2, Screen::kHeight);
     if (x1 > x2 || y1 > y2) return;
     if (x1 == 1 && x2 == Screen::kWidth) {  // whole rows lie one after another
-        std::fill(&screen.At(1, y1), &screen.At(Screen::kWidth, y2) + 1, Cell{ch, attr});
+        const auto cells = static_cast<std::size_t>((y2 - y1 + 1) * Screen::kWidth);
+        std::fill_n(screen.CharsAt(1, y1), cells, ch);
+        std::fill_n(screen.AttrsAt(1, y1), cells, attr);
         return;
     }
-    for (int y = y1; y <= y2; ++y) std::fill(&screen.At(x1, y), &screen.At(x2, y) + 1, Cell{ch, attr});
+    const auto width = static_cast<std::size_t>(x2 - x1 + 1);
+    for (int y = y1; y <= y2; ++y) {
+        std::fill_n(screen.CharsAt(x1, y), width, ch);
+        std::fill_n(screen.AttrsAt(x1, y), width, attr);
+    }
 }
 
 void WriteAt(Screen& screen, int x, int y, std::string_view text, std::uint8_t attr) {

@@ -27,6 +27,27 @@ struct Cell {
     friend bool operator==(Cell, Cell) = default;
 };
 
+// A cell of the screen, which keeps its characters and its attributes in two arrays of their
+// own, so that a text is one copy and one fill, and a row reads straight from its characters:
+// read as a Cell, written as one or a field at a time.
+class CellRef {
+public:
+    CellRef(std::uint8_t* c, std::uint8_t* a) : ch(*c), attr(*a) {}
+    CellRef(const CellRef&) = default;
+    CellRef& operator=(Cell cell) {
+        ch = cell.ch;
+        attr = cell.attr;
+        return *this;
+    }
+    CellRef& operator=(const CellRef& other) { return *this = Cell(other); }
+    operator Cell() const { return {ch, attr}; }
+    friend bool operator==(const CellRef& a, const CellRef& b) { return Cell(a) == Cell(b); }
+    friend bool operator==(const CellRef& a, Cell b) { return Cell(a) == b; }
+
+    std::uint8_t& ch;
+    std::uint8_t& attr;
+};
+
 enum class CursorShape : std::uint8_t { underline, halfBlock };
 
 class Screen {
@@ -38,8 +59,13 @@ public:
     static constexpr bool Contains(int x, int y) {
         return x >= 1 && x <= kWidth && y >= 1 && y <= kHeight;
     }
-    Cell& At(int x, int y) { return cells_[(y - 1) * kWidth + (x - 1)]; }
-    const Cell& At(int x, int y) const { return cells_[(y - 1) * kWidth + (x - 1)]; }
+    CellRef At(int x, int y) { return {&chars_[Index(x, y)], &attrs_[Index(x, y)]}; }
+    Cell At(int x, int y) const { return {chars_[Index(x, y)], attrs_[Index(x, y)]}; }
+    // The characters and the attributes from column x of row y on, for a run along the row (or,
+    // from column 1, along whole rows, which lie one after another).
+    std::uint8_t* CharsAt(int x, int y) { return &chars_[Index(x, y)]; }
+    const std::uint8_t* CharsAt(int x, int y) const { return &chars_[Index(x, y)]; }
+    std::uint8_t* AttrsAt(int x, int y) { return &attrs_[Index(x, y)]; }
 
     int CursorX() const { return cursorX_; }
     int CursorY() const { return cursorY_; }
@@ -61,12 +87,19 @@ public:
     bool HasShortRow() const { return hasShortRow_; }
     void UseShortRow(bool use) { hasShortRow_ = use; }
     // The cell a terminal of `rows` rows shows at x,y.
-    const Cell& Shown(int x, int y, int rows) const {
+    Cell Shown(int x, int y, int rows) const {
         return hasShortRow_ && rows == kShortHeight && y == kShortHeight ? ShortRowAt(x) : At(x, y);
     }
 
 private:
-    std::array<Cell, kWidth * kHeight> cells_{};
+    static constexpr std::size_t Index(int x, int y) { return static_cast<std::size_t>((y - 1) * kWidth + (x - 1)); }
+    std::array<std::uint8_t, kWidth * kHeight> chars_ = Filled(Cell{}.ch);
+    std::array<std::uint8_t, kWidth * kHeight> attrs_ = Filled(Cell{}.attr);
+    static constexpr std::array<std::uint8_t, kWidth * kHeight> Filled(std::uint8_t byte) {
+        std::array<std::uint8_t, kWidth * kHeight> bytes{};
+        bytes.fill(byte);
+        return bytes;
+    }
     std::array<Cell, kWidth> shortRow_{};
     bool hasShortRow_ = false;
     int cursorX_ = 1;
