@@ -167,9 +167,9 @@ TEST_F(NvmaintHost, StopAndHangUpFinishThePassFirst) {
         {"the terminal closed at the pause", 1, true, hangUp, plain, 129},
         {"the terminal closed at the pause under nohup", 1, true, hangUp, nohup, 0},
         {"Ctrl-\\ (SIGQUIT) at the pause", 1, true, quitKey, plain, 131},
-        {"SIGTERM mid-run", 2000, false, term, plain, 143},
-        {"SIGHUP mid-run", 2000, false, hup, plain, 129},
-        {"the terminal closed mid-run", 2000, false, hangUp, plain, 129},
+        {"SIGTERM mid-run", 4000, false, term, plain, 143},
+        {"SIGHUP mid-run", 4000, false, hup, plain, 129},
+        {"the terminal closed mid-run", 4000, false, hangUp, plain, 129},
     };
     for (const auto& c : cases) {
         LaySample(c.copies);
@@ -199,7 +199,7 @@ TEST_F(NvmaintHost, StopAndHangUpFinishThePassFirst) {
 // Killed at any moment, every record is still wholly old or wholly new: each is written with one
 // system call, which a killed process cannot leave half done.
 TEST_F(NvmaintHost, KilledMidRunLeavesNoRecordTorn) {
-    constexpr std::size_t kCount = 100000;
+    constexpr std::size_t kCount = 300000;  // about a second of run, so that the kill falls inside it
     LaySample(1);
     const std::string old = original_.substr(0, kRecord), serviced = night_.substr(0, kRecord);
     std::string all;
