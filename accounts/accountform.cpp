@@ -42,15 +42,6 @@ constexpr AccountField kAccountFields[] = {
      "The turns taken today: each nightly run sets them back to 0"},
 };
 
-constexpr KeyBinding kKeyTable[] = {
-    {kKeyF10, FormAction::finish},
-    {kKeyTab, FormAction::next},
-    {kKeyShiftTab, FormAction::previous},
-    {kKeyEsc, FormAction::escape},
-    {kKeyPgUp, FormAction::none},
-    {kKeyPgDn, FormAction::none},
-};
-
 constexpr const char* kLargestAmount = "999999999999.99";  // twelve whole cells
 
 Real6 Number(const char* text) { return Real6FromText(text).value; }
@@ -105,7 +96,7 @@ AccountForm BuildAccountForm(Screen& screen, std::int64_t number, const AccountR
     return form;
 }
 
-FormAction RunAccountForm(Console& console, AccountForm& form) { return RunForm(console, kKeyTable, form.items); }
+FormAction RunAccountForm(Console& console, AccountForm& form) { return RunForm(console, kFormKeys, form.items); }
 
 AccountRecord EditedRecord(const AccountRecord& loaded, AccountForm& form) {
     AccountRecord edited = loaded;

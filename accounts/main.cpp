@@ -29,20 +29,14 @@ constexpr nv::ProgramInfo kInfo{
             "128 + the signal after SIGTERM, SIGHUP or SIGQUIT. See nvaccounts(1).\n",
 };
 
-constexpr int kNoTerminalStatus = 1;
 constexpr int kCannotReadStatus = 2;
-
-[[noreturn]] void NeedTerminal() {
-    nv::NoteForSysop(nv::NoTerminalNotice(kInfo.name));
-    nv::EndProgram(kNoTerminalStatus);
-}
 
 }  // namespace
 
 int main(int argc, char** argv) {
     nv::PrepareStandardStreams();
     nv::ReadProgramArguments(argc, argv, kInfo);
-    if (!nv::TerminalUsable()) NeedTerminal();
+    if (!nv::TerminalUsable()) nv::EndWithoutTerminal(kInfo.name);
     const std::string path = nv::FindDosName(nv::kAccountFileName, kInfo.name);
     nv::AccountStore store;
     if (std::string why; !store.Open(path, why)) {
@@ -51,7 +45,7 @@ int main(int argc, char** argv) {
         nv::EndProgram(kCannotReadStatus);
     }
     nv::ConsoleIo io = nv::OpenConsoleIo({.requireFullSize = true, .mouse = true});
-    if (!io.onTerminal) NeedTerminal();
+    if (!io.onTerminal) nv::EndWithoutTerminal(kInfo.name);
     nv::Screen screen;
     nv::Console console(screen, *io.keys, *io.display);
     nv::RunAccountsProgram(console, store);

@@ -1,7 +1,7 @@
 #include "common/shownname.h"
 
-#include <cstdint>
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 
 namespace nv {

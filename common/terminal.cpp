@@ -647,13 +647,16 @@ std::optional<TerminalProblem> FindTerminalProblem() {
 
 bool TerminalUsable() { return !FindTerminalProblem(); }
 
-std::string NoTerminalNotice(std::string_view program) {
+void EndWithoutTerminal(std::string_view program) {
     const auto problem = FindTerminalProblem();
     std::string line = std::string(program) + ": this is a full-screen program; ";
     if (problem && problem->typeAtFault) {
-        return line + problem->why + ". Set TERM to the type of your terminal, for example TERM=xterm-256color.";
+        line += problem->why + ". Set TERM to the type of your terminal, for example TERM=xterm-256color.";
+    } else {
+        line += "run it on a terminal.";
     }
-    return line + "run it on a terminal.";
+    NoteForSysop(line);
+    EndProgram(kStatusNoTerminal);
 }
 
 std::vector<Key> DecodeKeyBytes(const char* type, std::span<const KeyBytes> pieces) {

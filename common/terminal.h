@@ -41,9 +41,12 @@ struct TerminalProblem {
 std::optional<TerminalProblem> FindTerminalProblem();
 bool TerminalUsable();
 
-// The line a full-screen program leaves on standard error where it cannot run: naming TERM and
-// what to set when the type is at fault.
-std::string NoTerminalNotice(std::string_view program);
+// The status of a full-screen program that found no terminal to run on.
+inline constexpr int kStatusNoTerminal = 1;
+
+// Ends a full-screen program that cannot run here, with one line on standard error that names
+// TERM and what to set when the type is at fault, and kStatusNoTerminal. Touches no file.
+[[noreturn]] void EndWithoutTerminal(std::string_view program);
 
 // Bytes as a terminal sends them, after a pause (a slow link splits a sequence so).
 struct KeyBytes {

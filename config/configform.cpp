@@ -15,16 +15,6 @@ namespace {
 
 constexpr int kPathVisible = 20, kPathCapacity = 70, kNameWidth = 25, kCheckBoxWidth = 30;
 
-constexpr KeyBinding kKeyTable[] = {
-    {kKeyF10, FormAction::finish},
-    {kKeyTab, FormAction::next},
-    {kKeyShiftTab, FormAction::previous},
-    {kKeyEsc, FormAction::escape},
-    // Keys of the account list, of no use on this form: taken by nothing, as they always were.
-    {kKeyPgUp, FormAction::none},
-    {kKeyPgDn, FormAction::none},
-};
-
 std::int32_t WholeNumberOf(std::string_view text) {
     std::int32_t value = 0;
     std::from_chars(text.data(), text.data() + text.size(), value);
@@ -95,7 +85,7 @@ ConfigForm BuildConfigForm(const ConfigRecord& record) {
 }
 
 FormAction RunConfigForm(Console& console, ConfigForm& form) {
-    return RunForm(console, kKeyTable, form.items);
+    return RunForm(console, kFormKeys, form.items);
 }
 
 ConfigValues ReadConfigValues(ConfigForm& form) {

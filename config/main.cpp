@@ -1,9 +1,7 @@
 // nvconfig: the editor of "CONFIG.NRV" in the current directory.
-#include <cstdio>
-
 #include "common/console.h"
-#include "common/programend.h"
 #include "common/dosname.h"
+#include "common/programend.h"
 #include "common/programinfo.h"
 #include "common/startup.h"
 #include "common/terminal.h"
@@ -27,25 +25,19 @@ constexpr nv::ProgramInfo kInfo{
             "SIGTERM, SIGHUP or SIGQUIT. See nvconfig(1).\n",
 };
 
-constexpr int kNoTerminalStatus = 1;
-
-[[noreturn]] void NeedTerminal() {
-    nv::NoteForSysop(nv::NoTerminalNotice(kInfo.name));
-    nv::EndProgram(kNoTerminalStatus);
-}
 
 }  // namespace
 
 int main(int argc, char** argv) {
     nv::PrepareStandardStreams();
     nv::ReadProgramArguments(argc, argv, kInfo);
-    if (!nv::TerminalUsable()) NeedTerminal();
+    if (!nv::TerminalUsable()) nv::EndWithoutTerminal(kInfo.name);
     // A save goes back to the name the file was found under.
     const std::string path = nv::FindDosName(nv::kConfigFileName, kInfo.name);
     // Before anything is shown: a damaged file ends the program on a plain terminal.
     nv::ConfigRecord record = nv::LoadConfig(path);
     nv::ConsoleIo io = nv::OpenConsoleIo({.requireFullSize = true, .mouse = true});
-    if (!io.onTerminal) NeedTerminal();
+    if (!io.onTerminal) nv::EndWithoutTerminal(kInfo.name);
     nv::Screen screen;
     nv::Console console(screen, *io.keys, *io.display);
     nv::RunConfigProgram(console, record, path);

@@ -14,6 +14,17 @@ struct KeyBinding {
     FormAction action;
 };
 
+// The keys every form of ours answers alike: F10 finishes, Tab and Shift+Tab move, Esc escapes;
+// PgUp and PgDn, which the account list takes, are taken by nothing here.
+inline constexpr KeyBinding kFormKeys[] = {
+    {kKeyF10, FormAction::finish},
+    {kKeyTab, FormAction::next},
+    {kKeyShiftTab, FormAction::previous},
+    {kKeyEsc, FormAction::escape},
+    {kKeyPgUp, FormAction::none},
+    {kKeyPgDn, FormAction::none},
+};
+
 // Runs the items (focus on the first) until a key of the table answers finish or escape, and
 // returns that answer. Finish is given only when the focused item lets go; escape at once.
 // When no key can come any more the form ends as with escape.

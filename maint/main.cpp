@@ -1,7 +1,7 @@
 // nvmaint: the nightly maintenance run over "USER.NRV" in the current directory.
 #include "common/console.h"
-#include "common/programend.h"
 #include "common/dosname.h"
+#include "common/programend.h"
 #include "common/programinfo.h"
 #include "common/startup.h"
 #include "common/terminal.h"

@@ -7,10 +7,10 @@
 #include <string>
 
 #include "common/ioerror.h"
+#include "common/programend.h"
 #include "common/real6.h"
 #include "common/runtimeerror.h"
 #include "common/signals.h"
-#include "common/programend.h"
 #include "maint/accountfile.h"
 
 namespace nv {
