@@ -231,6 +231,21 @@ TEST_F(AccountsTest, ANightRunWhileAFormIsOpenIsNeverUndone) {
     EXPECT_EQ(Bytes(), night);
 }
 
+// The end signals on an open form: the terminal given back, 128 + the signal, nothing written.
+TEST_F(AccountsTest, EndSignalsOnAFormWriteNothing) {
+    Lay(kThree);
+    for (const int signal : {SIGTERM, SIGHUP, SIGQUIT}) {
+        PtySession s({NV_NVACCOUNTS}, scratch_.Path().string());
+        ASSERT_TRUE(s.WaitForText("Norvane Accounts"));
+        s.Send("\r\x1b" "b77");
+        ASSERT_TRUE(s.WaitForText("77"));
+        ::kill(s.Pid(), signal);
+        EXPECT_EQ(s.WaitExit(), 128 + signal) << signal;
+        EXPECT_TRUE(SameModes(s.ModesAtStart(), s.ModesNow())) << signal;
+        EXPECT_EQ(Bytes(), kThree) << signal;
+    }
+}
+
 // Without a terminal, or without a file to edit: one line on standard error, nothing touched.
 TEST_F(AccountsTest, WithoutATerminalOrAFileItSaysSo) {
     Lay(kThree);
