@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
 
 #include "common/runtimeerror.h"
 
@@ -29,12 +30,11 @@ constexpr Word WordOf(Real6 x) {
     return w;
 }
 
-constexpr Real6 Real6Of(Word w) {
-    Real6 r{};
-    for (auto& b : r.bytes) {
-        b = static_cast<std::uint8_t>(w);
-        w >>= 8;
-    }
+static_assert(std::endian::native == std::endian::little, "a word's low six bytes are stored as they lie");
+
+Real6 Real6Of(Word w) {
+    Real6 r;
+    std::memcpy(r.bytes.data(), &w, r.bytes.size());
     return r;
 }
 
