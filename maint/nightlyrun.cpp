@@ -10,6 +10,7 @@
 #include "common/programend.h"
 #include "common/real6.h"
 #include "common/runtimeerror.h"
+#include "common/shownname.h"
 #include "common/signals.h"
 #include "maint/accountfile.h"
 
@@ -107,7 +108,7 @@ void SayNothingDone(const AccountFile& file, AccountFileOpening opening, const s
             why = where + " holds less than one whole record (" + std::to_string(file.Size()) + " bytes)";
             break;
     }
-    NoteForSysop("nvmaint: " + why + "; nothing done.");
+    NoteForSysop("nvmaint: " + ShownName(why) + "; nothing done.");  // a folder's name may hold anything
 }
 
 // Records that could not be read, told as runs of neighbours with the same reason rather than
