@@ -18,9 +18,10 @@ constexpr nv::ProgramInfo kInfo{
     .name = "nvaccounts",
     .version = "1.0",
     .help = "Usage: nvaccounts [-h | --help | --version]\n"
-            "The account editor of USER.NRV in the current directory; it needs a terminal of at\n"
-            "least 80 x 24. The list shows every account: Up, Down, PgUp, PgDn, Home, End and a\n"
-            "click move, typed letters find a name, Enter opens the account's form, Esc leaves.\n"
+            "The account editor of USER.NRV in the current directory; it needs a terminal\n"
+            "of at least 80 x 24. The list shows every account: Up, Down, PgUp, PgDn, Home,\n"
+            "End and a click move, typed letters find a name, Enter opens the account's\n"
+            "form, Esc leaves.\n"
             "On the form Tab and Shift+Tab move, Alt with the highlighted letter jumps, F10\n"
             "saves that one record in place, Esc goes back without saving. A save never\n"
             "overwrites an account that changed since its form was opened.\n"

@@ -14,10 +14,10 @@ constexpr nv::ProgramInfo kInfo{
     .name = "nvconfig",
     .version = "3.01",
     .help = "Usage: nvconfig [-h | --help | --version]\n"
-            "The full-screen editor of CONFIG.NRV in the current directory; it needs a terminal\n"
-            "of at least 80 x 24. Enter leaves the banner. Tab and Shift+Tab move between the\n"
-            "settings, Alt with the highlighted letter jumps to one, Ins switches between\n"
-            "overwrite and insert. F10 saves, Esc leaves without saving.\n"
+            "The full-screen editor of CONFIG.NRV in the current directory; it needs a\n"
+            "terminal of at least 80 x 24. Enter leaves the banner. Tab and Shift+Tab move\n"
+            "between the settings, Alt with the highlighted letter jumps to one, Ins switches\n"
+            "between overwrite and insert. F10 saves, Esc leaves without saving.\n"
             "Exit status: 0 when done, with or without a save; 1 without a terminal; 2 for an\n"
             "unknown argument; NNN after \"Runtime error NNN\" (100 a damaged file, 5 a\n"
             "read-only one, 150 a read-only file system, 101 a full disk); 255 after Ctrl-C\n"

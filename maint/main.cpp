@@ -14,8 +14,8 @@ constexpr nv::ProgramInfo kInfo{
     .version = "2.10",
     .help = "Usage: nvmaint [-n | --dry-run] | -h | --help | --version\n"
             "The nightly maintenance run over USER.NRV in the current directory: pays each\n"
-            "serviced account one night's interest, takes the 4 % safe-deposit charge and sets\n"
-            "the daily turns back to 0, writing each record back in place.\n"
+            "serviced account one night's interest, takes the 4 % safe-deposit charge and\n"
+            "sets the daily turns back to 0, writing each record back in place.\n"
             "  -n, --dry-run  the same pass and report, on a copy: nothing is written\n"
             "On a terminal a key pressed during the run pauses after each account (Enter goes\n"
             "on); without one the report is written as plain lines and nothing waits.\n"
