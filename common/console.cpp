@@ -1,6 +1,7 @@
 #include "common/console.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "common/signals.h"
 
@@ -98,7 +99,7 @@ void Console::Put(std::string_view text) {
     while (!text.empty()) {
         const auto run = std::min<std::size_t>(text.size(), static_cast<std::size_t>(width - cursorX_ + 1));
         const int x = x1_ + cursorX_ - 1, y = y1_ + cursorY_ - 1;
-        std::copy_n(text.data(), run, screen_.CharsAt(x, y));
+        std::memcpy(screen_.CharsAt(x, y), text.data(), run);
         std::fill_n(screen_.AttrsAt(x, y), run, attr);
         text.remove_prefix(run);
         cursorX_ += static_cast<int>(run);
