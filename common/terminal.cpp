@@ -106,7 +106,7 @@ private:
 // ---- Keys -----------------------------------------------------------------------------------
 
 // ncurses' key codes to ours, for the keys a terminal's description names. Keys with no use here
-// (F1, PgUp...) have none and are ignored.
+// (F1, F5...) have none and are ignored.
 constexpr struct {
     int ncurses;
     int key;
