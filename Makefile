@@ -58,7 +58,7 @@ fuzz: deps
 	    [ $$status -eq 0 ] || { echo "$$t failed: see $$log"; exit 1; }; \
 	done
 
-# The three programs and their manual pages under $(PREFIX)/bin and $(PREFIX)/share/man/man1.
+# The four programs and their manual pages under $(PREFIX)/bin and $(PREFIX)/share/man/man1.
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
