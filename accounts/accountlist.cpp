@@ -39,9 +39,7 @@ void Put(Screen& screen, const Column& column, int y, std::string_view text, std
     WriteAt(screen, column.x + pad, y, shown, attr);
 }
 
-bool NameDamaged(const AccountRecord& r) {
-    return r.bytes[account_field::kAccountName.offset] > account_field::kAccountName.size - 1;
-}
+bool NameDamaged(const AccountRecord& r) { return ShortStringOverflows(r.bytes, account_field::kAccountName); }
 
 void DrawAccount(Screen& screen, int y, std::int64_t number, const AccountRecord& r, std::uint8_t attr) {
     using namespace account_field;

@@ -115,15 +115,6 @@ const std::array<Utf8Glyph, 256> kUtf8 = MakeUtf8Glyphs();
 
 }  // namespace
 
-char* PutCp437CharAsUtf8(std::uint8_t byte, char* out) {
-    if (IsPrintableAscii(static_cast<char>(byte))) {
-        *out = static_cast<char>(byte);
-        return out + 1;
-    }
-    const Utf8Glyph& glyph = kUtf8[byte];
-    return std::copy_n(glyph.bytes.data(), glyph.length, out);
-}
-
 // Runs of printable ASCII, the bulk of every text and their own UTF-8, copied as they are; the
 // other bytes through the table.
 char* PutCp437AsUtf8(std::string_view cp437, char* out) {
@@ -132,7 +123,8 @@ char* PutCp437AsUtf8(std::string_view cp437, char* out) {
         const auto other = std::find_if_not(at, cp437.end(), IsPrintableAscii);
         out = std::copy(at, other, out);
         if (other == cp437.end()) break;
-        out = PutCp437CharAsUtf8(static_cast<std::uint8_t>(*other), out);
+        const Utf8Glyph& glyph = kUtf8[static_cast<std::uint8_t>(*other)];
+        out = std::copy_n(glyph.bytes.data(), glyph.length, out);
         at = other + 1;
     }
     return out;

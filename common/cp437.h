@@ -17,8 +17,6 @@ int Cp437FromUnicode(char32_t c);
 // The glyphs of the text in UTF-8: from `out`, which has room for three bytes a character (the
 // end of what was written comes back), or as a string of their own.
 char* PutCp437AsUtf8(std::string_view cp437, char* out);
-// One byte's glyph in UTF-8, at most three bytes from `out`; the end of what was written.
-char* PutCp437CharAsUtf8(std::uint8_t byte, char* out);
 std::string Cp437ToUtf8(std::string_view cp437);
 void AppendUtf8(std::string& out, char32_t c);
 

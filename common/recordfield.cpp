@@ -31,6 +31,10 @@ std::string_view GetShortString(std::span<const std::uint8_t> record, FieldSpan 
     return ReadShortString(record.subspan(field.offset, field.size));
 }
 
+bool ShortStringOverflows(std::span<const std::uint8_t> record, FieldSpan field) {
+    return record[field.offset] > field.size - 1;
+}
+
 void SetShortString(std::span<std::uint8_t> record, FieldSpan field, std::string_view text) {
     WriteShortString(record.subspan(field.offset, field.size), text);
 }

@@ -27,5 +27,7 @@ void SetWord(std::span<std::uint8_t> record, FieldSpan field, std::uint16_t valu
 // A length-prefixed string taking the whole field (see shortstring.h), seen in the record.
 std::string_view GetShortString(std::span<const std::uint8_t> record, FieldSpan field);
 void SetShortString(std::span<std::uint8_t> record, FieldSpan field, std::string_view text);
+// The string's length byte is more than its field holds (GetShortString then gives the field).
+bool ShortStringOverflows(std::span<const std::uint8_t> record, FieldSpan field);
 
 }  // namespace nv

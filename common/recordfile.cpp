@@ -24,6 +24,16 @@ int OpenWith(const std::string& path, int mode) {
 
 }  // namespace
 
+const char* EntryKindOf(unsigned mode) {
+    if (S_ISREG(mode)) return nullptr;
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISFIFO(mode)) return "a FIFO";
+    if (S_ISSOCK(mode)) return "a socket";
+    if (S_ISCHR(mode)) return "a character device";
+    if (S_ISBLK(mode)) return "a block device";
+    return "not a file";
+}
+
 int RecordFile::OpenExisting(const std::string& path) {
     Close();
     // Not blocking: a FIFO is refused below rather than waited on.

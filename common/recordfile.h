@@ -13,6 +13,10 @@ namespace nv {
 // a data file is read-only to the programs whoever runs them, root included.
 inline bool ReadOnlyByMode(unsigned mode) { return (mode & 0222) == 0; }
 
+// What an entry that is no file is, as a sentence names it: "a folder", "a FIFO"...; nothing for
+// a file.
+const char* EntryKindOf(unsigned mode);
+
 enum class LockKind { shared, exclusive };
 
 class RecordFile {

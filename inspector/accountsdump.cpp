@@ -23,7 +23,8 @@ constexpr DumpColumn kColumns[] = {
     {"Turns", "dailyTurns", 5, true},
 };
 
-void PrintAccount(DumpPrinter& printer, std::int64_t index, const AccountRecord& r) {
+// Prints the account's row; true when its name is damaged.
+bool PrintAccount(DumpPrinter& printer, std::int64_t index, const AccountRecord& r) {
     using namespace account_field;
     const DumpValue values[] = {
         DumpValue::Number(index),
@@ -36,6 +37,7 @@ void PrintAccount(DumpPrinter& printer, std::int64_t index, const AccountRecord&
     };
     const std::string damage = StringDamage(r.bytes, kAccountName);
     printer.Row(values, damage.empty() ? damage : "name " + damage, "record " + std::to_string(index));
+    return !damage.empty();
 }
 
 std::string TrailNote(std::int64_t bytes) {
@@ -58,8 +60,7 @@ int DumpAccounts(const std::string& path, DumpForm form, std::ostream& out, std:
         if (input.IsStream()) out.flush();
         got = input.Read(record.bytes, err);
         if (got != static_cast<std::int64_t>(AccountRecord::kSize)) break;
-        damaged |= !StringDamage(record.bytes, account_field::kAccountName).empty();
-        PrintAccount(printer, index, record);
+        damaged |= PrintAccount(printer, index, record);
     }
     if (got < 0) return kUnreadable;
     printer.End(DumpTrailer{"incompleteBytes", got, TrailNote(got)});

@@ -8,6 +8,7 @@
 #include <ostream>
 
 #include "common/ioerror.h"
+#include "common/recordfile.h"
 #include "common/shownname.h"
 
 namespace nv {
@@ -16,12 +17,16 @@ namespace {
 
 // Why an entry is neither a file nor a stream; empty when it is one of them.
 std::string NotReadable(mode_t mode) {
-    if (S_ISDIR(mode)) return "it is a folder";
-    if (S_ISBLK(mode)) return "it is a block device, neither a file nor a stream";
-    return {};
+    if (!S_ISDIR(mode) && !S_ISBLK(mode)) return {};
+    return std::string("it is ") + EntryKindOf(mode) + (S_ISBLK(mode) ? ", neither a file nor a stream" : "");
 }
 
 }  // namespace
+
+bool DumpInput::CannotRead(std::ostream& err, std::string_view why) const {
+    err << "nvdump: cannot read " << shownPath_ << ": " << why << "\n";
+    return false;
+}
 
 DumpInput::~DumpInput() {
     if (ownFd_) ::close(fd_);
@@ -35,21 +40,12 @@ bool DumpInput::Open(const std::string& path, std::ostream& err) {
         do {
             fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
         } while (fd_ < 0 && errno == EINTR);
-        if (fd_ < 0) {
-            err << "nvdump: cannot read " << shownPath_ << ": " << ErrnoText(errno) << "\n";
-            return false;
-        }
+        if (fd_ < 0) return CannotRead(err, ErrnoText(errno));
         ownFd_ = true;
     }
     struct stat st;
-    if (::fstat(fd_, &st) != 0) {
-        err << "nvdump: cannot read " << shownPath_ << ": " << ErrnoText(errno) << "\n";
-        return false;
-    }
-    if (const std::string why = NotReadable(st.st_mode); !why.empty()) {
-        err << "nvdump: cannot read " << shownPath_ << ": " << why << "\n";
-        return false;
-    }
+    if (::fstat(fd_, &st) != 0) return CannotRead(err, ErrnoText(errno));
+    if (const std::string why = NotReadable(st.st_mode); !why.empty()) return CannotRead(err, why);
     stream_ = !S_ISREG(st.st_mode);
     return true;
 }
@@ -60,7 +56,7 @@ std::int64_t DumpInput::Read(std::span<std::uint8_t> bytes, std::ostream& err) {
         const ssize_t n = ::read(fd_, bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
-            err << "nvdump: cannot read " << shownPath_ << ": " << ErrnoText(errno) << "\n";
+            CannotRead(err, ErrnoText(errno));
             return -1;
         }
         if (n == 0) break;

@@ -7,6 +7,7 @@
 #include <iosfwd>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace nv {
 
@@ -28,6 +29,8 @@ public:
     bool IsStream() const { return stream_; }
 
 private:
+    // The one line that says why the input cannot be read; false.
+    bool CannotRead(std::ostream& err, std::string_view why) const;
     int fd_ = -1;
     bool ownFd_ = false;
     bool stream_ = false;

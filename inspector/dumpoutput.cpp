@@ -7,9 +7,9 @@
 namespace nv {
 
 std::string StringDamage(std::span<const std::uint8_t> record, FieldSpan field) {
+    if (!ShortStringOverflows(record, field)) return {};
     const unsigned length = record[field.offset];
     const std::size_t capacity = field.size - 1;
-    if (length <= capacity) return {};
     return "length " + std::to_string(length) + " is more than " + std::to_string(capacity) + "; its " +
            std::to_string(capacity) + " characters are shown";
 }

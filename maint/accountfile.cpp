@@ -76,15 +76,6 @@ AccountFileOpening AccountFile::OpenCopy(const std::string& path) {
     return AccountFileOpening::opened;
 }
 
-const char* AccountFile::EntryKind() const {
-    if (S_ISDIR(entryMode_)) return "a folder";
-    if (S_ISFIFO(entryMode_)) return "a FIFO";
-    if (S_ISSOCK(entryMode_)) return "a socket";
-    if (S_ISCHR(entryMode_)) return "a character device";
-    if (S_ISBLK(entryMode_)) return "a block device";
-    return "not a file";
-}
-
 int AccountFile::ReadRecord(std::int64_t n, AccountRecord& record) const {
     if (n < 0 || n >= RecordCount()) return kErrorDiskRead;
     if (isCopy_) {

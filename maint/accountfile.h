@@ -32,7 +32,7 @@ public:
     // The operating system's error of an opening that failed.
     int OpenErrno() const { return openErrno_; }
     // What the entry is when it is no file: "a FIFO", "a folder"...
-    const char* EntryKind() const;
+    const char* EntryKind() const { return EntryKindOf(entryMode_); }
     // The file's size in bytes as opened.
     std::int64_t Size() const { return size_; }
     // Whole records, taken once at opening. Kept wide: a file past 32,767 records is serviced

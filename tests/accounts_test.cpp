@@ -2,10 +2,9 @@
 // an account's form and what a save writes; the store's refusals; and one run on a terminal
 // with a nightly run in the middle of an edit.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
-
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -132,7 +131,7 @@ TEST_F(AccountsTest, TypedLettersFindANameInAnyCase) {
         const int beepsBefore = display.beeps;
         for (const char ch : c.typed) {
             list.Draw(screen);
-            list.HandleKey(console, {ch == '\b' ? kKeyBackspace : static_cast<unsigned char>(ch)});
+            list.HandleKey(console, {ch == '\b' ? static_cast<int>(kKeyBackspace) : static_cast<unsigned char>(ch)});
         }
         list.Draw(screen);
         EXPECT_EQ(list.Focus(), c.focus) << c.typed;
