@@ -24,13 +24,15 @@ constexpr u64 kWorkCarry = u64{1} << 48;    // W outgrew its 48 bits
 // lowest: one register instead of six bytes to shuffle.
 using Word = u64;
 
-constexpr Word WordOf(Real6 x) {
-    Word w = 0;
-    for (int i = 5; i >= 0; --i) w = (w << 8) | x.bytes[i];
-    return w;
-}
-
+// The six bytes as three little-endian halves: a form the compiler moves in one register.
+using Halves = std::array<std::uint16_t, 3>;
+static_assert(sizeof(Halves) == sizeof(Real6));
 static_assert(std::endian::native == std::endian::little, "a word's low six bytes are stored as they lie");
+
+constexpr Word WordOf(Real6 x) {
+    const auto halves = std::bit_cast<Halves>(x);
+    return Word{halves[0]} | Word{halves[1]} << 16 | Word{halves[2]} << 32;
+}
 
 Real6 Real6Of(Word w) {
     Real6 r;

@@ -14,7 +14,7 @@
 
 namespace nv {
 
-struct Real6 {
+struct alignas(2) Real6 {
     std::array<std::uint8_t, 6> bytes;
 };
 
