@@ -109,27 +109,15 @@ std::array<Utf8Glyph, 256> MakeUtf8Glyphs() {
     return table;
 }
 
-// Printable ASCII, 32..126, is 0..94 counted from the blank.
-constexpr std::uint8_t kPrintableSpan = 127 - 32;
-std::uint8_t FromBlank(char c) { return static_cast<std::uint8_t>(c - ' '); }
-bool IsPrintableAscii(char c) { return FromBlank(c) < kPrintableSpan; }
-
-// As the highest byte counted from the blank: a loop without an early way out, which the
-// compiler runs over many bytes in one step.
-bool AllPrintableAscii(std::string_view text) {
-    std::uint8_t highest = 0;
-    for (const char c : text) highest = std::max(highest, FromBlank(c));
-    return highest < kPrintableSpan;
-}
+bool IsPrintableAscii(char c) { return c >= 32 && c < 127; }
 
 const std::array<Utf8Glyph, 256> kUtf8 = MakeUtf8Glyphs();
 
 }  // namespace
 
-// Printable ASCII, the bulk of every text and its own UTF-8, copied as it is: a text of nothing
-// else at once, runs of it between the other bytes, which go through the table.
+// Runs of printable ASCII, the bulk of every text and their own UTF-8, copied as they are; the
+// other bytes through the table.
 char* PutCp437AsUtf8(std::string_view cp437, char* out) {
-    if (AllPrintableAscii(cp437)) return std::copy(cp437.begin(), cp437.end(), out);
     auto at = cp437.begin();
     while (at != cp437.end()) {
         const auto other = std::find_if_not(at, cp437.end(), IsPrintableAscii);

@@ -1,7 +1,10 @@
 // Code page 437: the character set of the screen cells and of the names in the files.
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -13,6 +16,15 @@ char32_t Cp437Glyph(std::uint8_t byte);
 
 // The byte for a typed character, or -1 when code page 437 has none.
 int Cp437FromUnicode(char32_t c);
+
+// Every byte is printable ASCII (32..126), its own UTF-8. For a run of fixed length, such as a
+// screen row, which the compiler checks in a few wide steps.
+template <std::size_t N>
+bool AllPrintableAscii(std::span<const std::uint8_t, N> bytes) {
+    std::uint8_t highest = 0;  // counted from the blank: printable ASCII is 0..94
+    for (const std::uint8_t b : bytes) highest = std::max(highest, static_cast<std::uint8_t>(b - ' '));
+    return highest < 127 - ' ';
+}
 
 // The glyphs of the text in UTF-8: from `out`, which has room for three bytes a character (the
 // end of what was written comes back), or as a string of their own.

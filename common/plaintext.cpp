@@ -2,7 +2,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <string_view>
 
 #include "common/cp437.h"
 
@@ -23,15 +25,17 @@ void PlainTextDisplay::Flush() {
     used_ = 0;
 }
 
-// The row's glyphs in UTF-8, its trailing blanks left off, straight from the cells.
+// The row's glyphs in UTF-8, its trailing blanks left off, straight from the cells: copied as
+// they are when the whole row is printable ASCII, as a report's rows are.
 void PlainTextDisplay::RowDone(const Screen& screen, int y, int x1, int x2) {
     if (failed_) return;
     if (buffer_.size() - used_ < kLongestLine) Flush();
     while (x2 >= x1 && screen.At(x2, y).ch == ' ') --x2;
     char* const start = buffer_.data() + used_;
-    char* out = start;
-    const auto* chars = reinterpret_cast<const char*>(screen.CharsAt(x1, y));
-    out = PutCp437AsUtf8({chars, static_cast<std::size_t>(std::max(x2 - x1 + 1, 0))}, out);
+    const std::string_view chars(reinterpret_cast<const char*>(screen.CharsAt(x1, y)),
+                                 static_cast<std::size_t>(std::max(x2 - x1 + 1, 0)));
+    char* out = AllPrintableAscii(screen.CharsOfRow(y)) ? std::copy(chars.begin(), chars.end(), start)
+                                                        : PutCp437AsUtf8(chars, start);
     *out++ = '\n';
     used_ += static_cast<std::size_t>(out - start);
 }

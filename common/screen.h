@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -66,6 +67,9 @@ public:
     std::uint8_t* CharsAt(int x, int y) { return &chars_[Index(x, y)]; }
     const std::uint8_t* CharsAt(int x, int y) const { return &chars_[Index(x, y)]; }
     std::uint8_t* AttrsAt(int x, int y) { return &attrs_[Index(x, y)]; }
+    std::span<const std::uint8_t, kWidth> CharsOfRow(int y) const {
+        return std::span<const std::uint8_t, kWidth>(CharsAt(1, y), kWidth);
+    }
 
     int CursorX() const { return cursorX_; }
     int CursorY() const { return cursorY_; }
