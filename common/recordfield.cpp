@@ -1,20 +1,8 @@
 #include "common/recordfield.h"
 
-#include <cstring>
-
 #include "common/shortstring.h"
 
 namespace nv {
-
-Real6 GetReal6(std::span<const std::uint8_t> record, FieldSpan field) {
-    Real6 value;
-    std::memcpy(value.bytes.data(), record.subspan(field.offset, sizeof value).data(), sizeof value);
-    return value;
-}
-
-void SetReal6(std::span<std::uint8_t> record, FieldSpan field, Real6 value) {
-    std::memcpy(record.subspan(field.offset, sizeof value).data(), value.bytes.data(), sizeof value);
-}
 
 std::uint16_t GetWord(std::span<const std::uint8_t> record, FieldSpan field) {
     const auto bytes = record.subspan(field.offset, 2);

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string>
 #include <string_view>
@@ -17,8 +18,16 @@ struct FieldSpan {
     std::size_t size;
 };
 
-Real6 GetReal6(std::span<const std::uint8_t> record, FieldSpan field);
-void SetReal6(std::span<std::uint8_t> record, FieldSpan field, Real6 value);
+// In the header, so that a value goes from the record to an operation and back without being
+// passed around in pieces.
+inline Real6 GetReal6(std::span<const std::uint8_t> record, FieldSpan field) {
+    Real6 value;
+    std::memcpy(value.bytes.data(), record.subspan(field.offset, sizeof value).data(), sizeof value);
+    return value;
+}
+inline void SetReal6(std::span<std::uint8_t> record, FieldSpan field, Real6 value) {
+    std::memcpy(record.subspan(field.offset, sizeof value).data(), value.bytes.data(), sizeof value);
+}
 
 // Little-endian 16 bits.
 std::uint16_t GetWord(std::span<const std::uint8_t> record, FieldSpan field);
