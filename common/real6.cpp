@@ -271,40 +271,39 @@ constexpr Scaled ScaledOf(Word x) {
 // 1E39, then eleven decimals.
 constexpr int kDigitRoom = 40 + kMaxDecimals;
 
-// D1..D12, as many as were wanted and kept; every digit after them is a 0, so that a text form
-// reads them without a test.
+// D1..D12 as the characters '0'..'9', as many as were wanted and kept; every digit after them
+// is a '0', so that a text form copies them without a test.
 struct Digits {
-    std::array<std::uint8_t, kDigitRoom> digit;
+    std::array<char, kDigitRoom> digit;
     int exponent;  // X
 };
 
 // As many digits as are wanted, at most twelve: only these are ever looked at.
-constexpr Digits DigitsOf(Scaled s, int wanted) {
+constexpr void PutDigitsOf(Scaled s, int wanted, Digits& d) {
     constexpr u64 kFraction = (u64{1} << 44) - 1;
-    Digits d{};
+    d.digit.fill('0');
     d.exponent = s.exponent;
     u64 f = s.fixed;
     for (int i = 0; i < std::min(wanted, kDigitCount); ++i) {
-        d.digit[i] = static_cast<std::uint8_t>(f >> 44);
+        d.digit[i] = static_cast<char>('0' + (f >> 44));
         f = (f & kFraction) * 10;
     }
-    return d;
 }
 
 // Keeps the first `kept` digits, rounded on the next one, which becomes a 0; -1 keeps none (the
 // value shows as 0).
 constexpr void RoundDigits(Digits& d, int kept) {
     if (kept < 0) return;
-    const bool up = d.digit[kept] >= 5;
-    d.digit[kept] = 0;
+    const bool up = d.digit[kept] >= '5';
+    d.digit[kept] = '0';
     if (!up) return;
     int i = kept - 1;
-    while (i >= 0 && d.digit[i] == 9) d.digit[i--] = 0;
+    while (i >= 0 && d.digit[i] == '9') d.digit[i--] = '0';
     if (i >= 0) {
         ++d.digit[i];
         return;
     }
-    d.digit[0] = 1;  // carried out of D1: the single digit 1, one place up
+    d.digit[0] = '1';  // carried out of D1: the single digit 1, one place up
     ++d.exponent;
 }
 
@@ -314,13 +313,7 @@ struct TextWriter {
 
     constexpr void Put(char c) { *at++ = c; }
     constexpr void PutZeros(int n) { at = std::fill_n(at, n, '0'); }
-    // Digits from..from+n-1 of d, through a local pointer: a char stored through `at` itself
-    // might be `at`, for all the compiler knows, and it would be read again after every one.
-    constexpr void PutDigits(const Digits& d, int from, int n) {
-        char* out = at;
-        for (int i = 0; i < n; ++i) out[i] = static_cast<char>('0' + d.digit[from + i]);
-        at = out + n;
-    }
+    constexpr void PutDigits(const Digits& d, int from, int n) { at = std::copy_n(d.digit.data() + from, n, at); }
 };
 
 // The lengths of what PutFixed and PutExponent put.
@@ -353,6 +346,39 @@ constexpr void PutExponent(TextWriter& out, bool negative, const Digits& d, int 
     const int magnitude = d.exponent < 0 ? -d.exponent : d.exponent;
     out.Put(static_cast<char>('0' + magnitude / 10));
     out.Put(static_cast<char>('0' + magnitude % 10));
+}
+
+// A value's text form before its padding: its digits, rounded, and how they are put.
+struct TextForm {
+    Digits digits;
+    bool negative;
+    bool fixed;
+    int digitParameter;  // decimals of a fixed form, minus the significant digits of the other
+    int length;
+};
+
+constexpr void FormText(Word w, std::int16_t width, std::int16_t decimals, TextForm& form) {
+    int digitParameter = decimals >= 0 ? decimals : std::min(6 - width, -2);
+    digitParameter = std::clamp(digitParameter, -kMaxDecimals, kMaxDecimals);
+    form.negative = SignOf(w);
+    form.fixed = digitParameter >= 0;
+    form.digitParameter = digitParameter;
+    const Scaled scaled = ScaledOf(w);
+    const int kept = form.fixed ? std::clamp(scaled.exponent + 1 + digitParameter, -1, kMaxDecimals)
+                                : -digitParameter;
+    PutDigitsOf(scaled, kept + 1, form.digits);
+    RoundDigits(form.digits, kept);
+    form.length = form.fixed ? FixedLength(form.negative, form.digits, digitParameter) : ExponentLength(kept);
+}
+
+constexpr char* PutText(const TextForm& form, char* at) {
+    TextWriter out{at};
+    if (form.fixed) {
+        PutFixed(out, form.negative, form.digits, form.digitParameter);
+    } else {
+        PutExponent(out, form.negative, form.digits, -form.digitParameter);
+    }
+    return out.at;
 }
 
 // ---- Reading text -----------------------------------------------------------------------
@@ -544,26 +570,19 @@ double Real6AsDouble(Real6 x) {
 }
 
 std::string Real6ToText(Real6 x, std::int16_t width, std::int16_t decimals) {
-    const Word w = WordOf(x);
-    int digitParameter = decimals >= 0 ? decimals : std::min(6 - width, -2);
-    digitParameter = std::clamp(digitParameter, -kMaxDecimals, kMaxDecimals);
-
-    const bool fixed = digitParameter >= 0;
-    const Scaled scaled = ScaledOf(w);
-    const int kept = fixed ? std::clamp(scaled.exponent + 1 + digitParameter, -1, kMaxDecimals)
-                           : -digitParameter;
-    Digits d = DigitsOf(scaled, kept + 1);
-    RoundDigits(d, kept);
-    const int length = fixed ? FixedLength(SignOf(w), d, digitParameter) : ExponentLength(kept);
+    TextForm form;
+    FormText(WordOf(x), width, decimals, form);
     // Written in place behind the blanks, and never read back.
-    std::string text(static_cast<std::size_t>(std::max<int>(width, length)), ' ');
-    TextWriter out{text.data() + (text.size() - static_cast<std::size_t>(length))};
-    if (fixed) {
-        PutFixed(out, SignOf(w), d, digitParameter);
-    } else {
-        PutExponent(out, SignOf(w), d, kept);
-    }
+    std::string text(static_cast<std::size_t>(std::max<int>(width, form.length)), ' ');
+    PutText(form, text.data() + (text.size() - static_cast<std::size_t>(form.length)));
     return text;
+}
+
+char* Real6ToChars(Real6 x, std::int16_t width, std::int16_t decimals, char* out) {
+    TextForm form;
+    FormText(WordOf(x), width, decimals, form);
+    out = std::fill_n(out, std::max(width - form.length, 0), ' ');
+    return PutText(form, out);
 }
 
 Real6Parse Real6FromText(std::string_view text) { return ParseText(text); }

@@ -42,6 +42,9 @@ inline constexpr std::size_t kReal6TextMax = 52;
 // Fixed form for decimals >= 0, exponent form otherwise; padded with blanks in front to width,
 // never cut. At most kReal6TextMax characters before the padding.
 std::string Real6ToText(Real6 x, std::int16_t width, std::int16_t decimals);
+// The same text form put at `out`, which has room for max(width, kReal6TextMax) characters; the
+// end of what was put comes back. For a text built in place, such as a report's line.
+char* Real6ToChars(Real6 x, std::int16_t width, std::int16_t decimals, char* out);
 
 struct Real6Parse {
     Real6 value;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
-#include <initializer_list>
 #include <string>
 
 #include "common/ioerror.h"
@@ -23,27 +22,41 @@ constexpr Real6 kSafeChargeRate{{0x7C, 0x71, 0x3D, 0x0A, 0xD7, 0x23}};  // 0.04
 constexpr Real6 kZero{};
 constexpr int kVersionColumn = 60;
 
-std::string Amount(Real6 x) { return Real6ToText(x, 10, 2); }
-std::string Rate(Real6 x) { return Real6ToText(x, 7, 5); }
-
 void Say(Console& console, PcColour colour, std::string_view text) {
     console.SetForeColor(colour);
     console.Write(text);
 }
 
-// A line of the report in one colour, its parts joined on the stack and written at once: a
-// long run writes two lines a record fewer pieces to the console.
-void SayLine(Console& console, PcColour colour, std::initializer_list<std::string_view> parts) {
-    std::array<char, 2 * Screen::kWidth> line;
-    std::size_t length = 0;
-    for (const std::string_view part : parts) {
-        const std::size_t n = std::min(part.size(), line.size() - length);
-        std::copy_n(part.data(), n, line.data() + length);
-        length += n;
+// A line of the report in one colour, its parts put one after another on the stack, the numbers
+// in their text forms where they go, and written to the console at once.
+class ReportLine {
+public:
+    ReportLine() {}  // the characters are put before they are read: no clearing first
+    ReportLine& Text(std::string_view text) {
+        const std::size_t n = std::min(text.size(), chars_.size() - length_);
+        std::copy_n(text.data(), n, End());
+        length_ += n;
+        return *this;
     }
-    console.SetForeColor(colour);
-    console.WriteLine({line.data(), length});
-}
+    ReportLine& Amount(Real6 x) { return Number(x, 10, 2); }
+    ReportLine& Rate(Real6 x) { return Number(x, 7, 5); }
+    void Say(Console& console, PcColour colour) const {
+        console.SetForeColor(colour);
+        console.WriteLine({chars_.data(), length_});
+    }
+
+private:
+    ReportLine& Number(Real6 x, std::int16_t width, std::int16_t decimals) {
+        if (chars_.size() - length_ >= std::max<std::size_t>(static_cast<std::size_t>(width), kReal6TextMax)) {
+            length_ = static_cast<std::size_t>(Real6ToChars(x, width, decimals, End()) - chars_.data());
+        }
+        return *this;
+    }
+    char* End() { return chars_.data() + length_; }
+
+    std::array<char, 2 * Screen::kWidth> chars_;
+    std::size_t length_ = 0;
+};
 
 void DrawTitleRow(Console& console) {
     console.SetWindow(1, 1, Screen::kWidth, 1);
@@ -148,24 +161,24 @@ void ClearWholeScreen(Console& console) {
 
 void ServiceAccount(Console& console, AccountRecord& record) {
     using namespace account_field;
-    SayLine(console, kCyan, {"Account: ", AccountName(record)});
+    ReportLine().Text("Account: ").Text(AccountName(record)).Say(console, kCyan);
 
     Real6 balance = GetReal6(record.bytes, kBalance);
-    SayLine(console, kGreen, {"Cnt Balance      : ", Amount(balance)});
+    ReportLine().Text("Cnt Balance      : ").Amount(balance).Say(console, kGreen);
     const Real6 rate = GetReal6(record.bytes, kInterestRate);
     const Real6 interest = Real6Mul(balance, rate);
-    SayLine(console, kWhite, {Rate(rate), " % Interest: ", Amount(interest)});
+    ReportLine().Rate(rate).Text(" % Interest: ").Amount(interest).Say(console, kWhite);
     if (Real6Compare(balance, kZero) > 0) balance = Real6Add(balance, interest);
-    SayLine(console, kYellow, {"New Balance      : ", Amount(balance)});
+    ReportLine().Text("New Balance      : ").Amount(balance).Say(console, kYellow);
 
     Real6 safeDeposit = GetReal6(record.bytes, kSafeDeposit);
-    SayLine(console, kLightGreen, {"Safe Deposit Bal : ", Amount(safeDeposit)});
+    ReportLine().Text("Safe Deposit Bal : ").Amount(safeDeposit).Say(console, kLightGreen);
     if (Real6Compare(safeDeposit, kZero) > 0) {
         const Real6 charge = Real6Mul(safeDeposit, kSafeChargeRate);
-        SayLine(console, kLightGrey, {"Safe Charge      : ", Amount(charge)});
+        ReportLine().Text("Safe Charge      : ").Amount(charge).Say(console, kLightGrey);
         safeDeposit = Real6Sub(safeDeposit, charge);
     }
-    SayLine(console, kGreen, {"Resetting Daily Turns to 0"});
+    ReportLine().Text("Resetting Daily Turns to 0").Say(console, kGreen);
 
     // Only now, with every sum computed, does the buffer change: an overflow above leaves it
     // as it was read.
