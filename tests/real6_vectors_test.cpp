@@ -1,10 +1,12 @@
 // Every line of the shared reference results must come out exactly.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <string>
 #include <vector>
 
 #include "tests/testsupport.h"
@@ -68,8 +70,14 @@ std::string Evaluate(const std::vector<std::string>& f) {
         return hex;
     }
     if (op == "totext") {
-        return Real6ToText(Real6FromHex(f[1]), static_cast<std::int16_t>(std::stoi(f[2])),
-                           static_cast<std::int16_t>(std::stoi(f[3])));
+        const Real6 x = Real6FromHex(f[1]);
+        const auto width = static_cast<std::int16_t>(std::stoi(f[2]));
+        const auto decimals = static_cast<std::int16_t>(std::stoi(f[3]));
+        const std::string text = Real6ToText(x, width, decimals);
+        // The same form put in place, in the room its caller gives it.
+        std::vector<char> room(static_cast<std::size_t>(std::max<int>(width, kReal6TextMax)));
+        const std::string put(room.data(), Real6ToChars(x, width, decimals, room.data()));
+        return put == text ? text : "Real6ToChars put [" + put + "]";
     }
     if (op == "fromtext") {
         const Real6Parse p = Real6FromText(Blanks(f[1]));
