@@ -23,10 +23,11 @@ void FillRect(Screen& screen, int x1, int y1, int x2, int y2, std::uint8_t ch, s
     x1 = std::max(x1, 1), y1 = std::max(y1, 1);
     x2 = std::min(x2, Screen::kWidth), y2 = std::min(y2, Screen::kHeight);
     if (x1 > x2 || y1 > y2) return;
-    if (x1 == 1 && x2 == Screen::kWidth) {  // whole rows lie one after another
-        const auto cells = static_cast<std::size_t>((y2 - y1 + 1) * Screen::kWidth);
-        std::fill_n(screen.CharsAt(1, y1), cells, ch);
-        std::fill_n(screen.AttrsAt(1, y1), cells, attr);
+    if (x1 == 1 && x2 == Screen::kWidth) {  // whole rows: a length the compiler fills in wide stores
+        for (int y = y1; y <= y2; ++y) {
+            std::fill_n(screen.CharsAt(1, y), Screen::kWidth, ch);
+            std::fill_n(screen.AttrsAt(1, y), Screen::kWidth, attr);
+        }
         return;
     }
     const auto width = static_cast<std::size_t>(x2 - x1 + 1);
