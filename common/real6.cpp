@@ -271,21 +271,21 @@ constexpr Scaled ScaledOf(Word x) {
 // 1E39, then eleven decimals.
 constexpr int kDigitRoom = 40 + kMaxDecimals;
 
-// D1..D12 as the characters '0'..'9', as many as were wanted and kept; every digit after them
-// is a '0', so that a text form copies them without a test.
+// D1..D12, as many as were wanted and kept; every digit after them is a 0, so that a text form
+// reads them without a test.
 struct Digits {
-    std::array<char, kDigitRoom> digit;
+    std::array<std::uint8_t, kDigitRoom> digit;
     int exponent;  // X
 };
 
 // As many digits as are wanted, at most twelve: only these are ever looked at.
 constexpr void PutDigitsOf(Scaled s, int wanted, Digits& d) {
     constexpr u64 kFraction = (u64{1} << 44) - 1;
-    d.digit.fill('0');
+    d.digit.fill(0);
     d.exponent = s.exponent;
     u64 f = s.fixed;
     for (int i = 0; i < std::min(wanted, kDigitCount); ++i) {
-        d.digit[i] = static_cast<char>('0' + (f >> 44));
+        d.digit[i] = static_cast<std::uint8_t>(f >> 44);
         f = (f & kFraction) * 10;
     }
 }
@@ -294,16 +294,16 @@ constexpr void PutDigitsOf(Scaled s, int wanted, Digits& d) {
 // value shows as 0).
 constexpr void RoundDigits(Digits& d, int kept) {
     if (kept < 0) return;
-    const bool up = d.digit[kept] >= '5';
-    d.digit[kept] = '0';
+    const bool up = d.digit[kept] >= 5;
+    d.digit[kept] = 0;
     if (!up) return;
     int i = kept - 1;
-    while (i >= 0 && d.digit[i] == '9') d.digit[i--] = '0';
+    while (i >= 0 && d.digit[i] == 9) d.digit[i--] = 0;
     if (i >= 0) {
         ++d.digit[i];
         return;
     }
-    d.digit[0] = '1';  // carried out of D1: the single digit 1, one place up
+    d.digit[0] = 1;  // carried out of D1: the single digit 1, one place up
     ++d.exponent;
 }
 
@@ -313,7 +313,13 @@ struct TextWriter {
 
     constexpr void Put(char c) { *at++ = c; }
     constexpr void PutZeros(int n) { at = std::fill_n(at, n, '0'); }
-    constexpr void PutDigits(const Digits& d, int from, int n) { at = std::copy_n(d.digit.data() + from, n, at); }
+    // Digits from..from+n-1 of d, through a local pointer: a char stored through `at` itself
+    // might be `at`, for all the compiler knows, and it would be read again after every one.
+    constexpr void PutDigits(const Digits& d, int from, int n) {
+        char* out = at;
+        for (int i = 0; i < n; ++i) out[i] = static_cast<char>('0' + d.digit[from + i]);
+        at = out + n;
+    }
 };
 
 // The lengths of what PutFixed and PutExponent put.
