@@ -249,6 +249,9 @@ struct Clock {
     }
 };
 constexpr auto kFrameInterval = std::chrono::milliseconds(16);  // about 60 pictures a second
+// A long run offers the screen at every line end, several times a record, and a clock read costs
+// more than all else an offer does: only every eighth offer looks at the clock.
+constexpr unsigned kOffersPerClockLook = 8;
 constexpr auto kKeyLookInterval = std::chrono::milliseconds(4);  // nobody types faster
 
 // Esc alone versus the start of a key sequence or Alt+key: long enough for a sequence that a slow
@@ -296,6 +299,7 @@ private:
     bool shownValid_ = false;
     const Screen* last_ = nullptr;
     Clock::time_point lastPresent_{};
+    unsigned offers_ = 0;  // offers of the screen not drawn at once
     Clock::time_point lastKeyLook_{};  // when KeyWaiting last asked the terminal
     std::optional<Key> pending_;  // a key taken by KeyWaiting
     std::optional<CursorShape> shape_;
@@ -396,6 +400,7 @@ void Terminal::Restore() {
 void Terminal::Present(const Screen& screen, bool now) {
     if (restored_ || HangUpNoted()) return;  // nobody is there to see it
     last_ = &screen;
+    if (!now && ++offers_ % kOffersPerClockLook != 0) return;
     const auto time = Clock::now();
     if (!now && time - lastPresent_ < kFrameInterval) return;
     lastPresent_ = time;
