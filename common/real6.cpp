@@ -279,7 +279,7 @@ struct Digits {
 };
 
 // As many digits as are wanted, at most twelve: only these are ever looked at.
-constexpr void PutDigitsOf(Scaled s, int wanted, Digits& d) {
+constexpr void TakeDigits(Scaled s, int wanted, Digits& d) {
     constexpr u64 kFraction = (u64{1} << 44) - 1;
     d.digit.fill(0);
     d.exponent = s.exponent;
@@ -363,6 +363,7 @@ struct TextForm {
     int length;
 };
 
+// Filled in place: the digits are many bytes, and nothing of them need be copied.
 constexpr void FormText(Word w, std::int16_t width, std::int16_t decimals, TextForm& form) {
     int digitParameter = decimals >= 0 ? decimals : std::min(6 - width, -2);
     digitParameter = std::clamp(digitParameter, -kMaxDecimals, kMaxDecimals);
@@ -372,11 +373,12 @@ constexpr void FormText(Word w, std::int16_t width, std::int16_t decimals, TextF
     const Scaled scaled = ScaledOf(w);
     const int kept = form.fixed ? std::clamp(scaled.exponent + 1 + digitParameter, -1, kMaxDecimals)
                                 : -digitParameter;
-    PutDigitsOf(scaled, kept + 1, form.digits);
+    TakeDigits(scaled, kept + 1, form.digits);
     RoundDigits(form.digits, kept);
     form.length = form.fixed ? FixedLength(form.negative, form.digits, digitParameter) : ExponentLength(kept);
 }
 
+// The form's characters from `at`; the end of them comes back.
 constexpr char* PutText(const TextForm& form, char* at) {
     TextWriter out{at};
     if (form.fixed) {

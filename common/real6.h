@@ -14,6 +14,8 @@
 
 namespace nv {
 
+// Aligned to two bytes (its size stays six): the compiler then moves a value between calls in
+// three halves rather than six single bytes, which the next call would read back slowly.
 struct alignas(2) Real6 {
     std::array<std::uint8_t, 6> bytes;
 };

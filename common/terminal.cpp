@@ -299,7 +299,7 @@ private:
     bool shownValid_ = false;
     const Screen* last_ = nullptr;
     Clock::time_point lastPresent_{};
-    unsigned offers_ = 0;  // offers of the screen not drawn at once
+    unsigned offers_ = 0;  // offers of the screen that need not be drawn at once
     Clock::time_point lastKeyLook_{};  // when KeyWaiting last asked the terminal
     std::optional<Key> pending_;  // a key taken by KeyWaiting
     std::optional<CursorShape> shape_;
@@ -400,7 +400,7 @@ void Terminal::Restore() {
 void Terminal::Present(const Screen& screen, bool now) {
     if (restored_ || HangUpNoted()) return;  // nobody is there to see it
     last_ = &screen;
-    if (!now && ++offers_ % kOffersPerClockLook != 0) return;
+    if (!now && offers_++ % kOffersPerClockLook != 0) return;  // the first is drawn at once
     const auto time = Clock::now();
     if (!now && time - lastPresent_ < kFrameInterval) return;
     lastPresent_ = time;

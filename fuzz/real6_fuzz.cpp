@@ -1,5 +1,5 @@
 // The text forms of the six-byte real on any input: reading any text, and writing any six
-// bytes with any width and number of decimals.
+// bytes with any width and number of decimals, as a string and in place.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -23,6 +23,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string written = nv::Real6ToText(x, width, decimals);
     const std::size_t padding = written.find_first_not_of(' ');
     if (padding == std::string::npos || written.size() - padding > nv::kReal6TextMax) std::abort();
+    // The same form put in place, in the room its callers give it.
+    char room[128 + nv::kReal6TextMax];
+    if (std::string_view(room, nv::Real6ToChars(x, width, decimals, room)) != written) std::abort();
     // With no decimals, or in the exponent form, what is written reads back as a number. (The
     // reading takes every digit into the value before it scales, so a fixed form with decimals
     // of a value near the top of the range reads as too large, as the game's own reading does;

@@ -46,8 +46,10 @@ public:
     }
 
 private:
+    // Left out where the line has no room for it, which none of the report's lines comes near.
     ReportLine& Number(Real6 x, std::int16_t width, std::int16_t decimals) {
-        if (chars_.size() - length_ >= std::max<std::size_t>(static_cast<std::size_t>(width), kReal6TextMax)) {
+        const std::size_t room = std::max<std::size_t>(static_cast<std::size_t>(width), kReal6TextMax);
+        if (chars_.size() - length_ >= room) {
             length_ = static_cast<std::size_t>(Real6ToChars(x, width, decimals, End()) - chars_.data());
         }
         return *this;
