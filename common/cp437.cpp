@@ -109,8 +109,6 @@ std::array<Utf8Glyph, 256> MakeUtf8Glyphs() {
     return table;
 }
 
-bool IsPrintableAscii(char c) { return c >= 32 && c < 127; }
-
 const std::array<Utf8Glyph, 256> kUtf8 = MakeUtf8Glyphs();
 
 }  // namespace
@@ -120,7 +118,9 @@ const std::array<Utf8Glyph, 256> kUtf8 = MakeUtf8Glyphs();
 char* PutCp437AsUtf8(std::string_view cp437, char* out) {
     auto at = cp437.begin();
     while (at != cp437.end()) {
-        const auto other = std::find_if_not(at, cp437.end(), IsPrintableAscii);
+        const auto other = std::find_if_not(at, cp437.end(), [](char c) {
+            return IsPrintableAscii(static_cast<std::uint8_t>(c));
+        });
         out = std::copy(at, other, out);
         if (other == cp437.end()) break;
         const Utf8Glyph& glyph = kUtf8[static_cast<std::uint8_t>(*other)];

@@ -17,13 +17,19 @@ char32_t Cp437Glyph(std::uint8_t byte);
 // The byte for a typed character, or -1 when code page 437 has none.
 int Cp437FromUnicode(char32_t c);
 
-// Every byte is printable ASCII (32..126), its own UTF-8. For a run of fixed length, such as a
-// screen row, which the compiler checks in a few wide steps.
+// Printable ASCII (32..126), the bytes that are their own UTF-8: counted from the blank, the
+// bytes below kPrintableAsciiCount.
+constexpr std::uint8_t kPrintableAsciiCount = 127 - ' ';
+constexpr std::uint8_t FromBlank(std::uint8_t byte) { return static_cast<std::uint8_t>(byte - ' '); }
+constexpr bool IsPrintableAscii(std::uint8_t byte) { return FromBlank(byte) < kPrintableAsciiCount; }
+
+// Every byte is printable ASCII. For a run of fixed length, such as a screen row, which the
+// compiler checks in a few wide steps: the highest byte, with no early way out.
 template <std::size_t N>
 bool AllPrintableAscii(std::span<const std::uint8_t, N> bytes) {
-    std::uint8_t highest = 0;  // counted from the blank: printable ASCII is 0..94
-    for (const std::uint8_t b : bytes) highest = std::max(highest, static_cast<std::uint8_t>(b - ' '));
-    return highest < 127 - ' ';
+    std::uint8_t highest = 0;
+    for (const std::uint8_t b : bytes) highest = std::max(highest, FromBlank(b));
+    return highest < kPrintableAsciiCount;
 }
 
 // The glyphs of the text in UTF-8: from `out`, which has room for three bytes a character (the

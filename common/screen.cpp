@@ -13,6 +13,13 @@ void Put(Screen& screen, int x, int y, std::uint8_t ch, std::uint8_t attr) {
     if (Screen::Contains(x, y)) screen.At(x, y) = {ch, attr};
 }
 
+// A run of cells along one row. Called with a whole row's length, a constant, it is filled in a
+// few wide stores rather than by a string instruction slow to start.
+void FillRun(Screen& screen, int x, int y, std::size_t cells, std::uint8_t ch, std::uint8_t attr) {
+    std::fill_n(screen.CharsAt(x, y), cells, ch);
+    std::fill_n(screen.AttrsAt(x, y), cells, attr);
+}
+
 }  // namespace
 
 void FillScreen(Screen& screen, std::uint8_t ch, std::uint8_t attr) {
@@ -23,17 +30,13 @@ void FillRect(Screen& screen, int x1, int y1, int x2, int y2, std::uint8_t ch, s
     x1 = std::max(x1, 1), y1 = std::max(y1, 1);
     x2 = std::min(x2, Screen::kWidth), y2 = std::min(y2, Screen::kHeight);
     if (x1 > x2 || y1 > y2) return;
-    if (x1 == 1 && x2 == Screen::kWidth) {  // whole rows: a length the compiler fills in wide stores
-        for (int y = y1; y <= y2; ++y) {
-            std::fill_n(screen.CharsAt(1, y), Screen::kWidth, ch);
-            std::fill_n(screen.AttrsAt(1, y), Screen::kWidth, attr);
-        }
-        return;
-    }
     const auto width = static_cast<std::size_t>(x2 - x1 + 1);
     for (int y = y1; y <= y2; ++y) {
-        std::fill_n(screen.CharsAt(x1, y), width, ch);
-        std::fill_n(screen.AttrsAt(x1, y), width, attr);
+        if (width == Screen::kWidth) {
+            FillRun(screen, 1, y, Screen::kWidth, ch, attr);
+        } else {
+            FillRun(screen, x1, y, width, ch, attr);
+        }
     }
 }
 

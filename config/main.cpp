@@ -25,7 +25,6 @@ constexpr nv::ProgramInfo kInfo{
             "SIGTERM, SIGHUP or SIGQUIT. See nvconfig(1).\n",
 };
 
-
 }  // namespace
 
 int main(int argc, char** argv) {
