@@ -104,6 +104,16 @@ TEST(ConfigValuesTest, PathsAndNamesAreNormalisedWhenStored) {
     EXPECT_EQ(record.bytes[kSysopName.offset + 20], 0xCD);
 }
 
+// The first 320 bytes of `before` as a save of empty values leaves them, by the record's
+// layout: the characters after the four strings' length bytes and the reserved bytes as they
+// were, every length, number, amount and flag 0.
+std::string SavedEmpty(const std::string& before) {
+    std::string saved(320, '\0');
+    const std::pair<std::size_t, std::size_t> kept[] = {{1, 80}, {81, 160}, {171, 201}, {202, 232}, {234, 252}};
+    for (const auto& [from, to] : kept) saved.replace(from, to - from, before, from, to - from);
+    return saved;
+}
+
 class ConfigFileTest : public ::testing::Test {
 protected:
     void Put(const std::string& bytes, const std::string& path) const {
@@ -147,11 +157,8 @@ TEST_F(ConfigFileTest, LongerFileGivesItsFirst320BytesAndSavesAs320) {
     Put(bytes);
     ConfigRecord record = LoadConfig(path_);
     EXPECT_EQ(RecordBytes(record), bytes.substr(0, 320));
-    ConfigValues v;
-    SaveConfig(record, v, path_);
-    EXPECT_EQ(Bytes().size(), 320u);
-    EXPECT_EQ(Bytes(), RecordBytes(record));
-    EXPECT_EQ(Bytes().substr(234, 18), bytes.substr(234, 18));  // reserved bytes as loaded
+    SaveConfig(record, {}, path_);
+    EXPECT_EQ(Bytes(), SavedEmpty(bytes));
 }
 
 TEST_F(ConfigFileTest, SaveCreatesExactly320BytesWithTheUsualPermissions) {
@@ -175,7 +182,7 @@ TEST_F(ConfigFileTest, SaveKeepsPermissionBitsAndFollowsALink) {
     ConfigRecord record = DefaultConfigRecord();
     SaveConfig(record, {}, path_);
     EXPECT_TRUE(fs::is_symlink(path_));
-    EXPECT_EQ(Bytes((dir_ / "real.nrv").string()), RecordBytes(record));
+    EXPECT_EQ(Bytes((dir_ / "real.nrv").string()), SavedEmpty(RecordBytes(DefaultConfigRecord())));
     EXPECT_EQ(fs::status(dir_ / "real.nrv").permissions(), static_cast<fs::perms>(0640));
     EXPECT_EQ(Names(), (std::vector<std::string>{"CONFIG.NRV", "real.nrv"}));
 }
@@ -204,19 +211,29 @@ TEST_F(ConfigFileTest, ADirectoryNamedLikeTheFileGivesDefaultsAndError5) {
 }
 
 TEST_F(ConfigFileTest, AFolderThatTakesNoNewFileIsRewrittenInPlace) {
-    if (IsRoot()) GTEST_SKIP() << "root may write into a read-only folder";
-    Put(std::string(400, 'k'));
+    const std::string old(400, 'k');
+    Put(old);
+    // The folder and the file of a user who is not root, who saves it: root could write into
+    // the folder.
+    if (IsRoot()) {
+        ASSERT_EQ(::chown(path_.c_str(), kUnprivilegedId, kUnprivilegedId), 0);
+        ASSERT_EQ(::chown(dir_.c_str(), kUnprivilegedId, kUnprivilegedId), 0);
+    }
     fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
     ConfigRecord record = LoadConfig(path_);
-    SaveConfig(record, {}, path_);
-    EXPECT_EQ(Bytes(), RecordBytes(record));
+    const ChildResult r = RunInChild([&] {
+        if (!DropToUnprivileged()) std::_Exit(99);
+        SaveConfig(record, {}, path_);
+    });
+    EXPECT_EQ(r.exitStatus, 0) << r.output;
+    EXPECT_EQ(Bytes(), SavedEmpty(old));
     EXPECT_EQ(Names(), std::vector<std::string>{"CONFIG.NRV"});
 }
 
 // Who saves, and where: the file keeps its owner, its group and its mode after every save,
 // through a rename where a new file can be given them, else rewritten in place.
 TEST_F(ConfigFileTest, ASaveKeepsOwnerGroupAndMode) {
-    if (!IsRoot()) GTEST_SKIP() << "files of other users are made as root";
+    if (!IsRoot()) GTEST_SKIP() << "needs root: the files of other users are made as root";
     constexpr uid_t kSysop = 4243, kSaver = 65534;
     constexpr gid_t kGames = 4242;
     const struct {
@@ -250,8 +267,7 @@ TEST_F(ConfigFileTest, ASaveKeepsOwnerGroupAndMode) {
         EXPECT_EQ(st.st_uid, c.owner) << c.name;
         EXPECT_EQ(st.st_gid, kGames) << c.name;
         EXPECT_EQ(st.st_mode & 07777, c.mode) << c.name;
-        StoreConfigValues(record, {});  // as the child saved it
-        EXPECT_EQ(Bytes(), RecordBytes(record)) << c.name;
+        EXPECT_EQ(Bytes(), SavedEmpty(RecordBytes(DefaultConfigRecord()))) << c.name;
         EXPECT_EQ(Names(), std::vector<std::string>{"CONFIG.NRV"}) << c.name;
     }
     ::chmod(dir_.c_str(), 0700);
@@ -259,7 +275,7 @@ TEST_F(ConfigFileTest, ASaveKeepsOwnerGroupAndMode) {
 
 TEST(ConfigFullDiskTest, AFullDiskEndsWith101AndKeepsTheOldFileWhole) {
     SmallDisk disk(64 * 1024);
-    if (!disk.Mounted()) GTEST_SKIP() << "no small disk can be mounted here";
+    NV_REQUIRE_SMALL_DISK(disk);
     const std::string path = disk.Path() + "/CONFIG.NRV";
     const std::string old(320, 'k');
     std::ofstream(path, std::ios::binary) << old;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -82,21 +83,22 @@ TEST_F(KeyDecoder, EveryTypeGivesTheseKeys) {
         {"a click between typed keys", "ab\x1b[<0;70;12Mc", "97 98 " + Click(70, 12) + " 99"},
         {"typed text", "Sysop \xc3\xa7!", "83 121 115 111 112 32 135 33"},  // c cedilla is cp437 135
     };
-    int typesKnown = 0;
     for (const char* type : kTypes) {
-        if (!Known(type)) continue;
-        ++typesKnown;
+        ASSERT_TRUE(Known(type)) << type << ": no description installed (ncurses-term)";
         for (const auto& c : cases) {
             EXPECT_EQ(Codes(DecodeKeyBytes(type, c.bytes)), c.keys) << type << ": " << c.name;
         }
     }
-    EXPECT_GE(typesKnown, 5);
 }
 
 // A slow link splits a sequence: pieces up to 100 ms apart are still one key, while a lone Esc
-// is Esc once the escape delay has passed. ESC O before a byte that ends no sequence of its
+// is Esc once the escape delay has passed. The delay is set longer here (ESCDELAY, which the
+// terminal honours) so that a loaded machine cannot push a piece past it; the pieces keep the
+// spacing of a slow link. ESC O before a byte that ends no sequence of its
 // family is Alt+O (Alt+Shift+O, or Alt+O with Caps Lock) and then that byte; ESC ESC is one Esc.
 TEST_F(KeyDecoder, SplitSequencesAltWithCapitalsAndDoubleEsc) {
+    constexpr int kDelayMs = 600;
+    ::setenv("ESCDELAY", std::to_string(kDelayMs).c_str(), 1);
     const std::string esc = Code(kKeyEsc), altO = Code(AltKeyCode('o'));
     const struct {
         const char* name;
@@ -108,7 +110,7 @@ TEST_F(KeyDecoder, SplitSequencesAltWithCapitalsAndDoubleEsc) {
         {"Down split after ESC O", {{"\x1bO"}, {"B", 90}}, Code(kKeyDown)},
         {"Ctrl+Right split in its parameters", {{"\x1b[1;"}, {"5Cx", 60}}, "120"},
         {"F1 split", {{"\x1b"}, {"OPx", 40}}, "120"},
-        {"Esc, then a key well after it", {{"\x1b"}, {"x", 300}}, esc + " 120"},
+        {"Esc, then a key well after it", {{"\x1b"}, {"x", 2 * kDelayMs}}, esc + " 120"},
         {"Alt+Shift+O and digits at once", {{"\x1bO500"}}, altO + " 53 48 48"},
         {"Alt+Shift+O and a space", {{"\x1bO x"}}, altO + " 32 120"},
         {"two quick Escs", {{"\x1b\x1b"}}, esc},
@@ -116,11 +118,12 @@ TEST_F(KeyDecoder, SplitSequencesAltWithCapitalsAndDoubleEsc) {
         {"Alt+Up as ESC ESC [ A", {{"\x1b\x1b[Ax"}}, "120"},
     };
     for (const char* type : kTypes) {
-        if (!Known(type)) continue;
+        ASSERT_TRUE(Known(type)) << type << ": no description installed (ncurses-term)";
         for (const auto& c : cases) {
             EXPECT_EQ(Codes(DecodeKeyBytes(type, c.pieces)), c.keys) << type << ": " << c.name;
         }
     }
+    ::unsetenv("ESCDELAY");
 }
 
 // The keypad's digits in application mode are digits, except where a description names them as
@@ -149,7 +152,7 @@ TEST_F(KeyDecoder, ApplicationKeypadDigitsUnlessTheDescriptionNamesThem) {
         {"ansi", "48 49 50 51 52 53 54 55 56 57 46"},
     };
     for (const auto& c : cases) {
-        if (!Known(c.type)) continue;
+        ASSERT_TRUE(Known(c.type)) << c.type << ": no description installed (ncurses-term)";
         EXPECT_EQ(Codes(DecodeKeyBytes(c.type, digits)), c.keys) << c.type;
     }
 }

@@ -176,8 +176,7 @@ TEST_F(NightlyRunTest, FilesWithNoRecordsAreLeftAsTheyAre) {
 
     Lay({Account("Read only", 1, "100", "100", "0.01")});
     const std::string before = Bytes();
-    ::chmod(path_.c_str(), 0444);
-    if (::access(path_.c_str(), W_OK) == 0) GTEST_SKIP() << "root can write a read-only file";
+    ::chmod(path_.c_str(), 0444);  // read-only to root too
     Run(keys);
     EXPECT_EQ(Bytes(), before);
 }

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "common/runtimeerror.h"
+#include "tests/nightreference.h"
 #include "tests/ptyharness.h"
 #include "tests/testsupport.h"
 
@@ -61,10 +62,9 @@ TEST_F(NvmaintE2E, PauseScreenThenCtrlCKeepsEarlierRecords) {
     s.Send("\x03");
     EXPECT_EQ(s.WaitExit(), 255);
     EXPECT_TRUE(SameModes(s.ModesAtStart(), s.ModesNow()));
-    const std::string after = Bytes();
-    EXPECT_NE(after.substr(0, 308), original_.substr(0, 308));
-    EXPECT_NE(after.substr(308, 308), original_.substr(308, 308));
-    EXPECT_EQ(after.substr(2 * 308), original_.substr(2 * 308));
+    // Records 0 and 1 have their night, the rest are as they were.
+    const std::string night = ReferenceNight(original_).value();
+    EXPECT_TRUE(Bytes() == night.substr(0, 2 * 308) + original_.substr(2 * 308));
 }
 
 TEST_F(NvmaintE2E, NoTerminalGivesPlainLinesAndTheSameFile) {
@@ -80,13 +80,14 @@ TEST_F(NvmaintE2E, NoTerminalGivesPlainLinesAndTheSameFile) {
     EXPECT_NE(log.find("Account: Ca\xC3\xA7imir of Vel\n"), std::string::npos);  // cp437 as UTF-8
     EXPECT_NE(log.find("Processing Record 23 out of 24\n"), std::string::npos);
 
-    // The same bytes as a run on a terminal with no pause.
-    const std::string plainRun = Bytes();
+    // One night, as it is worked out apart from the program, and the same on a terminal with
+    // no pause.
+    const std::string night = ReferenceNight(original_).value();
+    EXPECT_TRUE(Bytes() == night);
     std::ofstream(dir_ / "USER.NRV", std::ios::binary) << original_;
     PtySession s({NV_NVMAINT}, dir_.string());
     EXPECT_EQ(s.WaitExit(), 0);
-    EXPECT_EQ(Bytes(), plainRun);
-    EXPECT_NE(plainRun, original_);
+    EXPECT_TRUE(Bytes() == night);
 }
 
 // Runs nvmaint with no terminal in dir; its exit status and what it printed.
@@ -105,7 +106,7 @@ constexpr std::size_t kRecord = 308, kPage = 4096;
 // Records 132 and 146 cross into page 10, which is a hole: writing either needs a new page.
 TEST(NvmaintFaults, FullDiskLeavesNoRecordTornAndEndsWith101) {
     SmallDisk disk(128 * 1024);
-    if (!disk.Mounted()) GTEST_SKIP() << "no small disk can be mounted here";
+    NV_REQUIRE_SMALL_DISK(disk);
     const std::string sample = "cd '" + disk.Path() + "' && '" NV_SAMPLE "' one.NRV";
     ASSERT_EQ(std::system(sample.c_str()), 0);
     const std::string one = FileBytes(disk.Path() + "/one.NRV");

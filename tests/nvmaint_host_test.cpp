@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "tests/nightreference.h"
 #include "tests/ptyharness.h"
 #include "tests/testsupport.h"
 
@@ -21,15 +22,6 @@ namespace fs = std::filesystem;
 constexpr std::size_t kRecord = 308;
 constexpr int kInUse = 75;
 
-// Waits until the screen is past record 0, which is then written: a run stopped after it is
-// stopped in the middle of its pass. (The first picture can come before record 0 is done.)
-// False when the run showed no progress at all.
-bool WaitPastRecordZero(PtySession& s) {
-    if (!s.WaitForText("Processing Record ")) return false;
-    for (int i = 0; i < 200 && s.ScreenHas("Processing Record 0 out"); ++i) s.Settle(5, 20);
-    return true;
-}
-
 std::string Quoted(const fs::path& p) {
     std::string quoted = p.string();
     quoted.insert(quoted.begin(), '\'');
@@ -39,28 +31,17 @@ std::string Quoted(const fs::path& p) {
 
 class NvmaintHost : public ::testing::Test {
 protected:
-    // The sample's 24 accounts, `copies` times over.
-    void LaySample(int copies, const std::string& name = "USER.NRV") {
-        const std::string command = "cd " + Quoted(dir_) + " && '" NV_SAMPLE "' sample.tmp";
-        ASSERT_EQ(std::system(command.c_str()), 0);
-        const std::string one = FileBytes(dir_ / "sample.tmp");
-        fs::remove(dir_ / "sample.tmp");
+    // The fixture's 24 accounts, `copies` times over.
+    void LayFixture(int copies, const std::string& name = "USER.NRV") {
         std::string all;
-        for (int i = 0; i < copies; ++i) all += one;
+        for (int i = 0; i < copies; ++i) all += NightFixture();
         Lay(all, name);
     }
+    // The bytes, and what one night must make of them.
     void Lay(const std::string& bytes, const std::string& name = "USER.NRV") {
         std::ofstream(dir_ / name, std::ios::binary | std::ios::trunc) << bytes;
         original_ = bytes;
-        night_ = OneNight(bytes);
-    }
-    // What one undisturbed run makes of the bytes, in a folder of its own.
-    static std::string OneNight(const std::string& bytes) {
-        ScratchDir other("nvmaint-reference");
-        std::ofstream(other.Path() / "USER.NRV", std::ios::binary) << bytes;
-        const std::string run = "cd " + Quoted(other.Path()) + " && '" NV_NVMAINT "' </dev/null >/dev/null 2>&1";
-        EXPECT_EQ(std::system(run.c_str()), 0);
-        return FileBytes(other.Path() / "USER.NRV");
+        night_ = ReferenceNight(bytes).value();
     }
     // A shell line in the folder; its status is what it echoes last.
     ChildResult Shell(const std::string& line) const {
@@ -76,7 +57,7 @@ protected:
 // Descriptors closed by a scheduler, and a reader of the report that goes away early: the
 // report may be lost, the night never is.
 TEST_F(NvmaintHost, ClosedOrBrokenOutputStillServesEveryRecord) {
-    LaySample(100);  // 2,400 accounts: a report far longer than a pipe holds
+    LayFixture(100);  // 2,400 accounts: a report far longer than a pipe holds
     ASSERT_NE(night_, original_);
     const struct {
         const char* name;
@@ -103,8 +84,7 @@ TEST_F(NvmaintHost, ClosedOrBrokenOutputStillServesEveryRecord) {
 // written and before the program ends or says anything more, at a good end as after a
 // run-time error. Seen from the system calls, as strace lists them.
 TEST_F(NvmaintHost, WhatIsWrittenIsFlushedBeforeTheEnd) {
-    if (std::system("command -v strace >/dev/null 2>&1") != 0) GTEST_SKIP() << "no strace here";
-    LaySample(1);
+    LayFixture(1);
     std::string overflowing = original_;
     overflowing[3 * kRecord + 26] = '\xff';  // a balance near the top of the range
     overflowing[3 * kRecord + 38] = '\xff';  // times a rate as large
@@ -147,84 +127,92 @@ TEST_F(NvmaintHost, WhatIsWrittenIsFlushedBeforeTheEnd) {
     EXPECT_TRUE(log.output.ends_with(".\r\n"));
 }
 
-// SIGTERM, SIGHUP and SIGQUIT on a terminal, at the pause and in the middle of a long run: the
-// pass is finished, with no more waits, and the status names the signal. Under nohup a hang-up is no
+// nvmaint under strace, with `inject` at its k-th record write: a signal that lands at a
+// known point of the pass, however fast or loaded the machine is.
+std::vector<std::string> AtRecordWrite(const std::string& inject, int k) {
+    return {"/usr/bin/strace", "-o", "/dev/null", "-e", "trace=pwrite64",
+            "-e", "inject=pwrite64:" + inject + ":when=" + std::to_string(k), NV_NVMAINT};
+}
+
+// SIGTERM, SIGHUP and SIGQUIT on a terminal, at the pause and in the middle of a run: the pass
+// is finished, with no more waits, and the status names the signal. Under nohup a hang-up is no
 // reason for another status. The terminal is given back in each case it is still there.
 TEST_F(NvmaintHost, StopAndHangUpFinishThePassFirst) {
     const std::vector<std::string> plain = {NV_NVMAINT};
     const std::vector<std::string> nohup = {"/bin/sh", "-c", "trap '' HUP; exec '" NV_NVMAINT "'"};
-    enum How { term, hup, hangUp, quitKey };
+    // The terminal closed while the run is held at its 200th write, once 100 are on the disk.
+    const std::vector<std::string> held = AtRecordWrite("delay_enter=2000000", 200);
+    enum How { term, hup, hangUp, quitKey, injected };
     const struct {
         const char* name;
-        int copies;
         bool atPause;
         How how;
-        const std::vector<std::string>& argv;
+        std::vector<std::string> argv;
         int status;
     } cases[] = {
-        {"SIGTERM at the pause", 1, true, term, plain, 143},
-        {"SIGHUP at the pause", 1, true, hup, plain, 129},
-        {"the terminal closed at the pause", 1, true, hangUp, plain, 129},
-        {"the terminal closed at the pause under nohup", 1, true, hangUp, nohup, 0},
-        {"Ctrl-\\ (SIGQUIT) at the pause", 1, true, quitKey, plain, 131},
-        {"SIGTERM mid-run", 4000, false, term, plain, 143},
-        {"SIGHUP mid-run", 4000, false, hup, plain, 129},
-        {"the terminal closed mid-run", 4000, false, hangUp, plain, 129},
+        {"SIGTERM at the pause", true, term, plain, 143},
+        {"SIGHUP at the pause", true, hup, plain, 129},
+        {"the terminal closed at the pause", true, hangUp, plain, 129},
+        {"the terminal closed at the pause under nohup", true, hangUp, nohup, 0},
+        {"Ctrl-\\ (SIGQUIT) at the pause", true, quitKey, plain, 131},
+        {"SIGTERM mid-run", false, injected, AtRecordWrite("signal=TERM", 200), 143},
+        {"SIGHUP mid-run", false, injected, AtRecordWrite("signal=HUP", 200), 129},
+        {"the terminal closed mid-run", false, hangUp, held, 129},
     };
     for (const auto& c : cases) {
-        LaySample(c.copies);
-        PtySession s(c.argv, dir_.string());
+        LayFixture(c.atPause ? 1 : 100);
+        // (The leak checker of a sanitizer build cannot work under strace.)
+        const bool traced = c.argv[0] == "/usr/bin/strace";
+        PtySession s(c.argv, dir_.string(), traced ? std::vector<std::string>{"ASAN_OPTIONS=detect_leaks=0"}
+                                                   : std::vector<std::string>{});
         if (c.atPause) {
             s.Send("x");
             ASSERT_TRUE(s.WaitForText("Resetting Daily Turns to 0")) << c.name;
             s.Settle(100);
-        } else {
-            ASSERT_TRUE(WaitPastRecordZero(s)) << c.name;
+        } else if (c.how == hangUp) {
+            const std::size_t served = 5 * original_.size() / 100;  // 100 serviced records
+            for (int i = 0; i < 2000 && Bytes().compare(0, served, night_, 0, served) != 0; ++i) s.Settle(5, 5);
+            ASSERT_EQ(Bytes().compare(0, served, night_, 0, served), 0) << c.name;
+            ASSERT_NE(Bytes(), night_) << c.name;
         }
         if (c.how == hangUp) {
             s.HangUp();
         } else if (c.how == quitKey) {
             s.Send("\x1c");
-        } else {
+        } else if (c.how != injected) {
             ::kill(s.Pid(), c.how == term ? SIGTERM : SIGHUP);
         }
         EXPECT_EQ(s.WaitExit(20000), c.status) << c.name;
-        if (c.how == term || c.how == quitKey) {
+        if (c.how == term || c.how == quitKey || c.how == injected) {
             EXPECT_TRUE(SameModes(s.ModesAtStart(), s.ModesNow())) << c.name;
         }
         EXPECT_TRUE(Bytes() == night_) << c.name;
     }
 }
 
-// Killed at any moment, every record is still wholly old or wholly new: each is written with one
-// system call, which a killed process cannot leave half done.
+// Killed at its 1,000th record write, before that write: the records before it hold their
+// night, whole, and the rest are as they were, whole too.
 TEST_F(NvmaintHost, KilledMidRunLeavesNoRecordTorn) {
-    constexpr std::size_t kCount = 300000;  // about a second of run, so that the kill falls inside it
-    LaySample(1);
+    constexpr std::size_t kCount = 3000, kKilledAt = 1000;
+    LayFixture(1);
     const std::string old = original_.substr(0, kRecord), serviced = night_.substr(0, kRecord);
     std::string all;
     for (std::size_t i = 0; i < kCount; ++i) all += old;
     std::ofstream(dir_ / "USER.NRV", std::ios::binary | std::ios::trunc) << all;
-    PtySession s({NV_NVMAINT}, dir_.string());
-    ASSERT_TRUE(WaitPastRecordZero(s));
-    ::kill(s.Pid(), SIGKILL);
-    EXPECT_EQ(s.WaitExit(), 128 + SIGKILL);
+    std::string line = "ASAN_OPTIONS=detect_leaks=0";
+    for (const std::string& arg : AtRecordWrite("signal=KILL", kKilledAt)) line += " '" + arg + "'";
+    EXPECT_EQ(Shell(line + " </dev/null >/dev/null 2>&1; echo $?").output, std::to_string(128 + SIGKILL) + "\n");
     const std::string after = Bytes();
     ASSERT_EQ(after.size(), all.size());
-    std::size_t newOnes = 0;
     for (std::size_t n = 0; n < kCount; ++n) {
-        const std::string record = after.substr(n * kRecord, kRecord);
-        ASSERT_TRUE(record == serviced || record == old) << "record " << n;
-        newOnes += record == serviced;
+        ASSERT_TRUE(after.substr(n * kRecord, kRecord) == (n < kKilledAt - 1 ? serviced : old)) << "record " << n;
     }
-    EXPECT_GT(newOnes, 0u);
-    EXPECT_LT(newOnes, kCount);
 }
 
 // A second run while the first waits at its pause changes nothing and says why; the first,
 // let go, applies its one night.
 TEST_F(NvmaintHost, ASecondRunIsRefusedWhileTheFirstHoldsTheFile) {
-    LaySample(1);
+    LayFixture(1);
     PtySession first({NV_NVMAINT}, dir_.string());
     first.Send("x");
     ASSERT_TRUE(first.WaitForText("Resetting Daily Turns to 0"));
@@ -247,7 +235,7 @@ TEST_F(NvmaintHost, ASecondRunIsRefusedWhileTheFirstHoldsTheFile) {
 // file as it was, a read-only file included. It refuses while a night holds the file, and
 // never holds one off: its lock is gone before anything is shown.
 TEST_F(NvmaintHost, ADryRunReportsTheNightAndWritesNothing) {
-    LaySample(2);
+    LayFixture(2);
     const ChildResult real = RunShell("cd " + Quoted(ScratchDir("nvmaint-real").Path()) + " && cp " +
                                       Quoted(dir_ / "USER.NRV") + " . && '" NV_NVMAINT "' </dev/null 2>&1");
     ASSERT_EQ(real.exitStatus, 0);
@@ -286,7 +274,7 @@ TEST_F(NvmaintHost, ADryRunReportsTheNightAndWritesNothing) {
 // The player file as DOS tools and FAT copies leave it: found whatever its case, served under
 // its own name, and no second file made.
 TEST_F(NvmaintHost, PlayerFileFoundWhateverItsCase) {
-    LaySample(1, "scratch.tmp");
+    LayFixture(1, "scratch.tmp");
     const std::string sample = original_;
     fs::remove(dir_ / "scratch.tmp");
     const struct {
@@ -318,14 +306,14 @@ TEST_F(NvmaintHost, PlayerFileFoundWhateverItsCase) {
 // A file that gives nothing to serve: status 0, as scripts rely on, the file as it was, and one
 // line on standard error that says why. A run that went well says nothing there.
 TEST_F(NvmaintHost, NothingDoneIsSaid) {
-    LaySample(1, "sample.bin");
+    LayFixture(1, "sample.bin");
     const std::string sample = original_;
     const std::string user = (dir_ / "USER.NRV").string();
     const struct {
         const char* name;
         std::function<void()> make;
         std::string notice;
-        bool needsNonRoot = false;  // root may write any file that has a write bit
+        bool asOtherUser = false;  // run by a user who is not root (root may write any file with a write bit)
     } cases[] = {
         {"no file", [] {}, "nvmaint: no USER.NRV in " + dir_.string() + "; nothing done.\n"},
         {"an empty file", [&] { std::ofstream{user}; },
@@ -355,12 +343,11 @@ TEST_F(NvmaintHost, NothingDoneIsSaid) {
         {"a good night", [&] { std::ofstream(user, std::ios::binary) << sample; }, ""},
     };
     for (const auto& c : cases) {
-        if (c.needsNonRoot && ::geteuid() == 0) continue;
         fs::remove_all(user);
         c.make();
         const auto bytesNow = [&] { return fs::is_regular_file(fs::symlink_status(user)) ? FileBytes(user) : "(no file)"; };
         const std::string before = bytesNow();
-        const ChildResult r = Shell("'" NV_NVMAINT "' </dev/null 2>&1 >/dev/null; echo $?");
+        const ChildResult r = Shell(AsUnprivileged(c.asOtherUser) + "'" NV_NVMAINT "' </dev/null 2>&1 >/dev/null; echo $?");
         EXPECT_EQ(r.output, c.notice + "0\n") << c.name;
         if (!c.notice.empty()) {
             EXPECT_TRUE(bytesNow() == before) << c.name;
@@ -372,7 +359,7 @@ TEST_F(NvmaintHost, NothingDoneIsSaid) {
 // A read-only file system: its file cannot be opened for writing, even by root.
 TEST(NvmaintReadOnlyMount, NothingDoneIsSaid) {
     SmallDisk disk(64 * 1024);
-    if (!disk.Mounted()) GTEST_SKIP() << "no small disk can be mounted here";
+    NV_REQUIRE_SMALL_DISK(disk);
     const std::string sample = "cd '" + disk.Path() + "' && '" NV_SAMPLE "' USER.NRV";
     ASSERT_EQ(std::system(sample.c_str()), 0);
     const std::string before = FileBytes(disk.Path() + "/USER.NRV");
@@ -386,7 +373,7 @@ TEST(NvmaintReadOnlyMount, NothingDoneIsSaid) {
 // The file cut short while the run waits at its pause: the records it lost are told as one
 // run, after the terminal is given back, and left as they were.
 TEST_F(NvmaintHost, RecordsLostUnderTheRunAreSaid) {
-    LaySample(1);
+    LayFixture(1);
     PtySession s({NV_NVMAINT}, dir_.string());
     s.Send("x");
     ASSERT_TRUE(s.WaitForText("Resetting Daily Turns to 0"));

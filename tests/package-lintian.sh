@@ -1,10 +1,10 @@
 #!/bin/sh
 # Builds the Debian package of the build tree $1 in a folder of its own and has lintian check it:
-# any error or warning fails. Skips (77) where lintian or cpack is missing.
+# any error or warning fails. Both come with the build (tools/ensure-deps.sh): missing, it fails.
 set -eu
 build=$1
-command -v lintian >/dev/null 2>&1 || { echo "lintian is not installed"; exit 77; }
-command -v cpack >/dev/null 2>&1 || { echo "cpack is not installed"; exit 77; }
+command -v lintian >/dev/null 2>&1 || { echo "lintian is not installed (make deps)"; exit 1; }
+command -v cpack >/dev/null 2>&1 || { echo "cpack is not installed (make deps)"; exit 1; }
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 cpack -G DEB --config "$build/CPackConfig.cmake" -B "$out" >"$out/cpack.log" 2>&1 ||

@@ -5,10 +5,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "tests/nightreference.h"
 #include "tests/testsupport.h"
 
 namespace nv {
@@ -86,7 +89,10 @@ std::string Evaluate(const std::vector<std::string>& f) {
     return "unknown operation";
 }
 
-TEST(Real6Vectors, EveryReferenceLineComesOutExactly) {
+// Each line of the reference results, as its fields, to `check`, which gives what came out;
+// at most 25 differences are told.
+void CheckEveryLine(const std::function<std::optional<std::string>(const std::vector<std::string>&)>& check,
+                    int atLeast) {
     const char* path = std::getenv("NV_REAL6_VECTORS");
     ASSERT_NE(path, nullptr);
     std::ifstream in(path);
@@ -100,15 +106,35 @@ TEST(Real6Vectors, EveryReferenceLineComesOutExactly) {
         ASSERT_GE(fields.size(), 3u) << line;
         std::string expected = fields.back();
         if (fields[0] == "totext") expected = Blanks(expected);
-        const std::string actual = Evaluate(fields);
+        const std::optional<std::string> actual = check(fields);
+        if (!actual) continue;
         ++checked;
-        if (actual != expected) {
+        if (*actual != expected) {
             ++failed;
-            ADD_FAILURE() << line << "\n  got [" << actual << "]";
+            ADD_FAILURE() << line << "\n  got [" << *actual << "]";
             if (failed > 25) break;
         }
     }
-    EXPECT_GT(checked, 6000);
+    EXPECT_GT(checked, atLeast);
+}
+
+TEST(Real6Vectors, EveryReferenceLineComesOutExactly) {
+    CheckEveryLine([](const std::vector<std::string>& f) { return Evaluate(f); }, 6000);
+}
+
+// The second reading of the rules that the tests of the night take their bytes from.
+TEST(Real6Vectors, TheNightsReferenceArithmeticAgreesWithEverySumDifferenceAndProduct) {
+    CheckEveryLine(
+        [](const std::vector<std::string>& f) -> std::optional<std::string> {
+            const auto op = f[0] == "add"   ? test::ReferenceAdd
+                            : f[0] == "sub" ? test::ReferenceSub
+                            : f[0] == "mul" ? test::ReferenceMul
+                                            : nullptr;
+            if (op == nullptr) return std::nullopt;
+            const std::optional<Real6> r = op(Real6FromHex(f[1]), Real6FromHex(f[2]));
+            return r ? HexOf(*r) : "RE205";
+        },
+        2500);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // A run-time error ends the process with its number and one exact line on standard output.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <regex>
 
 #include "common/programend.h"
@@ -47,10 +48,16 @@ TEST(RuntimeError, EndStepsRunNewestFirstBeforeTheLineAndNumbersHaveThreeDigits)
     EXPECT_EQ(result.output.substr(0, 32), "file|terminal|Runtime error 002 ");
 }
 
-TEST(RuntimeError, PlaceIsStableForOneSite) {
-    const auto here = SourcePlace::current();
-    EXPECT_EQ(FormatRuntimeError(5, here), FormatRuntimeError(5, here));
-    EXPECT_NE(FormatRuntimeError(5, here), FormatRuntimeError(5, SourcePlace::current()));
+// The place is the source file's number and the line of the call, in hexadecimal.
+TEST(RuntimeError, PlaceIsTheFileAndTheLine) {
+    const SourcePlace here = SourcePlace::current(); const unsigned line = __LINE__;
+    char lineHex[8];
+    std::snprintf(lineHex, sizeof lineHex, "%04X", line);
+    const std::string text = FormatRuntimeError(5, here);
+    EXPECT_TRUE(std::regex_match(text, std::regex("Runtime error 005 at [0-9A-F]{4}:" + std::string(lineHex) + "\\.")))
+        << text;
+    const std::string fileNumber = text.substr(0, 25);  // "Runtime error 005 at XXXX"
+    EXPECT_EQ(FormatRuntimeError(5, SourcePlace::current()).substr(0, 25), fileNumber);
 }
 
 }  // namespace

@@ -202,6 +202,7 @@ TEST_F(ConsoleTest, ReadLineEchoesAndTakesBackWithBackspace) {
 }
 
 TEST(ConsoleBreak, ActedOnAtTheNextOperation) {
+    constexpr int kKeyTestActed = 3;  // the child's own check, told by its status
     const auto run = [](auto operation) {
         return test::RunInChild([&] {
             Screen screen;
@@ -210,7 +211,7 @@ TEST(ConsoleBreak, ActedOnAtTheNextOperation) {
             Console console(screen, keys, display);
             console.Write("xy");
             NoteCtrlBreak();
-            EXPECT_TRUE(console.KeyPressed());  // a test for a key does not act on it
+            if (!console.KeyPressed()) std::_Exit(kKeyTestActed);  // a test for a key does not act on it
             operation(console);
             std::_Exit(0);  // not reached
         });

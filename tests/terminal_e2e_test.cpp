@@ -97,7 +97,7 @@ TEST(TerminalProbe, TerminalModesComeBackAfterAnErrorAndACtrlC) {
 }
 
 // A locale of the given character set, made in `folder` (as LOCPATH); false where the locale
-// sources are not installed.
+// sources are not installed (tools/ensure-deps.sh installs them).
 bool MakeLocale(const std::string& folder, const std::string& name, const char* source, const char* set) {
     const std::string command = "localedef -i " + std::string(source) + " -f " + set + " '" + folder + "/" +
                                 name + "' >/dev/null 2>&1";
@@ -123,10 +123,8 @@ TEST(TerminalProbe, TheLocalesCharacterSet) {
         {"ru_RU.KOI8-R", koi8, "xterm-256color", "\x9E"},  // KOI8-R has it at 0x9E: C1, so "." instead
         {"ru_RU.KOI8-R", koi8, "linux", "\x9E"},
     };
-    int tried = 0;
     for (const auto& c : cases) {
-        if (!c.made) continue;
-        ++tried;
+        ASSERT_TRUE(c.made) << c.locale << " cannot be made: the locale sources (locales) are missing";
         PtySession s({Probe()}, ".", {"LOCPATH=" + folder, std::string("LC_ALL=") + c.locale, std::string("TERM=") + c.type});
         ASSERT_TRUE(s.WaitForText("Name")) << c.locale << " " << c.type;
         s.Send("q");
@@ -141,7 +139,6 @@ TEST(TerminalProbe, TheLocalesCharacterSet) {
             EXPECT_NE(out.find(c.mustHave), std::string::npos) << c.locale << " " << c.type;
         }
     }
-    if (tried == 0) GTEST_SKIP() << "no locale of another character set can be made here";
 
     PtySession s({Probe()}, ".", {"LC_ALL=C"});
     ASSERT_TRUE(s.WaitForText("Name"));

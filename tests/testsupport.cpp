@@ -1,6 +1,7 @@
 #include "tests/testsupport.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -67,6 +68,17 @@ ChildResult RunShell(const std::string& command) {
     while (const std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
     const int status = ::pclose(pipe);
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+}
+
+std::string AsUnprivileged(bool needed) {
+    if (!needed || ::geteuid() != 0) return {};
+    const std::string id = std::to_string(kUnprivilegedId);
+    return "setpriv --reuid=" + id + " --regid=" + id + " --clear-groups ";
+}
+
+bool DropToUnprivileged() {
+    if (::geteuid() != 0) return true;
+    return ::setgroups(0, nullptr) == 0 && ::setgid(kUnprivilegedId) == 0 && ::setuid(kUnprivilegedId) == 0;
 }
 
 ScratchDir::ScratchDir(std::string_view prefix) {

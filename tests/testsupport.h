@@ -1,6 +1,8 @@
 // Helpers shared by the tests.
 #pragma once
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -22,6 +24,14 @@ struct ChildResult {
 };
 ChildResult RunInChild(const std::function<void()>& body);
 
+// The uid and gid the tests run as where a case needs a user who is not root (nobody).
+inline constexpr unsigned kUnprivilegedId = 65534;
+// Run as root, the prefix of a shell line that runs the rest as that user (the folders on the
+// way must let it in); run as anybody else, nothing: they are that user already.
+std::string AsUnprivileged(bool needed = true);
+// In a forked child: becomes that user if it is root; false when that failed.
+bool DropToUnprivileged();
+
 // A shell command's exit status and what it wrote (standard error only if it redirects it).
 ChildResult RunShell(const std::string& command);
 
@@ -41,8 +51,9 @@ private:
 // The whole of a file; empty when it cannot be read.
 std::string FileBytes(const std::filesystem::path& path);
 
-// A small tmpfs of its own, to run a disk full for real. Mounting takes root; where it cannot be
-// had, Mounted() is false and the test skips.
+// A small tmpfs of its own, to run a disk full for real. Mounting takes root: a test that needs
+// one says so with NV_REQUIRE_SMALL_DISK, which skips it for any other user and fails it where
+// root could not mount.
 class SmallDisk {
 public:
     explicit SmallDisk(std::size_t bytes);
@@ -60,3 +71,9 @@ private:
 };
 
 }  // namespace nv::test
+
+#define NV_REQUIRE_SMALL_DISK(disk)                                              \
+    if (!(disk).Mounted()) {                                                     \
+        ASSERT_NE(::geteuid(), 0u) << "root could not mount a small disk";       \
+        GTEST_SKIP() << "needs root, to mount a small disk";                     \
+    }

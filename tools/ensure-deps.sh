@@ -4,7 +4,7 @@ set -eu
 
 PACKAGES="g++ make cmake pkg-config libgtest-dev libgmock-dev libbenchmark-dev libncurses-dev \
 libvterm-dev groff-base lintian \
-ncurses-term locales strace"
+ncurses-term locales strace systemd util-linux"
 # The fuzz targets: clang's libFuzzer and sanitizer runtimes.
 if [ "${1:-}" = fuzz ]; then
     PACKAGES="clang libclang-rt-14-dev"
