@@ -1,14 +1,18 @@
 // Any configuration file, then the form run with keys taken from the input, then the values
-// read back and stored: no crash, no read past a field, and the bytes that no setting owns
-// come back as they were.
+// read back and stored: no crash, no read past a field, the bytes that no setting owns come
+// back as they were, and so does every setting the focus never went to (its text as a save
+// writes it: paths and names in capitals, a path ending in a backslash).
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
+#include "common/shortstring.h"
 #include "config/configfile.h"
 #include "config/configform.h"
 
@@ -23,13 +27,21 @@ constexpr int kKeys[] = {
 };
 constexpr std::size_t kPlainKeys = sizeof kKeys / sizeof kKeys[0];
 
+bool MovesTheFocus(int code) {
+    return code == nv::kKeyTab || code == nv::kKeyShiftTab || code == nv::kKeyEnter || code == nv::kKeyUp ||
+           code == nv::kKeyDown;
+}
+
 // One key of the script from one or three bytes: a key of the table, an Alt+letter, or a click.
-std::size_t AddKey(nv::ScriptedKeys& keys, const std::uint8_t* data, std::size_t size) {
+// `moved` is set by a key that may take the focus to another setting.
+std::size_t AddKey(nv::ScriptedKeys& keys, const std::uint8_t* data, std::size_t size, bool& moved) {
     const std::uint8_t b = data[0];
     if (b < 0xC0) {
         keys.Add({kKeys[b % kPlainKeys]});
+        moved |= MovesTheFocus(kKeys[b % kPlainKeys]);
         return 1;
     }
+    moved = true;
     if (b < 0xF0 || size < 3) {
         keys.Add({nv::AltKeyCode(static_cast<char>("EMTSB123456RLOVINCGDF"[b % 21]))});
         return 1;
@@ -44,6 +56,20 @@ std::string FileOf(const std::uint8_t* data, std::size_t size) {
     return "/proc/self/fd/" + std::to_string(fd);
 }
 
+// A setting the focus never went to, as the save stores it.
+bool AsLoaded(const nv::ConfigSetting& setting, const nv::ConfigRecord& loaded, const nv::ConfigRecord& stored) {
+    const std::string_view before = nv::GetShortString(loaded.bytes, setting.field);
+    const std::string_view after = nv::GetShortString(stored.bytes, setting.field);
+    switch (setting.kind) {
+        case nv::SettingKind::path: return after == nv::NormalisePath(before);
+        case nv::SettingKind::name: return after == nv::UpperStr(before);
+        default: break;
+    }
+    const auto first = loaded.bytes.begin() + static_cast<std::ptrdiff_t>(setting.field.offset);
+    return std::equal(first, first + static_cast<std::ptrdiff_t>(setting.field.size),
+                      stored.bytes.begin() + static_cast<std::ptrdiff_t>(setting.field.offset));
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -55,7 +81,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     nv::ScriptedKeys keys;
     nv::NullDisplay display;
     nv::Console console(screen, keys, display);
-    for (std::size_t at = nv::ConfigRecord::kSize; at < size;) at += AddKey(keys, data + at, size - at);
+    bool moved = false;
+    for (std::size_t at = nv::ConfigRecord::kSize; at < size;) at += AddKey(keys, data + at, size - at, moved);
 
     nv::SetFormLook();
     nv::ConfigForm form = nv::BuildConfigForm(record);
@@ -66,6 +93,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto reserved = nv::config_field::kReserved;
     for (std::size_t i = reserved.offset; i < reserved.offset + reserved.size; ++i) {
         if (record.bytes[i] != loaded.bytes[i]) std::abort();
+    }
+    // The focus stays on the first setting: every other is as loaded.
+    for (std::size_t i = 1; !moved && i < std::size(nv::kConfigSettings); ++i) {
+        if (!AsLoaded(nv::kConfigSettings[i], loaded, record)) std::abort();
     }
     return 0;
 }

@@ -1,12 +1,52 @@
-// The text forms of the six-byte real on any input: reading any text, and writing any six
-// bytes with any width and number of decimals, as a string and in place.
+// The six-byte real on any input: reading any text; writing any six bytes with any width and
+// number of decimals, as a string and in place; and the arithmetic's own laws on any two
+// values (the order of the operands of a sum or a product, x - x, the comparison against the
+// values' doubles, the exponent form read back close to its value).
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string_view>
 
 #include "common/real6.h"
+
+namespace {
+
+bool IsZero(nv::Real6 x) { return x.bytes[0] == 0; }
+
+// Two outcomes alike: the same fault, and the same value (any two zeros are alike: an operand
+// returned unchanged keeps its bytes).
+bool Alike(nv::Real6Result a, nv::Real6Result b) {
+    if (a.fault != b.fault) return false;
+    if (a.fault != nv::Real6Fault::none) return true;
+    return (IsZero(a.value) && IsZero(b.value)) || a.value.bytes == b.value.bytes;
+}
+
+void CheckArithmetic(nv::Real6 x, nv::Real6 y) {
+    if (!Alike(nv::Real6CheckedAdd(x, y), nv::Real6CheckedAdd(y, x))) std::abort();
+    if (!Alike(nv::Real6CheckedMul(x, y), nv::Real6CheckedMul(y, x))) std::abort();
+    const nv::Real6Result none = nv::Real6CheckedSub(x, x);
+    if (none.fault != nv::Real6Fault::none || !IsZero(none.value)) std::abort();
+    // A zero with its sign bit set lies below the other zeros; its double is 0.0.
+    if (!IsZero(x) && !IsZero(y)) {
+        const double dx = nv::Real6AsDouble(x), dy = nv::Real6AsDouble(y);
+        const int c = nv::Real6Compare(x, y);
+        if ((c < 0) != (dx < dy) || (c > 0) != (dx > dy)) std::abort();
+    }
+}
+
+// The exponent form with n significant digits reads back within a unit of its last digit.
+void CheckExponentForm(nv::Real6 x, std::string_view written, int digits) {
+    if (IsZero(x) || x.bytes[0] == 0xFF) return;  // the top binade may round past the range
+    const nv::Real6Parse back = nv::Real6FromText(written);
+    if (back.errorPos != 0) std::abort();
+    const double value = nv::Real6AsDouble(x);
+    if (std::fabs(nv::Real6AsDouble(back.value) - value) > std::fabs(value) * std::pow(10.0, 1 - digits)) std::abort();
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
@@ -35,5 +75,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         nv::Real6FromText(std::string_view(written).substr(padding)).errorPos != 0) {
         std::abort();
     }
+    if (decimals < 0) {
+        CheckExponentForm(x, std::string_view(written).substr(padding), std::clamp(width - 6, 2, 11));
+    }
+
+    if (size < 16) return 0;
+    nv::Real6 y;
+    std::memcpy(y.bytes.data(), data + 10, 6);
+    CheckArithmetic(x, y);
     return 0;
 }

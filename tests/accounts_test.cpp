@@ -164,6 +164,67 @@ TEST_F(AccountsTest, AnEditLandsInItsFieldsOnly) {
     EXPECT_EQ(Bytes(), expected);
 }
 
+// An account whose amounts and rate do not survive a trip through their shown text (1234.567
+// shows as 1234.57): F10 with no edit leaves it bit for bit, and each field edited in turn
+// changes that field's bytes alone, to the stored form of what was typed.
+TEST_F(AccountsTest, EachFieldSavedAloneOverValuesThatDoNotSurviveTheirText) {
+    std::string account = Account("Aldric", 1, 0);
+    const auto put = [&](FieldSpan field, const char* hex) {
+        const Real6 x = Real6FromHex(hex);
+        account.replace(field.offset, 6, reinterpret_cast<const char*>(x.bytes.data()), 6);
+    };
+    put(kBalance, "8b2fdd24521a");       // 1234.567
+    put(kSafeDeposit, "8ce17a14481c");   // 2500.505
+    put(kInterestRate, "77b46a72594e");  // 0.001574321
+    const std::string file = account + kThree.substr(kRecord);
+    const struct {
+        const char* name;
+        std::vector<int> keys;  // on the form of record 0, before F10
+        FieldSpan field;
+        std::string bytes;  // the field after the save
+    } cases[] = {
+        {"no edit", {}, kBalance, account.substr(kBalance.offset, 6)},
+        {"the name", {AltKeyCode('n'), 'Z', 'e', 'd'}, {0, 4}, "\x03Zed"},
+        {"the state", {AltKeyCode('s'), '5'}, kAccountState, "\x05"},
+        {"the balance", {AltKeyCode('b'), '9', '8', '7', '.', '5'}, kBalance, std::string("\x8a\0\0\0\xe0\x76", 6)},
+        {"the safe deposit", {AltKeyCode('d'), '1', '2', '.', '7', '5'}, kSafeDeposit, std::string("\x84\0\0\0\0\x4c", 6)},
+        {"the rate", {AltKeyCode('r'), '0', '.', '0', '0', '7', '8', '1', '2', '5'}, kInterestRate,
+         std::string("\x7a\0\0\0\0\0", 6)},
+        {"the daily turns", {AltKeyCode('t'), '7'}, kDailyTurns, std::string("\x07\0", 2)},
+    };
+    for (const auto& c : cases) {
+        Lay(file);
+        keys.Add({kKeyEnter});
+        for (const int key : c.keys) keys.Add({key});
+        Run({kKeyF10, kKeyEsc});
+        std::string expected = file;
+        expected.replace(c.field.offset, c.bytes.size(), c.bytes);
+        EXPECT_TRUE(Bytes() == expected) << c.name;
+    }
+}
+
+// A save is on the disk before the lock goes and the form says it is saved: the record written,
+// then flushed, seen from the system calls.
+TEST_F(AccountsTest, ASaveIsFlushedBeforeItsLockGoes) {
+    Lay(kThree);
+    const std::string trace = (scratch_.Path() / "trace.txt").string();
+    PtySession s({"/usr/bin/strace", "-o", trace, "-e", "trace=pwrite64,fdatasync,fsync,flock", NV_NVACCOUNTS},
+                 scratch_.Path().string(), {"ASAN_OPTIONS=detect_leaks=0"});
+    ASSERT_TRUE(s.WaitForText("Norvane Accounts"));
+    s.Send("\r");
+    ASSERT_TRUE(s.WaitForText("Account 0"));
+    s.Send("\x1b" "b99\x1b[21~");
+    ASSERT_TRUE(s.WaitForText("Account 0 saved."));
+    s.Send("\x1b");
+    EXPECT_EQ(s.WaitExit(), 0);
+    const std::string calls = FileBytes(trace);
+    const auto write = calls.find("pwrite64("), flush = calls.find("fdatasync("), unlock = calls.rfind("LOCK_UN");
+    ASSERT_NE(write, std::string::npos) << calls;
+    ASSERT_NE(flush, std::string::npos) << calls;
+    EXPECT_LT(write, flush);
+    EXPECT_LT(flush, unlock);
+}
+
 // A value out of its range keeps the focus behind the invalid-input box, and nothing is saved.
 TEST_F(AccountsTest, AStateOutOfRangeIsRefused) {
     Lay(kThree);

@@ -197,6 +197,8 @@ struct DecimalCase {
     const char* cells;
     int cursorColumn;  // the field at column 20
     int beeps;
+    const char* minimum = "0";
+    const char* maximum = "1000000";
     friend void PrintTo(const DecimalCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -206,7 +208,7 @@ TEST_P(FixedDecimalCases, KeysGiveCellsAndCursor) {
     const DecimalCase& c = GetParam();
     FixedDecimalField field(CurrentFormLook(), 20, 5, c.whole, c.decimals);
     field.SetValue(Number(c.value));
-    field.SetRange(Number("0"), Number("1000000"));
+    field.SetRange(Number(c.minimum), Number(c.maximum));
     Edit(field, c.keys);
     EXPECT_EQ(field.Cells(), c.cells);
     EXPECT_EQ(CellText(screen, 20, 20 + c.whole + c.decimals, 5), c.cells);
@@ -229,7 +231,11 @@ INSTANTIATE_TEST_SUITE_P(
         DecimalCase{"DelBlanksInPlace", 10, 2, "45000", {kKeyEnd, kKeyDel}, "     45000.0 ", 32, 0},
         DecimalCase{"BackspaceOverTheDot", 10, 2, "45000",
                     {kKeyEnd, kKeyLeft, kKeyBackspace}, "     4500 .00", 29, 0},
+        DecimalCase{"BackspaceOnTheFirstWholeCellDoesNothing", 10, 2, "1234567890", {kKeyHome, kKeyBackspace},
+                    "1234567890.00", 20, 0},
         DecimalCase{"MinusRefused", 10, 2, "5", {'-'}, "         5.00", 20, 1},
+        DecimalCase{"MinusTakenBelowAZeroMinimum", 10, 2, "5", {'-'}, "-        5.00", 20, 0, "-100", "100"},
+        DecimalCase{"MinusTakenWhereMinimumEqualsMaximum", 10, 2, "5", {'-'}, "-        5.00", 20, 0, "5", "5"},
         DecimalCase{"LetterRefused", 10, 2, "5", {'x', '3'}, "3        5.00", 21, 1},
         DecimalCase{"InsertPushesInFromTheRight", 10, 2, "45000",
                     {kKeyIns, kKeyHome, kKeyRight, kKeyRight, kKeyRight, kKeyRight, kKeyRight,

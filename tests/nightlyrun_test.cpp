@@ -120,6 +120,34 @@ TEST_F(NightlyRunTest, ReportRowsAndColoursAtAWait) {
     EXPECT_EQ(test::HexOf(GetReal6(after.bytes, kSafeDeposit)), "870000000040");  // 96
 }
 
+// A balance of 0 or below earns nothing though its interest is shown (-0.50 for -50), and a
+// safe deposit of 0 or below gets no charge line: the turns line follows it directly.
+TEST_F(NightlyRunTest, NoInterestBelowZeroAndNoChargeLineWithoutASafeDeposit) {
+    Lay({Account("Owes", 1, "-50", "0", "0.01"), Account("Empty", 1, "0", "-5", "0.01")});
+    TimedKeys keys(screen, 0, {kKeyEnter, kKeyEnter, kKeyEnter});
+    Run(keys);
+    ASSERT_EQ(keys.waits.size(), 2u);
+    const struct {
+        const char* rows[7];  // rows 3 to 9 of the screen, each in its colour
+    } reports[] = {
+        {{"Account: Owes", "Cnt Balance      :     -50.00", "0.01000 % Interest:      -0.50",
+          "New Balance      :     -50.00", "Safe Deposit Bal :       0.00", "Resetting Daily Turns to 0", ""}},
+        {{"Account: Empty", "Cnt Balance      :       0.00", "0.01000 % Interest:       0.00",
+          "New Balance      :       0.00", "Safe Deposit Bal :      -5.00", "Resetting Daily Turns to 0", ""}},
+    };
+    const std::uint8_t colours[] = {0x03, 0x02, 0x0F, 0x0E, 0x0A, 0x02};
+    for (std::size_t n = 0; n < 2; ++n) {
+        const Screen& s = keys.waits[n];
+        for (int i = 0; i < 7; ++i) {
+            EXPECT_EQ(Row(s, 3 + i), reports[n].rows[i]) << "account " << n << ", row " << 3 + i;
+            if (i < 6) EXPECT_EQ(s.At(1, 3 + i).attr, colours[i]) << "account " << n << ", row " << 3 + i;
+        }
+        EXPECT_EQ(s.CursorY(), 9);
+    }
+    EXPECT_EQ(test::HexOf(GetReal6(RecordAt(0).bytes, kBalance)), test::HexOf(Value("-50")));
+    EXPECT_EQ(test::HexOf(GetReal6(RecordAt(1).bytes, kSafeDeposit)), test::HexOf(Value("-5")));
+}
+
 TEST_F(NightlyRunTest, OnlyTheThreeFieldsOfServicedRecordsChange) {
     const std::vector<AccountRecord> records = {
         Account("Zero state", 0, "100", "100", "0.01"),   Account("Minus one", -1, "100", "100", "0.01"),
