@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "common/real6.h"
+#include "data/real6.h"
 #include "form/fixeddecimalfield.h"
 #include "form/form.h"
 #include "form/formscreen.h"

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "common/console.h"
+#include "console/console.h"
 #include "form/formitem.h"
 #include "maint/accountrecord.h"
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string_view>
 
-#include "common/cp437.h"
-#include "common/real6.h"
+#include "console/cp437.h"
+#include "data/real6.h"
 
 namespace nv {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "accounts/accountstore.h"
-#include "common/console.h"
+#include "console/console.h"
 
 namespace nv {
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "accounts/accountstore.h"
-#include "common/console.h"
+#include "console/console.h"
 
 namespace nv {
 

@@ -5,8 +5,8 @@
 #include <cerrno>
 #include <thread>
 
-#include "common/ioerror.h"
-#include "common/runtimeerror.h"
+#include "program/ioerror.h"
+#include "program/runtimeerror.h"
 
 namespace nv {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "common/recordfile.h"
+#include "data/recordfile.h"
 #include "maint/accountrecord.h"
 
 namespace nv {

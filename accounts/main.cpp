@@ -3,13 +3,13 @@
 
 #include "accounts/accountsrun.h"
 #include "accounts/accountstore.h"
-#include "common/console.h"
-#include "common/dosname.h"
-#include "common/programend.h"
-#include "common/programinfo.h"
-#include "common/shownname.h"
-#include "common/startup.h"
-#include "common/terminal.h"
+#include "console/console.h"
+#include "data/dosname.h"
+#include "program/programend.h"
+#include "program/programinfo.h"
+#include "program/shownname.h"
+#include "program/startup.h"
+#include "terminal/terminal.h"
 #include "maint/accountrecord.h"
 
 namespace {

@@ -2,8 +2,8 @@
 // nightly run does; the console benchmark runs it on a pty and with no terminal.
 #include <string>
 
-#include "common/console.h"
-#include "common/terminal.h"
+#include "console/console.h"
+#include "terminal/terminal.h"
 
 int main() {
     nv::ConsoleIo io = nv::OpenConsoleIo({});

@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "bench/benchsupport.h"
-#include "common/real6.h"
+#include "data/real6.h"
 
 namespace {
 

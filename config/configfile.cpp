@@ -1,9 +1,9 @@
 #include "config/configfile.h"
 
-#include "common/filereplace.h"
-#include "common/recordfile.h"
-#include "common/runtimeerror.h"
-#include "common/shortstring.h"
+#include "data/filereplace.h"
+#include "data/recordfile.h"
+#include "program/runtimeerror.h"
+#include "data/shortstring.h"
 
 namespace nv {
 

@@ -9,7 +9,7 @@
 #include <utility>
 #include <variant>
 
-#include "common/real6.h"
+#include "data/real6.h"
 #include "config/configrecord.h"
 #include "config/configsettings.h"
 

@@ -6,7 +6,7 @@
 #include <array>
 #include <cstdint>
 
-#include "common/recordfield.h"
+#include "data/recordfield.h"
 
 namespace nv {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "common/console.h"
-#include "common/hottext.h"
+#include "console/console.h"
+#include "console/hottext.h"
 
 namespace nv {
 

@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "common/screen.h"
+#include "console/screen.h"
 
 namespace nv {
 

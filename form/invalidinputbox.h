@@ -4,7 +4,7 @@
 #include <span>
 #include <string_view>
 
-#include "common/console.h"
+#include "console/console.h"
 
 namespace nv {
 

@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "common/console.h"
-#include "common/programend.h"
-#include "common/runtimeerror.h"
+#include "console/console.h"
+#include "program/programend.h"
+#include "program/runtimeerror.h"
 #include "maint/accountrecord.h"
 #include "maint/nightlyrun.h"
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "common/shortstring.h"
+#include "data/shortstring.h"
 #include "config/configfile.h"
 #include "config/configform.h"
 

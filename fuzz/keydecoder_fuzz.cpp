@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "common/keys.h"
-#include "common/terminal.h"
+#include "console/keys.h"
+#include "terminal/terminal.h"
 
 namespace {
 

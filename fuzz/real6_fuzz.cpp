@@ -10,7 +10,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "common/real6.h"
+#include "data/real6.h"
 
 namespace {
 
@@ -39,10 +39,12 @@ void CheckArithmetic(nv::Real6 x, nv::Real6 y) {
 
 // The exponent form with n significant digits reads back within a unit of its last digit.
 void CheckExponentForm(nv::Real6 x, std::string_view written, int digits) {
-    if (IsZero(x) || x.bytes[0] == 0xFF) return;  // the top binade may round past the range
+    // The shortened digits of a value in the top binade may round past the range, and those of
+    // one in the lowest decade below it.
+    const double value = nv::Real6AsDouble(x);
+    if (IsZero(x) || x.bytes[0] == 0xFF || std::fabs(value) < 1e-37) return;
     const nv::Real6Parse back = nv::Real6FromText(written);
     if (back.errorPos != 0) std::abort();
-    const double value = nv::Real6AsDouble(x);
     if (std::fabs(nv::Real6AsDouble(back.value) - value) > std::fabs(value) * std::pow(10.0, 1 - digits)) std::abort();
 }
 

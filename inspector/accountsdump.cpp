@@ -1,7 +1,7 @@
 #include <ostream>
 
-#include "common/cp437.h"
-#include "common/shownname.h"
+#include "console/cp437.h"
+#include "program/shownname.h"
 #include "inspector/dumpinput.h"
 #include "inspector/dumpoutput.h"
 #include "inspector/dumps.h"

@@ -1,8 +1,8 @@
 #include <ostream>
 
-#include "common/cp437.h"
-#include "common/hottext.h"
-#include "common/shownname.h"
+#include "console/cp437.h"
+#include "console/hottext.h"
+#include "program/shownname.h"
 #include "config/configsettings.h"
 #include "inspector/dumpinput.h"
 #include "inspector/dumpoutput.h"

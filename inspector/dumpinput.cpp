@@ -7,9 +7,9 @@
 #include <cerrno>
 #include <ostream>
 
-#include "common/ioerror.h"
-#include "common/recordfile.h"
-#include "common/shownname.h"
+#include "program/ioerror.h"
+#include "data/recordfile.h"
+#include "program/shownname.h"
 
 namespace nv {
 

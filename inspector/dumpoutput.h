@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "common/recordfield.h"
+#include "data/recordfield.h"
 #include "inspector/dumps.h"
 
 namespace nv {

@@ -4,12 +4,12 @@
 #include <string>
 #include <string_view>
 
-#include "common/dosname.h"
-#include "common/programend.h"
-#include "common/programinfo.h"
-#include "common/shortstring.h"
-#include "common/shownname.h"
-#include "common/startup.h"
+#include "data/dosname.h"
+#include "program/programend.h"
+#include "program/programinfo.h"
+#include "data/shortstring.h"
+#include "program/shownname.h"
+#include "program/startup.h"
 #include "inspector/dumps.h"
 
 namespace {

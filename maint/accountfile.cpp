@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "common/runtimeerror.h"
+#include "program/runtimeerror.h"
 
 namespace nv {
 

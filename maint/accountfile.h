@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "common/recordfile.h"
+#include "data/recordfile.h"
 #include "maint/accountrecord.h"
 
 namespace nv {

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "common/recordfield.h"
+#include "data/recordfield.h"
 
 namespace nv {
 

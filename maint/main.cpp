@@ -1,10 +1,10 @@
 // nvmaint: the nightly maintenance run over "USER.NRV" in the current directory.
-#include "common/console.h"
-#include "common/dosname.h"
-#include "common/programend.h"
-#include "common/programinfo.h"
-#include "common/startup.h"
-#include "common/terminal.h"
+#include "console/console.h"
+#include "data/dosname.h"
+#include "program/programend.h"
+#include "program/programinfo.h"
+#include "program/startup.h"
+#include "terminal/terminal.h"
 #include "maint/nightlyrun.h"
 
 namespace {

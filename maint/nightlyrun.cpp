@@ -5,12 +5,12 @@
 #include <filesystem>
 #include <string>
 
-#include "common/ioerror.h"
-#include "common/programend.h"
-#include "common/real6.h"
-#include "common/runtimeerror.h"
-#include "common/shownname.h"
-#include "common/signals.h"
+#include "program/ioerror.h"
+#include "program/programend.h"
+#include "data/real6.h"
+#include "program/runtimeerror.h"
+#include "program/shownname.h"
+#include "program/signals.h"
 #include "maint/accountfile.h"
 
 namespace nv {

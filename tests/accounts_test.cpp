@@ -13,7 +13,7 @@
 #include "accounts/accountlist.h"
 #include "accounts/accountsrun.h"
 #include "accounts/accountstore.h"
-#include "common/real6.h"
+#include "data/real6.h"
 #include "maint/accountrecord.h"
 #include "tests/formtestsupport.h"
 #include "tests/ptyharness.h"

@@ -1,8 +1,9 @@
 #!/bin/sh
-# The layers as the includes say them: common/ includes nothing above it, form/ only common/,
-# the programs' folders never include each other but for data tables (the account layout in
-# maint/, the settings in config/), the inspector never includes form/, and only the terminal
-# includes ncurses. $1 is the project root.
+# The layers as the includes say them, from the bottom: program/ (the frame), data/ (the game's
+# numbers and files) and console/ (the screen, keys) on it, terminal/ on console/, form/ on all
+# but the terminal; the programs' folders never include each other but for data tables (the
+# account layout in maint/, the settings in config/), the inspector never includes form/, and
+# only the terminal includes ncurses. $1 is the project root.
 cd "$1" || exit 1
 status=0
 breaks() {  # a message and the lines that break a rule, if any
@@ -14,13 +15,16 @@ breaks() {  # a message and the lines that break a rule, if any
 }
 sources() { ls "$1"/*.h "$1"/*.cpp 2>/dev/null; }
 includes() { sources "$1" | xargs -r grep -n '#include "' 2>/dev/null; }
-breaks "common/ includes a layer above it" "$(includes common | grep -v '#include "common/')"
-breaks "form/ includes more than common/" "$(includes form | grep -v '#include "\(common\|form\)/')"
+breaks "program/ includes a layer above it" "$(includes program | grep -v '#include "program/')"
+breaks "data/ includes a layer above it" "$(includes data | grep -v '#include "\(program\|data\)/')"
+breaks "console/ includes a layer beside or above it" "$(includes console | grep -v '#include "\(program\|console\)/')"
+breaks "terminal/ includes more than console/ and program/" "$(includes terminal | grep -v '#include "\(program\|console\|terminal\)/')"
+breaks "form/ includes the terminal or a program's folder" "$(includes form | grep -v '#include "\(program\|data\|console\|form\)/')"
 breaks "maint/ includes another program's folder or form/" "$(includes maint | grep '#include "\(config\|form\|inspector\|accounts\)/')"
 breaks "config/ includes another program's folder" "$(includes config | grep '#include "\(maint\|inspector\|accounts\)/')"
 breaks "accounts/ includes more of maint/ than the account layout, or config/" \
     "$(includes accounts | grep '#include "\(config\|inspector\|maint\)/' | grep -v 'maint/accountrecord\.h')"
 breaks "the inspector includes form/ or more of config/ than its data" \
     "$(includes inspector | grep '#include "\(form\|accounts\)/\|#include "config/' | grep -v 'config/config\(record\|settings\|file\)\.h')"
-breaks "ncurses outside the terminal" "$(grep -ln 'curses.h' common/* form/* maint/* config/* accounts/* inspector/* | grep -v '^common/terminal.cpp$')"
+breaks "ncurses outside the terminal" "$(grep -ln 'curses.h' program/* data/* console/* form/* maint/* config/* accounts/* inspector/*)"
 exit $status

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "common/runtimeerror.h"
+#include "program/runtimeerror.h"
 #include "config/configfile.h"
 #include "tests/testsupport.h"
 

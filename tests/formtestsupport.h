@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "common/console.h"
-#include "common/keys.h"
+#include "console/console.h"
+#include "console/keys.h"
 
 namespace nv::test {
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "common/keys.h"
-#include "common/keysequence.h"
-#include "common/terminal.h"
+#include "console/keys.h"
+#include "console/keysequence.h"
+#include "terminal/terminal.h"
 
 namespace nv {
 namespace {

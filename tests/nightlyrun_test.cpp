@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "common/shortstring.h"
+#include "data/shortstring.h"
 #include "maint/accountfile.h"
 #include "maint/nightlyrun.h"
 #include "tests/testsupport.h"

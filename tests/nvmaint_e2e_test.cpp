@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "common/runtimeerror.h"
+#include "program/runtimeerror.h"
 #include "tests/nightreference.h"
 #include "tests/ptyharness.h"
 #include "tests/testsupport.h"

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <regex>
 
-#include "common/programend.h"
-#include "common/runtimeerror.h"
+#include "program/programend.h"
+#include "program/runtimeerror.h"
 #include "tests/testsupport.h"
 
 namespace nv {

@@ -4,9 +4,9 @@
 #include <array>
 #include <vector>
 
-#include "common/console.h"
-#include "common/cp437.h"
-#include "common/signals.h"
+#include "console/console.h"
+#include "console/cp437.h"
+#include "program/signals.h"
 #include "tests/testsupport.h"
 
 namespace nv {

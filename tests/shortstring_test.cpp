@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "common/shortstring.h"
+#include "data/shortstring.h"
 
 namespace nv {
 namespace {

@@ -3,9 +3,9 @@
 // 'q' ends it with status 0, 'r' with run-time error 205, 'l' reads a console line first.
 #include <string>
 
-#include "common/console.h"
-#include "common/runtimeerror.h"
-#include "common/terminal.h"
+#include "console/console.h"
+#include "program/runtimeerror.h"
+#include "terminal/terminal.h"
 
 int main() {
     nv::ConsoleIo io = nv::OpenConsoleIo({.mouse = true});

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <string>
 
-#include "common/real6.h"
-#include "common/shortstring.h"
+#include "data/real6.h"
+#include "data/shortstring.h"
 #include "maint/accountrecord.h"
 
 namespace {

@@ -1,0 +1,79 @@
+// The key sequences of ours, in one table per family, and the reading of a sequence that begins
+// with ESC [ (CSI) or ESC O (SS3) to its end. The terminal claims the sequences marked `always`
+// from ncurses, so that they are these keys whatever a terminal's description says; the reader
+// takes what ncurses leaves. Pure: the bytes come from a function, so the reading is tested
+// without a terminal.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <span>
+
+#include "console/keys.h"
+
+namespace nv {
+
+// What a sequence of a family is told by: its final byte, or for ESC [ n ~ the number n.
+struct SequenceKey {
+    int final;
+    int key;  // kNoKey: a key we know and do not use, read whole and ignored
+    // The key on every terminal, whatever its description says (claimed from ncurses); else
+    // only where no description names the sequence.
+    bool always = false;
+};
+
+inline constexpr int kNoKey = 0;
+
+// ESC [ n ~, as VT220-style keyboards send the editing keys.
+inline constexpr SequenceKey kCsiTildeKeys[] = {
+    {1, kKeyHome, true}, {2, kKeyIns, true},  {3, kKeyDel, true}, {4, kKeyEnd, true},
+    {5, kKeyPgUp, true}, {6, kKeyPgDn, true}, {7, kKeyHome, true}, {8, kKeyEnd, true},
+    {21, kKeyF10, true},
+};
+
+// ESC [ and a letter: the cursor keys in normal mode, Home, End and Shift+Tab.
+inline constexpr SequenceKey kCsiLetterKeys[] = {
+    {'A', kKeyUp, true},   {'B', kKeyDown, true}, {'C', kKeyRight, true},    {'D', kKeyLeft, true},
+    {'H', kKeyHome, true}, {'F', kKeyEnd, true},  {'Z', kKeyShiftTab, true},
+};
+
+// ESC O and a letter: the cursor keys in application mode, F1 to F4, and the keypad in
+// application mode, which sends what its keys show.
+inline constexpr SequenceKey kSs3Keys[] = {
+    {'A', kKeyUp, true},   {'B', kKeyDown, true}, {'C', kKeyRight, true}, {'D', kKeyLeft, true},
+    {'H', kKeyHome, true}, {'F', kKeyEnd, true},  {'M', kKeyEnter, true},
+    {'P', kNoKey},         {'Q', kNoKey},         {'R', kNoKey},          {'S', kNoKey},  // F1..F4
+    {'E', kNoKey},                                                       // the keypad's centre
+    {'a', kNoKey},         {'b', kNoKey},         {'c', kNoKey},          {'d', kNoKey},  // rxvt's Ctrl+arrows
+    {'j', '*'}, {'k', '+'}, {'l', ','}, {'m', '-'}, {'n', '.'}, {'o', '/'}, {'X', '='},
+    {'p', '0'}, {'q', '1'}, {'r', '2'}, {'s', '3'}, {'t', '4'},
+    {'u', '5'}, {'v', '6'}, {'w', '7'}, {'x', '8'}, {'y', '9'},
+};
+
+// ESC [ [ and a letter: the Linux console's F1 to F5.
+inline constexpr SequenceKey kLinuxConsoleKeys[] = {
+    {'A', kNoKey}, {'B', kNoKey}, {'C', kNoKey}, {'D', kNoKey}, {'E', kNoKey},
+};
+
+// The key of the family's sequence told by `final`: kNoKey for one we ignore; nothing when the
+// family has no such sequence.
+std::optional<int> KeyOfSequence(std::span<const SequenceKey> family, int final);
+
+// The next byte of the sequence, or -1 when none follows in time.
+using NextByte = std::function<int()>;
+
+struct KeySequenceRead {
+    std::optional<Key> key;
+    // A byte read that belongs to no sequence, to be read again as a key of its own; or -1.
+    int leftOver = -1;
+};
+
+// Reads the rest of a sequence whose ESC and introducer ('[' or 'O') have been read: a cursor
+// or editing key, Shift+Tab, a keypad key in application mode, or a left click from an X10 or
+// SGR mouse report. A sequence that no key of ours answers (F1, Ctrl+Right, a mouse release...)
+// is read whole and ignored. With nothing after the introducer, or a byte that can end no
+// sequence of its family, it is Alt with the introducer ("ESC O" is Alt+O) and that byte is
+// left over.
+KeySequenceRead ReadKeySequence(char introducer, const NextByte& next);
+
+}  // namespace nv

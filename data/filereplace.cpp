@@ -1,0 +1,113 @@
+#include "data/filereplace.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+
+#include "program/ioerror.h"
+#include "data/recordfile.h"
+#include "program/runtimeerror.h"
+
+namespace nv {
+
+namespace {
+
+int LastError() { return IoErrorFromErrno(errno); }
+
+// The file a path names, its links followed; the path itself when it names nothing yet or a
+// link that leads nowhere (writing through the link then creates what it points to).
+std::string ResolvedPath(const std::string& path) {
+    char resolved[PATH_MAX];
+    return ::realpath(path.c_str(), resolved) != nullptr ? std::string(resolved) : path;
+}
+
+std::string FolderOf(const std::string& path) {
+    const auto slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string NameOf(const std::string& path) {
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+mode_t NewFileMode() {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+// Writes, flushes and closes; the descriptor is closed whatever happens.
+int WriteAndClose(int fd, std::span<const std::uint8_t> bytes, bool cut) {
+    int error = WriteAllAt(fd, 0, bytes);
+    if (error == 0 && cut && ::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0) error = LastError();
+    if (error == 0 && ::fsync(fd) != 0) error = LastError();
+    if (::close(fd) != 0 && error == 0) error = LastError();
+    return error;
+}
+
+int RewriteInPlace(const std::string& target, std::span<const std::uint8_t> bytes) {
+    const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_CREAT, NewFileMode());
+    if (fd < 0) return LastError();
+    return WriteAndClose(fd, bytes, true);
+}
+
+// The new file made the old one's in all but its contents; false where it cannot be (a member
+// of the file's group, another user's file in a sticky folder), and the file is then rewritten
+// in place, keeping them.
+bool GiveOwnerAndMode(int fd, const struct stat& old) {
+    return ::fchown(fd, old.st_uid, old.st_gid) == 0 && ::fchmod(fd, old.st_mode & 07777) == 0;
+}
+
+bool RenameRefused(int error) { return error == EPERM || error == EACCES; }
+
+}  // namespace
+
+int ReplaceFileContents(const std::string& path, std::span<const std::uint8_t> bytes) {
+    const std::string target = ResolvedPath(path);
+    struct stat old;
+    const bool exists = ::stat(target.c_str(), &old) == 0;
+    if (exists) {
+        if (!S_ISREG(old.st_mode) || ReadOnlyByMode(old.st_mode)) return kErrorAccessDenied;
+        if (::access(target.c_str(), W_OK) != 0) return LastError();
+    }
+    struct stat link;
+    if (!exists && ::lstat(path.c_str(), &link) == 0) return RewriteInPlace(path, bytes);  // a dangling link
+
+    std::string temporary = FolderOf(target) + "/." + NameOf(target) + ".XXXXXX";
+    const int fd = ::mkstemp(temporary.data());
+    if (fd < 0) {
+        if (exists) return RewriteInPlace(target, bytes);  // the folder takes no new file
+        return errno == ENOENT ? kErrorPathNotFound : LastError();
+    }
+    if (exists ? !GiveOwnerAndMode(fd, old) : ::fchmod(fd, NewFileMode()) != 0) {
+        ::close(fd);
+        ::unlink(temporary.c_str());
+        return exists ? RewriteInPlace(target, bytes) : LastError();
+    }
+    int error = WriteAndClose(fd, bytes, false);
+    int renameErrno = 0;
+    if (error == 0 && ::rename(temporary.c_str(), target.c_str()) != 0) {
+        renameErrno = errno;
+        error = IoErrorFromErrno(renameErrno);
+    }
+    if (error != 0) {
+        ::unlink(temporary.c_str());
+        // A folder that lets no file be replaced here (sticky) may still let this one be written.
+        return exists && RenameRefused(renameErrno) ? RewriteInPlace(target, bytes) : error;
+    }
+    // The rename itself reaches the disk with the folder.
+    const int folder = ::open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+        ::fsync(folder);
+        ::close(folder);
+    }
+    return 0;
+}
+
+}  // namespace nv

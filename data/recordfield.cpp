@@ -1,0 +1,30 @@
+#include "data/recordfield.h"
+
+#include "data/shortstring.h"
+
+namespace nv {
+
+std::uint16_t GetWord(std::span<const std::uint8_t> record, FieldSpan field) {
+    const auto bytes = record.subspan(field.offset, 2);
+    return static_cast<std::uint16_t>(bytes[0] | (bytes[1] << 8));
+}
+
+void SetWord(std::span<std::uint8_t> record, FieldSpan field, std::uint16_t value) {
+    const auto bytes = record.subspan(field.offset, 2);
+    bytes[0] = static_cast<std::uint8_t>(value & 0xFF);
+    bytes[1] = static_cast<std::uint8_t>(value >> 8);
+}
+
+std::string_view GetShortString(std::span<const std::uint8_t> record, FieldSpan field) {
+    return ReadShortString(record.subspan(field.offset, field.size));
+}
+
+bool ShortStringOverflows(std::span<const std::uint8_t> record, FieldSpan field) {
+    return record[field.offset] > field.size - 1;
+}
+
+void SetShortString(std::span<std::uint8_t> record, FieldSpan field, std::string_view text) {
+    WriteShortString(record.subspan(field.offset, field.size), text);
+}
+
+}  // namespace nv

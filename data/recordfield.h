@@ -1,0 +1,42 @@
+// Fields of fixed-layout records, read and written in place through a table of offsets, so that
+// every byte of a record that no table names passes through untouched.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "data/real6.h"
+
+namespace nv {
+
+struct FieldSpan {
+    std::size_t offset;
+    std::size_t size;
+};
+
+// In the header, so that a value goes from the record to an operation and back without being
+// passed around in pieces.
+inline Real6 GetReal6(std::span<const std::uint8_t> record, FieldSpan field) {
+    Real6 value;
+    std::memcpy(value.bytes.data(), record.subspan(field.offset, sizeof value).data(), sizeof value);
+    return value;
+}
+inline void SetReal6(std::span<std::uint8_t> record, FieldSpan field, Real6 value) {
+    std::memcpy(record.subspan(field.offset, sizeof value).data(), value.bytes.data(), sizeof value);
+}
+
+// Little-endian 16 bits.
+std::uint16_t GetWord(std::span<const std::uint8_t> record, FieldSpan field);
+void SetWord(std::span<std::uint8_t> record, FieldSpan field, std::uint16_t value);
+
+// A length-prefixed string taking the whole field (see shortstring.h), seen in the record.
+std::string_view GetShortString(std::span<const std::uint8_t> record, FieldSpan field);
+void SetShortString(std::span<std::uint8_t> record, FieldSpan field, std::string_view text);
+// The string's length byte is more than its field holds (GetShortString then gives the field).
+bool ShortStringOverflows(std::span<const std::uint8_t> record, FieldSpan field);
+
+}  // namespace nv

@@ -1,0 +1,127 @@
+#include "data/recordfile.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "program/ioerror.h"
+#include "program/runtimeerror.h"
+
+namespace nv {
+
+namespace {
+
+int OpenWith(const std::string& path, int mode) {
+    int fd;
+    do {
+        fd = ::open(path.c_str(), mode | O_CLOEXEC | O_NOCTTY);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+}  // namespace
+
+const char* EntryKindOf(unsigned mode) {
+    if (S_ISREG(mode)) return nullptr;
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISFIFO(mode)) return "a FIFO";
+    if (S_ISSOCK(mode)) return "a socket";
+    if (S_ISCHR(mode)) return "a character device";
+    if (S_ISBLK(mode)) return "a block device";
+    return "not a file";
+}
+
+int RecordFile::OpenExisting(const std::string& path) {
+    Close();
+    // Not blocking: a FIFO is refused below rather than waited on.
+    fd_ = OpenWith(path, O_RDWR | O_NONBLOCK);
+    if (fd_ < 0) return IoErrorFromErrno(errno);
+    struct stat st;
+    if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode) || ReadOnlyByMode(st.st_mode)) {
+        Close();
+        errno = EACCES;
+        return kErrorAccessDenied;
+    }
+    ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
+    return 0;
+}
+
+int RecordFile::OpenToRead(const std::string& path) {
+    Close();
+    fd_ = OpenWith(path, O_RDONLY);
+    return fd_ >= 0 ? 0 : IoErrorFromErrno(errno);
+}
+
+bool RecordFile::TryLock(LockKind kind) {
+    int result;
+    do {
+        result = ::flock(fd_, (kind == LockKind::exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB);
+    } while (result != 0 && errno == EINTR);
+    return result == 0 || errno != EWOULDBLOCK;
+}
+
+void RecordFile::Unlock() {
+    if (fd_ >= 0) ::flock(fd_, LOCK_UN);
+}
+
+std::int64_t RecordFile::Size() const {
+    struct stat st;
+    if (fd_ < 0 || ::fstat(fd_, &st) != 0) return -1;
+    return S_ISREG(st.st_mode) ? static_cast<std::int64_t>(st.st_size) : 0;
+}
+
+namespace {
+
+// Repeats a partial pread or pwrite until all `size` bytes are done; `atEnd` is the error for a
+// call that moves no byte (end of file on a read, a full disk on a write).
+template <typename Call>
+int TransferAll(std::size_t size, std::int64_t offset, int atEnd, Call call) {
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t n = call(done, static_cast<off_t>(offset + static_cast<std::int64_t>(done)));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return IoErrorFromErrno(errno);
+        if (n == 0) return atEnd;
+        done += static_cast<std::size_t>(n);
+    }
+    return 0;
+}
+
+}  // namespace
+
+int RecordFile::Read(std::int64_t offset, std::span<std::uint8_t> bytes) const {
+    if (fd_ < 0) return kErrorFileNotOpen;
+    return TransferAll(bytes.size(), offset, kErrorDiskRead, [&](std::size_t done, off_t at) {
+        return ::pread(fd_, bytes.data() + done, bytes.size() - done, at);
+    });
+}
+
+int RecordFile::Write(std::int64_t offset, std::span<const std::uint8_t> bytes) {
+    if (fd_ < 0) return kErrorFileNotOpen;
+    return WriteAllAt(fd_, offset, bytes);
+}
+
+int WriteAllAt(int fd, std::int64_t offset, std::span<const std::uint8_t> bytes) {
+    return TransferAll(bytes.size(), offset, kErrorDiskWrite, [&](std::size_t done, off_t at) {
+        return ::pwrite(fd, bytes.data() + done, bytes.size() - done, at);
+    });
+}
+
+int RecordFile::Flush() {
+    if (fd_ < 0) return kErrorFileNotOpen;
+    int result;
+    do {
+        result = ::fdatasync(fd_);
+    } while (result != 0 && errno == EINTR);
+    return result == 0 ? 0 : kErrorDiskWrite;
+}
+
+void RecordFile::Close() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+}
+
+}  // namespace nv

@@ -1,0 +1,33 @@
+#include "program/ioerror.h"
+
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+
+#include "program/runtimeerror.h"
+
+namespace nv {
+
+int IoErrorFromErrno(int error) {
+    switch (error) {
+        case ENOENT: return kErrorFileNotFound;
+        case ENOTDIR: return kErrorPathNotFound;
+        case EMFILE:
+        case ENFILE: return kErrorTooManyOpenFiles;
+        case EROFS: return kErrorWriteProtected;
+        case ENOSPC:
+        case EDQUOT:
+        case EFBIG: return kErrorDiskWrite;
+        case EBADF: return kErrorFileNotOpen;
+        case EIO: return kErrorDevice;
+        default: return kErrorAccessDenied;  // EACCES, EPERM, EISDIR and the rest
+    }
+}
+
+std::string ErrnoText(int error) {
+    std::string text = std::strerror(error);
+    if (!text.empty()) text[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
+    return text;
+}
+
+}  // namespace nv

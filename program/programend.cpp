@@ -1,0 +1,73 @@
+#include "program/programend.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace nv {
+
+namespace {
+
+EndStep* gNewest = nullptr;
+
+std::vector<std::string>& HeldNotices() {
+    static std::vector<std::string> notices;
+    return notices;
+}
+
+void WriteHeldNotices() {
+    for (const std::string& line : HeldNotices()) {
+        std::string_view rest = line;
+        while (!rest.empty()) {
+            const ssize_t n = ::write(STDERR_FILENO, rest.data(), rest.size());
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) return;  // nobody reads standard error: nothing more to say
+            rest.remove_prefix(static_cast<std::size_t>(n));
+        }
+    }
+    HeldNotices().clear();
+}
+
+}  // namespace
+
+EndStep::EndStep(std::function<void()> action) : action_(std::move(action)), older_(gNewest) {
+    gNewest = this;
+}
+
+EndStep::~EndStep() {
+    for (EndStep** link = &gNewest; *link != nullptr; link = &(*link)->older_) {
+        if (*link == this) {
+            *link = older_;
+            return;
+        }
+    }
+}
+
+void RunEndSteps() {
+    while (EndStep* step = gNewest) {
+        gNewest = step->older_;
+        step->older_ = nullptr;
+        if (step->action_) step->action_();
+    }
+}
+
+void EndProgram(int status, std::string_view lastLine) {
+    RunEndSteps();
+    if (!lastLine.empty()) {
+        std::fflush(stdout);
+        std::fwrite(lastLine.data(), 1, lastLine.size(), stdout);
+    }
+    std::fflush(stdout);
+    WriteHeldNotices();
+    std::exit(status);
+}
+
+void NoteForSysop(std::string line) {
+    line += '\n';
+    HeldNotices().push_back(std::move(line));
+}
+
+}  // namespace nv

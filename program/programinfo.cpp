@@ -1,0 +1,48 @@
+#include "program/programinfo.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "program/shownname.h"
+
+#ifndef NV_TOOLS_VERSION
+#define NV_TOOLS_VERSION "unknown"
+#endif
+
+namespace nv {
+
+void AnswerStandardOptions(int argc, char** argv, const ProgramInfo& info) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (argument == "--help" || argument == "-h") {
+            std::fwrite(info.help.data(), 1, info.help.size(), stdout);
+        } else if (argument == "--version") {
+            std::printf("%.*s %.*s (Norvane sysop tools %s)\n", static_cast<int>(info.name.size()),
+                        info.name.data(), static_cast<int>(info.version.size()), info.version.data(),
+                        NV_TOOLS_VERSION);
+        } else {
+            continue;
+        }
+        std::exit(std::fflush(stdout) == 0 ? 0 : 1);
+    }
+}
+
+bool ReadProgramArguments(int argc, char** argv, const ProgramInfo& info) {
+    AnswerStandardOptions(argc, argv, info);
+    bool flag = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (!info.flagLong.empty() && (argument == info.flagShort || argument == info.flagLong)) {
+            flag = true;
+            continue;
+        }
+        const std::string line = std::string(info.name) + ": unknown argument '" + ShownName(argument) +
+                                 "'; see " + std::string(info.name) + " --help.\n";
+        std::fputs(line.c_str(), stderr);
+        std::exit(kStatusBadArgument);
+    }
+    return flag;
+}
+
+}  // namespace nv

@@ -1,0 +1,36 @@
+// The run-time error: the one way a failure that the program does not handle ends it.
+#pragma once
+
+#include <string>
+
+#include "program/sourceplace.h"
+
+namespace nv {
+
+// Numbers the programs can meet.
+enum RuntimeErrorCode : int {
+    kErrorFileNotFound = 2,
+    kErrorPathNotFound = 3,
+    kErrorTooManyOpenFiles = 4,
+    kErrorAccessDenied = 5,
+    kErrorDiskRead = 100,
+    kErrorDiskWrite = 101,
+    kErrorFileNotOpen = 103,
+    kErrorWriteProtected = 150,
+    kErrorDevice = 162,
+    kErrorDivisionByZero = 200,
+    kErrorOutOfMemory = 203,
+    kErrorOverflow = 205,
+};
+
+// "Runtime error 205 at 1A2B:00F1." without the line end. The place is a number of the source
+// file (a 16-bit hash of its name) and the line, so a report can be traced to the code that
+// raised it and stays the same from build to build.
+std::string FormatRuntimeError(int code, SourcePlace where);
+
+// Ends the program through its one way out (EndProgram): the pending output shown and the
+// terminal given back first, then the error line with CR LF on standard output; status = code.
+[[noreturn]] void RaiseRuntimeError(int code,
+                                    SourcePlace where = SourcePlace::current());
+
+}  // namespace nv

@@ -1,0 +1,67 @@
+// The console's display and keyboard: a real terminal through ncursesw when there is one, else
+// the plain-text log. Nothing else in the programs knows about the terminal.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/display.h"
+#include "console/keys.h"
+#include "program/signals.h"
+
+namespace nv {
+
+// On a terminal both are the one terminal object.
+struct ConsoleIo {
+    std::shared_ptr<Display> display;
+    std::shared_ptr<KeySource> keys;
+    bool onTerminal = false;
+};
+
+struct TerminalOptions {
+    // Show a notice instead of the screen while the terminal is smaller than 80 x 24 (and take
+    // no keys then but Esc, which leaves the program); otherwise what fits is shown.
+    bool requireFullSize = false;
+    EndSignals endSignals = EndSignals::endAtSafePoint;
+    // Clicks reported as keys. Without, the terminal keeps the mouse for its own selection.
+    bool mouse = false;
+};
+
+// Why standard input and output cannot carry a full-screen program, as a sysop reads it
+// ("TERM=dumb cannot move the cursor"); nothing when they can. `typeAtFault` tells whether
+// setting TERM would mend it.
+struct TerminalProblem {
+    std::string why;
+    bool typeAtFault = false;
+};
+std::optional<TerminalProblem> FindTerminalProblem();
+bool TerminalUsable();
+
+// The status of a full-screen program that found no terminal to run on.
+inline constexpr int kStatusNoTerminal = 1;
+
+// Ends a full-screen program that cannot run here, with one line on standard error that names
+// TERM and what to set when the type is at fault, and kStatusNoTerminal. Touches no file.
+[[noreturn]] void EndWithoutTerminal(std::string_view program);
+
+// Bytes as a terminal sends them, after a pause (a slow link splits a sequence so).
+struct KeyBytes {
+    std::string_view bytes;
+    int pauseMs = 0;
+};
+
+// The keys a terminal of the type gives for these bytes, decoded as on a real one (ncurses with
+// the type's description, then our own reading of what it leaves); for the decoder's tests,
+// which need no terminal: the bytes come from a pipe, each piece after its pause.
+std::vector<Key> DecodeKeyBytes(const char* type, std::span<const KeyBytes> pieces);
+std::vector<Key> DecodeKeyBytes(const char* type, std::string_view bytes);
+
+// Installs the signal handlers, then takes the terminal if standard input and output are one
+// and its type can be used; the terminal is given back on every way out of the program.
+ConsoleIo OpenConsoleIo(TerminalOptions options);
+
+}  // namespace nv
