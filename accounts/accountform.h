@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "console/console.h"
+#include "data/accountrecord.h"
 #include "form/formitem.h"
-#include "maint/accountrecord.h"
 
 namespace nv {
 

@@ -64,7 +64,7 @@ bool NameHolds(const AccountRecord& r, std::string_view search) {
 }  // namespace
 
 void AccountList::Draw(Screen& screen) {
-    count_ = store_.Count();
+    count_ = file_.RecordCountNow();
     focus_ = std::clamp<std::int64_t>(focus_, 0, std::max<std::int64_t>(count_ - 1, 0));
     top_ = std::clamp<std::int64_t>(top_, std::max<std::int64_t>(focus_ - kRows + 1, 0), focus_);
     FillRect(screen, 1, 1, Screen::kWidth, Screen::kHeight, ' ', Attr(kLightGrey, kBlack));
@@ -75,7 +75,7 @@ void AccountList::Draw(Screen& screen) {
     bool focusRead = false;
     for (int row = 0; row < kRows && top_ + row < count_; ++row) {
         const std::int64_t number = top_ + row;
-        if (!store_.Read(number, record)) break;
+        if (file_.ReadRecord(number, record) != 0) break;
         const bool isFocus = number == focus_;
         DrawAccount(screen, kFirstRow + row, number, record, isFocus ? kFocusAttr : NameDamaged(record) ? kDamagedAttr : kRowAttr);
         if (isFocus) focused = record, focusRead = true;
@@ -93,7 +93,7 @@ std::string AccountList::StatusLine(const AccountRecord* focused) const {
         return "Record " + std::to_string(focus_) + " damaged: name length " +
                std::to_string(focused->bytes[account_field::kAccountName.offset]) + " is more than 25";
     }
-    if (store_.ReadOnly()) return "Read-only: " + store_.ReadOnlyWhy();
+    if (file_.ReadOnly()) return "Read-only: " + file_.ReadOnlyWhy();
     return {};
 }
 
@@ -114,7 +114,7 @@ bool AccountList::FindFromFocus() {
     AccountRecord record;
     for (std::int64_t i = 0; i < count_; ++i) {
         const std::int64_t number = (focus_ + i) % count_;
-        if (store_.Read(number, record) && NameHolds(record, search_)) {
+        if (file_.ReadRecord(number, record) == 0 && NameHolds(record, search_)) {
             focus_ = number;
             return true;
         }

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "accounts/accountstore.h"
 #include "console/console.h"
+#include "data/accountfile.h"
 
 namespace nv {
 
@@ -14,7 +14,7 @@ enum class ListAction { none, open, leave };
 
 class AccountList {
 public:
-    explicit AccountList(const AccountStore& store) : store_(store) {}
+    explicit AccountList(const AccountFile& file) : file_(file) {}
 
     // The whole list screen, with the records as the file holds them now.
     void Draw(Screen& screen);
@@ -33,7 +33,7 @@ private:
     bool FindFromFocus();
     std::string StatusLine(const AccountRecord* focused) const;
 
-    const AccountStore& store_;
+    const AccountFile& file_;
     std::int64_t count_ = 0;
     std::int64_t focus_ = 0;
     std::int64_t top_ = 0;

@@ -44,9 +44,9 @@ void ShowNotSaved(Console& console, std::string_view why) {
     ShowMessageBox(console, " Not Saved ", views);
 }
 
-std::string SaveRefusal(SaveOutcome outcome, const AccountStore& store) {
+std::string SaveRefusal(SaveOutcome outcome, const AccountFile& file) {
     switch (outcome) {
-        case SaveOutcome::readOnly: return "USER.NRV may not be written: " + store.ReadOnlyWhy() + ". Not saved.";
+        case SaveOutcome::readOnly: return "USER.NRV may not be written: " + file.ReadOnlyWhy() + ". Not saved.";
         case SaveOutcome::inUse:
             return "A nightly run holds USER.NRV. Not saved: the edit stays in the form; press F10 again "
                    "in a moment.";
@@ -59,10 +59,10 @@ std::string SaveRefusal(SaveOutcome outcome, const AccountStore& store) {
 }
 
 // The focused account's form until Esc, or F10 with a save that lands or cannot land.
-void EditAccount(Console& console, AccountStore& store, AccountList& list) {
+void EditAccount(Console& console, AccountFile& file, AccountList& list) {
     const std::int64_t number = list.Focus();
     AccountRecord loaded;
-    if (!store.Read(number, loaded)) {
+    if (file.ReadRecord(number, loaded) != 0) {
         list.SetNotice("Record " + std::to_string(number) + " is no longer in the file.");
         return;
     }
@@ -70,12 +70,12 @@ void EditAccount(Console& console, AccountStore& store, AccountList& list) {
     while (RunAccountForm(console, form) == FormAction::finish) {
         const AccountRecord edited = EditedRecord(loaded, form);
         if (edited.bytes == loaded.bytes) break;  // nothing changed: nothing to write
-        const SaveOutcome outcome = store.Save(number, loaded, edited, kLockWait);
+        const SaveOutcome outcome = file.SaveRecord(number, loaded, edited, kLockWait);
         if (outcome == SaveOutcome::saved) {
             list.SetNotice("Account " + std::to_string(number) + " saved.");
             break;
         }
-        ShowNotSaved(console, SaveRefusal(outcome, store));
+        ShowNotSaved(console, SaveRefusal(outcome, file));
         if (outcome == SaveOutcome::changed) break;
     }
     LeaveFormScreen(console.screen());
@@ -83,9 +83,9 @@ void EditAccount(Console& console, AccountStore& store, AccountList& list) {
 
 }  // namespace
 
-void RunAccountsProgram(Console& console, AccountStore& store) {
+void RunAccountsProgram(Console& console, AccountFile& file) {
     SetFormLook();
-    AccountList list(store);
+    AccountList list(file);
     for (;;) {
         list.Draw(console.screen());
         const auto key = console.ReadKey();
@@ -95,7 +95,7 @@ void RunAccountsProgram(Console& console, AccountStore& store) {
         }
         switch (list.HandleKey(console, *key)) {
             case ListAction::leave: return;
-            case ListAction::open: EditAccount(console, store, list); break;
+            case ListAction::open: EditAccount(console, file, list); break;
             case ListAction::none: break;
         }
     }

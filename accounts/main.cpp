@@ -2,15 +2,15 @@
 #include <string>
 
 #include "accounts/accountsrun.h"
-#include "accounts/accountstore.h"
 #include "console/console.h"
+#include "data/accountfile.h"
+#include "data/accountrecord.h"
 #include "data/dosname.h"
 #include "program/programend.h"
 #include "program/programinfo.h"
 #include "program/shownname.h"
 #include "program/startup.h"
 #include "terminal/terminal.h"
-#include "maint/accountrecord.h"
 
 namespace {
 
@@ -39,17 +39,16 @@ int main(int argc, char** argv) {
     nv::ReadProgramArguments(argc, argv, kInfo);
     if (!nv::TerminalUsable()) nv::EndWithoutTerminal(kInfo.name);
     const std::string path = nv::FindDosName(nv::kAccountFileName, kInfo.name);
-    nv::AccountStore store;
-    if (std::string why; !store.Open(path, why)) {
-        nv::NoteForSysop("nvaccounts: cannot read " + nv::ShownName(nv::CurrentFolder() + "/" + path) + ": " + why +
-                         "; nothing to edit.");
+    nv::AccountFile file;
+    if (const auto opening = file.Open(path, nv::AccountFileUse::edit); opening != nv::AccountFileOpening::opened) {
+        nv::NoteForSysop("nvaccounts: " + nv::AccountFileProblem(file, opening, path) + "; nothing to edit.");
         nv::EndProgram(kCannotReadStatus);
     }
     nv::ConsoleIo io = nv::OpenConsoleIo({.requireFullSize = true, .mouse = true});
     if (!io.onTerminal) nv::EndWithoutTerminal(kInfo.name);
     nv::Screen screen;
     nv::Console console(screen, *io.keys, *io.display);
-    nv::RunAccountsProgram(console, store);
+    nv::RunAccountsProgram(console, file);
     console.SetBackColor(nv::kBlack);
     console.ClearWindow();
     nv::EndProgram(0);

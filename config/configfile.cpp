@@ -2,8 +2,8 @@
 
 #include "data/filereplace.h"
 #include "data/recordfile.h"
-#include "program/runtimeerror.h"
 #include "data/shortstring.h"
+#include "program/runtimeerror.h"
 
 namespace nv {
 

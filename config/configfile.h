@@ -9,9 +9,9 @@
 #include <utility>
 #include <variant>
 
-#include "data/real6.h"
 #include "config/configrecord.h"
 #include "config/configsettings.h"
+#include "data/real6.h"
 
 namespace nv {
 

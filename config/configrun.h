@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "console/console.h"
 #include "config/configrecord.h"
+#include "console/console.h"
 
 namespace nv {
 

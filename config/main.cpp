@@ -1,12 +1,12 @@
 // nvconfig: the editor of "CONFIG.NRV" in the current directory.
+#include "config/configfile.h"
+#include "config/configrun.h"
 #include "console/console.h"
 #include "data/dosname.h"
 #include "program/programend.h"
 #include "program/programinfo.h"
 #include "program/startup.h"
 #include "terminal/terminal.h"
-#include "config/configfile.h"
-#include "config/configrun.h"
 
 namespace {
 

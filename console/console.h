@@ -9,8 +9,8 @@
 
 #include "console/display.h"
 #include "console/keys.h"
-#include "program/programend.h"
 #include "console/screen.h"
+#include "program/programend.h"
 
 namespace nv {
 

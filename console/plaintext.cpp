@@ -3,10 +3,10 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <string_view>
 
 #include "console/cp437.h"
+#include "program/ioerror.h"
 
 namespace nv {
 
@@ -15,13 +15,7 @@ void PlainTextDisplay::Present(const Screen&, bool now) {
 }
 
 void PlainTextDisplay::Flush() {
-    std::size_t done = 0;
-    while (!failed_ && done < used_) {
-        const ssize_t n = ::write(fd_, buffer_.data() + done, used_ - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) failed_ = true;
-        if (n > 0) done += static_cast<std::size_t>(n);
-    }
+    if (!failed_) failed_ = !WriteAll(fd_, {buffer_.data(), used_});
     used_ = 0;
 }
 

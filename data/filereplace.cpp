@@ -8,8 +8,9 @@
 #include <climits>
 #include <cstdlib>
 
-#include "program/ioerror.h"
+#include "data/dosname.h"
 #include "data/recordfile.h"
+#include "program/ioerror.h"
 #include "program/runtimeerror.h"
 
 namespace nv {
@@ -23,17 +24,6 @@ int LastError() { return IoErrorFromErrno(errno); }
 std::string ResolvedPath(const std::string& path) {
     char resolved[PATH_MAX];
     return ::realpath(path.c_str(), resolved) != nullptr ? std::string(resolved) : path;
-}
-
-std::string FolderOf(const std::string& path) {
-    const auto slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string NameOf(const std::string& path) {
-    const auto slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 mode_t NewFileMode() {

@@ -15,11 +15,7 @@ namespace nv {
 namespace {
 
 int OpenWith(const std::string& path, int mode) {
-    int fd;
-    do {
-        fd = ::open(path.c_str(), mode | O_CLOEXEC | O_NOCTTY);
-    } while (fd < 0 && errno == EINTR);
-    return fd;
+    return RetryInterrupted([&] { return ::open(path.c_str(), mode | O_CLOEXEC | O_NOCTTY); });
 }
 
 }  // namespace
@@ -56,11 +52,8 @@ int RecordFile::OpenToRead(const std::string& path) {
 }
 
 bool RecordFile::TryLock(LockKind kind) {
-    int result;
-    do {
-        result = ::flock(fd_, (kind == LockKind::exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB);
-    } while (result != 0 && errno == EINTR);
-    return result == 0 || errno != EWOULDBLOCK;
+    const int how = (kind == LockKind::exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB;
+    return RetryInterrupted([&] { return ::flock(fd_, how); }) == 0 || errno != EWOULDBLOCK;
 }
 
 void RecordFile::Unlock() {
@@ -81,8 +74,8 @@ template <typename Call>
 int TransferAll(std::size_t size, std::int64_t offset, int atEnd, Call call) {
     std::size_t done = 0;
     while (done < size) {
-        const ssize_t n = call(done, static_cast<off_t>(offset + static_cast<std::int64_t>(done)));
-        if (n < 0 && errno == EINTR) continue;
+        const ssize_t n =
+            RetryInterrupted([&] { return call(done, static_cast<off_t>(offset + static_cast<std::int64_t>(done))); });
         if (n < 0) return IoErrorFromErrno(errno);
         if (n == 0) return atEnd;
         done += static_cast<std::size_t>(n);
@@ -112,11 +105,7 @@ int WriteAllAt(int fd, std::int64_t offset, std::span<const std::uint8_t> bytes)
 
 int RecordFile::Flush() {
     if (fd_ < 0) return kErrorFileNotOpen;
-    int result;
-    do {
-        result = ::fdatasync(fd_);
-    } while (result != 0 && errno == EINTR);
-    return result == 0 ? 0 : kErrorDiskWrite;
+    return RetryInterrupted([&] { return ::fdatasync(fd_); }) == 0 ? 0 : kErrorDiskWrite;
 }
 
 void RecordFile::Close() {

@@ -7,10 +7,10 @@
 #include <cstring>
 
 #include "console/console.h"
+#include "data/accountrecord.h"
+#include "maint/nightlyrun.h"
 #include "program/programend.h"
 #include "program/runtimeerror.h"
-#include "maint/accountrecord.h"
-#include "maint/nightlyrun.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include <string>
 #include <string_view>
 
-#include "data/shortstring.h"
 #include "config/configfile.h"
 #include "config/configform.h"
+#include "data/shortstring.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 #include <ostream>
 
 #include "console/cp437.h"
-#include "program/shownname.h"
-#include "inspector/dumpinput.h"
+#include "data/accountfile.h"
+#include "data/accountrecord.h"
 #include "inspector/dumpoutput.h"
 #include "inspector/dumps.h"
-#include "maint/accountrecord.h"
+#include "program/shownname.h"
 
 namespace nv {
 
@@ -49,20 +49,24 @@ std::string TrailNote(std::int64_t bytes) {
 }  // namespace
 
 int DumpAccounts(const std::string& path, DumpForm form, std::ostream& out, std::ostream& err) {
-    DumpInput input;
-    if (!input.Open(path, err)) return kUnreadable;
+    AccountFile input;
+    if (const auto opening = input.Open(path, AccountFileUse::stream); opening != AccountFileOpening::opened) {
+        err << "nvdump: " << AccountFileProblem(input, opening, path) << "\n";
+        return kUnreadable;
+    }
     DumpPrinter printer(form, out, kColumns);
     printer.Begin(ShownName(path), "accounts");
     bool damaged = false;
     AccountRecord record;
     std::int64_t got = 0;
+    std::string why;
     for (std::int64_t index = 0;; ++index) {
         if (input.IsStream()) out.flush();
-        got = input.Read(record.bytes, err);
-        if (got != static_cast<std::int64_t>(AccountRecord::kSize)) break;
+        got = input.ReadNextRecord(record, why);
+        if (got != AccountFile::kRecordSize) break;
         damaged |= PrintAccount(printer, index, record);
     }
-    if (got < 0) return kUnreadable;
+    if (got < 0) return SayUnreadable(err, path, why);
     printer.End(DumpTrailer{"incompleteBytes", got, TrailNote(got)});
     return damaged || got > 0 ? kDamaged : 0;
 }

@@ -1,12 +1,12 @@
 #include <ostream>
 
+#include "config/configsettings.h"
 #include "console/cp437.h"
 #include "console/hottext.h"
-#include "program/shownname.h"
-#include "config/configsettings.h"
-#include "inspector/dumpinput.h"
+#include "data/recordstream.h"
 #include "inspector/dumpoutput.h"
 #include "inspector/dumps.h"
+#include "program/shownname.h"
 
 namespace nv {
 
@@ -47,12 +47,18 @@ std::string ShortNote(std::int64_t size) {
 
 }  // namespace
 
+int SayUnreadable(std::ostream& err, const std::string& path, const std::string& why) {
+    err << "nvdump: cannot read " << ShownName(path) << ": " << why << "\n";
+    return kUnreadable;
+}
+
 int DumpConfig(const std::string& path, DumpForm form, std::ostream& out, std::ostream& err) {
-    DumpInput input;
-    if (!input.Open(path, err)) return kUnreadable;
+    RecordStream input;
+    std::string why;
+    if (!input.Open(path, why)) return SayUnreadable(err, path, why);
     ConfigRecord record;
-    const std::int64_t got = input.Read(record.bytes, err);
-    if (got < 0) return kUnreadable;
+    const std::int64_t got = input.Read(record.bytes, why);
+    if (got < 0) return SayUnreadable(err, path, why);
     DumpPrinter printer(form, out, kColumns);
     if (got != static_cast<std::int64_t>(ConfigRecord::kSize)) {
         printer.WholeFileDamaged(ShownName(path), ShortNote(got));

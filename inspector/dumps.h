@@ -13,6 +13,9 @@ inline constexpr int kUnreadable = 2;
 
 enum class DumpForm { table, json };
 
+// Says on `err` that the path cannot be read, and why; kUnreadable.
+int SayUnreadable(std::ostream& err, const std::string& path, const std::string& why);
+
 int DumpAccounts(const std::string& path, DumpForm form, std::ostream& out, std::ostream& err);
 int DumpConfig(const std::string& path, DumpForm form, std::ostream& out, std::ostream& err);
 

@@ -5,12 +5,12 @@
 #include <string_view>
 
 #include "data/dosname.h"
+#include "data/shortstring.h"
+#include "inspector/dumps.h"
 #include "program/programend.h"
 #include "program/programinfo.h"
-#include "data/shortstring.h"
 #include "program/shownname.h"
 #include "program/startup.h"
-#include "inspector/dumps.h"
 
 namespace {
 

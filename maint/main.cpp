@@ -1,11 +1,11 @@
 // nvmaint: the nightly maintenance run over "USER.NRV" in the current directory.
 #include "console/console.h"
 #include "data/dosname.h"
+#include "maint/nightlyrun.h"
 #include "program/programend.h"
 #include "program/programinfo.h"
 #include "program/startup.h"
 #include "terminal/terminal.h"
-#include "maint/nightlyrun.h"
 
 namespace {
 

@@ -2,16 +2,15 @@
 
 #include <algorithm>
 #include <array>
-#include <filesystem>
 #include <string>
 
-#include "program/ioerror.h"
-#include "program/programend.h"
+#include "data/accountfile.h"
+#include "data/dosname.h"
 #include "data/real6.h"
+#include "program/programend.h"
 #include "program/runtimeerror.h"
 #include "program/shownname.h"
 #include "program/signals.h"
-#include "maint/accountfile.h"
 
 namespace nv {
 
@@ -78,12 +77,6 @@ void ShowProgress(Console& console, std::int64_t record, std::string_view count)
     console.LineEnd();
 }
 
-std::string AbsolutePath(const std::string& path) {
-    std::error_code error;
-    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
-    return error ? path : absolute.lexically_normal().string();
-}
-
 std::string ReadFailureReason(int error) {
     switch (error) {
         case kErrorDiskRead: return "the file is shorter than its record count";
@@ -92,38 +85,9 @@ std::string ReadFailureReason(int error) {
     }
 }
 
-std::string LinkTarget(const std::string& path) {
-    std::error_code error;
-    const std::filesystem::path target = std::filesystem::read_symlink(path, error);
-    return error ? std::string("?") : target.string();
-}
-
 // Why a file gave no records, on standard error: the scheduler's mail or journal shows it.
-void SayNothingDone(const AccountFile& file, AccountFileOpening opening, const std::string& path, NightMode mode) {
-    const std::string where = AbsolutePath(path);
-    const std::filesystem::path asPath(where);
-    std::string why;
-    switch (opening) {
-        case AccountFileOpening::missing:
-            why = "no " + asPath.filename().string() + " in " + asPath.parent_path().string();
-            break;
-        case AccountFileOpening::danglingLink:
-            why = where + " is a symbolic link to " + LinkTarget(path) + ", which does not exist";
-            break;
-        case AccountFileOpening::notAFile: why = where + " is " + file.EntryKind() + ", not a file"; break;
-        case AccountFileOpening::readOnly:
-            why = where + " is read-only (its mode has no write permission bit)";
-            break;
-        case AccountFileOpening::cannotOpen:
-            why = "cannot open " + where + (mode == NightMode::real ? " for reading and writing: " : " for reading: ") +
-                  ErrnoText(file.OpenErrno());
-            break;
-        case AccountFileOpening::inUse: why = where + " is in use by another run of nvmaint"; break;
-        case AccountFileOpening::opened:
-            why = where + " holds less than one whole record (" + std::to_string(file.Size()) + " bytes)";
-            break;
-    }
-    NoteForSysop("nvmaint: " + ShownName(why) + "; nothing done.");  // a folder's name may hold anything
+void SayNothingDone(const AccountFile& file, AccountFileOpening opening, const std::string& path) {
+    NoteForSysop("nvmaint: " + AccountFileProblem(file, opening, path) + "; nothing done.");
 }
 
 // Records that could not be read, told as runs of neighbours with the same reason rather than
@@ -196,12 +160,13 @@ int RunNightly(Console& console, const std::string& path, NightMode mode) {
     console.SetBackColor(kBlack);
 
     AccountFile file;
-    const AccountFileOpening opening = mode == NightMode::real ? file.Open(path) : file.OpenCopy(path);
+    const AccountFileOpening opening =
+        file.Open(path, mode == NightMode::real ? AccountFileUse::night : AccountFileUse::copy);
     // Whichever way the program ends from here (Ctrl-C, a run-time error), the records written
     // are on the disk before it says anything more.
     EndStep flushAtEnd([&file] { file.Flush(); });
     const std::int64_t count = file.RecordCount();
-    if (count == 0) SayNothingDone(file, opening, path, mode);
+    if (count == 0) SayNothingDone(file, opening, path);
     if (opening == AccountFileOpening::inUse) {
         ClearWholeScreen(console);
         return kStatusInUse;
@@ -209,7 +174,7 @@ int RunNightly(Console& console, const std::string& path, NightMode mode) {
     AccountRecord record;
     int failure = 0;  // the first write that failed
     {
-        UnreadRecords unread(std::filesystem::path(path).filename().string());
+        UnreadRecords unread(NameOf(path));
         const std::string countText = std::to_string(count);
         for (std::int64_t i = 0; i < count; ++i) {
             console.ClearWrittenRows();  // nothing else draws in the run's window

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "console/console.h"
-#include "maint/accountrecord.h"
+#include "data/accountrecord.h"
 
 namespace nv {
 

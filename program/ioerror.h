@@ -2,7 +2,10 @@
 // test their file operations where they make them; no failure waits anywhere to be tested.
 #pragma once
 
+#include <cerrno>
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace nv {
 
@@ -11,5 +14,18 @@ int IoErrorFromErrno(int error);
 
 // The system's words for an errno, as a sysop reads them in a sentence: "permission denied".
 std::string ErrnoText(int error);
+
+// A system call made again for as long as a signal cuts it short (-1 with EINTR); its result.
+template <typename Call>
+auto RetryInterrupted(Call call) {
+    for (;;) {
+        const auto result = call();
+        if (result != -1 || errno != EINTR) return result;
+    }
+}
+
+// The bytes written to fd whole, as far as it takes them; false when a write failed or moved
+// nothing (a closed reader, a full disk).
+bool WriteAll(int fd, std::string_view bytes);
 
 }  // namespace nv

@@ -2,10 +2,11 @@
 
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
+
+#include "program/ioerror.h"
 
 namespace nv {
 
@@ -20,13 +21,7 @@ std::vector<std::string>& HeldNotices() {
 
 void WriteHeldNotices() {
     for (const std::string& line : HeldNotices()) {
-        std::string_view rest = line;
-        while (!rest.empty()) {
-            const ssize_t n = ::write(STDERR_FILENO, rest.data(), rest.size());
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) return;  // nobody reads standard error: nothing more to say
-            rest.remove_prefix(static_cast<std::size_t>(n));
-        }
+        if (!WriteAll(STDERR_FILENO, line)) break;  // nobody reads standard error: nothing more to say
     }
     HeldNotices().clear();
 }

@@ -1,5 +1,5 @@
 // The account editor on the in-memory screen with scripted keys: the list, its keys and search,
-// an account's form and what a save writes; the store's refusals; and one run on a terminal
+// an account's form and what a save writes; the file's refusals; and one run on a terminal
 // with a nightly run in the middle of an edit.
 #include <gtest/gtest.h>
 #include <fcntl.h>
@@ -12,9 +12,9 @@
 
 #include "accounts/accountlist.h"
 #include "accounts/accountsrun.h"
-#include "accounts/accountstore.h"
+#include "data/accountfile.h"
+#include "data/accountrecord.h"
 #include "data/real6.h"
-#include "maint/accountrecord.h"
 #include "tests/formtestsupport.h"
 #include "tests/ptyharness.h"
 #include "tests/testsupport.h"
@@ -44,18 +44,17 @@ class AccountsTest : public ::testing::Test, public FormConsole {
 protected:
     void Lay(const std::string& bytes) {
         std::ofstream(path_, std::ios::binary | std::ios::trunc) << bytes;
-        std::string why;
-        ASSERT_TRUE(store_.Open(path_, why)) << why;
+        ASSERT_EQ(file_.Open(path_, AccountFileUse::edit), AccountFileOpening::opened);
     }
     std::string Bytes() const { return FileBytes(path_); }
     // The whole program's run on the keys, to Esc on the list or the end of the keys.
     void Run(std::initializer_list<int> codes) {
         keys.Add(codes);
-        RunAccountsProgram(console, store_);
+        RunAccountsProgram(console, file_);
     }
     ScratchDir scratch_{"nvaccounts"};
     const std::string path_ = (scratch_.Path() / "USER.NRV").string();
-    AccountStore store_;
+    AccountFile file_;
 };
 
 const std::string kThree = Account("Aldric", 1, 45000) + Account("Brynja", 0, -50) + Account("\x80" "a\x87imir", 3, 7);
@@ -64,7 +63,7 @@ TEST_F(AccountsTest, TheListShowsNvdumpsColumnsAndMarksDamage) {
     std::string damaged = Account("Ghost", 1, 1);
     damaged[0] = 40;  // a length past the field
     Lay(kThree + damaged);
-    AccountList list(store_);
+    AccountList list(file_);
     list.Draw(screen);
     ExpectTexts(screen, {
         {5, 2, "Rec", Attr(kYellow, kBlack)},
@@ -95,14 +94,14 @@ TEST_F(AccountsTest, KeysAndClicksMoveTheFocus) {
         {{Click(30, 1)}, 0},  // the frame: nothing
     };
     for (const auto& c : cases) {
-        AccountList list(store_);
+        AccountList list(file_);
         for (const Key& key : c.keys) {
             list.Draw(screen);
             EXPECT_EQ(list.HandleKey(console, key), ListAction::none);
         }
         EXPECT_EQ(list.Focus(), c.focus) << c.keys.size() << " keys, first " << c.keys[0].code;
     }
-    AccountList list(store_);
+    AccountList list(file_);
     list.Draw(screen);
     EXPECT_EQ(list.HandleKey(console, Click(30, 3)), ListAction::open);  // a click on the focus opens it
     EXPECT_EQ(list.HandleKey(console, {kKeyEnter}), ListAction::open);
@@ -127,7 +126,7 @@ TEST_F(AccountsTest, TypedLettersFindANameInAnyCase) {
         {"brx\b", 1, "Find: br", true},
     };
     for (const auto& c : cases) {
-        AccountList list(store_);
+        AccountList list(file_);
         const int beepsBefore = display.beeps;
         for (const char ch : c.typed) {
             list.Draw(screen);
@@ -235,36 +234,35 @@ TEST_F(AccountsTest, AStateOutOfRangeIsRefused) {
     EXPECT_EQ(Bytes(), kThree);
 }
 
-// The store's refusals: a record that changed since its form opened, a file a night holds,
+// The file's refusals: a record that changed since its form opened, a file a night holds,
 // a file without a write bit. Nothing is written in any of them.
 TEST_F(AccountsTest, ASaveNeverOverwritesAChangeOrAProtectedFile) {
     Lay(kThree);
     AccountRecord loaded, edited;
-    ASSERT_TRUE(store_.Read(0, loaded));
+    ASSERT_TRUE(file_.ReadRecord(0, loaded) == 0);
     edited = loaded;
     edited.bytes[kAccountState.offset] = 9;
 
     const std::string night = Account("Aldric", 1, 45070) + kThree.substr(kRecord);
     std::ofstream(path_, std::ios::binary | std::ios::in | std::ios::out) << night.substr(0, kRecord);
-    EXPECT_EQ(store_.Save(0, loaded, edited, std::chrono::milliseconds(0)), SaveOutcome::changed);
+    EXPECT_EQ(file_.SaveRecord(0, loaded, edited, std::chrono::milliseconds(0)), SaveOutcome::changed);
     EXPECT_EQ(Bytes(), night);
 
-    ASSERT_TRUE(store_.Read(0, loaded));
+    ASSERT_TRUE(file_.ReadRecord(0, loaded) == 0);
     const int holder = ::open(path_.c_str(), O_RDONLY);
     ASSERT_EQ(::flock(holder, LOCK_EX), 0);
-    EXPECT_EQ(store_.Save(0, loaded, edited, std::chrono::milliseconds(100)), SaveOutcome::inUse);
+    EXPECT_EQ(file_.SaveRecord(0, loaded, edited, std::chrono::milliseconds(100)), SaveOutcome::inUse);
     ::close(holder);
     EXPECT_EQ(Bytes(), night);
-    EXPECT_EQ(store_.Save(0, loaded, edited, std::chrono::milliseconds(100)), SaveOutcome::saved);
+    EXPECT_EQ(file_.SaveRecord(0, loaded, edited, std::chrono::milliseconds(100)), SaveOutcome::saved);
     EXPECT_EQ(static_cast<unsigned char>(Bytes()[kAccountState.offset]), 9u);
 
     fs::permissions(path_, fs::perms::owner_read | fs::perms::group_read);
-    AccountStore readOnly;
-    std::string why;
-    ASSERT_TRUE(readOnly.Open(path_, why));
+    AccountFile readOnly;
+    ASSERT_EQ(readOnly.Open(path_, AccountFileUse::edit), AccountFileOpening::opened);
     EXPECT_EQ(readOnly.ReadOnlyWhy(), "it is read-only (its mode has no write permission bit)");
     const std::string before = Bytes();
-    EXPECT_EQ(readOnly.Save(0, edited, loaded, std::chrono::milliseconds(0)), SaveOutcome::readOnly);
+    EXPECT_EQ(readOnly.SaveRecord(0, edited, loaded, std::chrono::milliseconds(0)), SaveOutcome::readOnly);
     EXPECT_EQ(Bytes(), before);
 }
 
@@ -315,7 +313,7 @@ TEST_F(AccountsTest, WithoutATerminalOrAFileItSaysSo) {
     fs::remove(path_);
     PtySession s({NV_NVACCOUNTS}, scratch_.Path().string());
     EXPECT_EQ(s.WaitExit(), 2);
-    EXPECT_NE(s.Output().find("nvaccounts: cannot read " + path_ + ": no such file or directory; nothing to edit."),
+    EXPECT_NE(s.Output().find("nvaccounts: no USER.NRV in " + scratch_.Path().string() + "; nothing to edit."),
               std::string::npos) << s.Output();
 }
 

@@ -1,8 +1,8 @@
 #!/bin/sh
 # The layers as the includes say them, from the bottom: program/ (the frame), data/ (the game's
 # numbers and files) and console/ (the screen, keys) on it, terminal/ on console/, form/ on all
-# but the terminal; the programs' folders never include each other but for data tables (the
-# account layout in maint/, the settings in config/), the inspector never includes form/, and
+# but the terminal; the programs' folders never include each other but for the settings' table
+# in config/ that the inspector reads, the inspector never includes form/, and
 # only the terminal includes ncurses. $1 is the project root.
 cd "$1" || exit 1
 status=0
@@ -22,8 +22,7 @@ breaks "terminal/ includes more than console/ and program/" "$(includes terminal
 breaks "form/ includes the terminal or a program's folder" "$(includes form | grep -v '#include "\(program\|data\|console\|form\)/')"
 breaks "maint/ includes another program's folder or form/" "$(includes maint | grep '#include "\(config\|form\|inspector\|accounts\)/')"
 breaks "config/ includes another program's folder" "$(includes config | grep '#include "\(maint\|inspector\|accounts\)/')"
-breaks "accounts/ includes more of maint/ than the account layout, or config/" \
-    "$(includes accounts | grep '#include "\(config\|inspector\|maint\)/' | grep -v 'maint/accountrecord\.h')"
+breaks "accounts/ includes another program's folder" "$(includes accounts | grep '#include "\(config\|inspector\|maint\)/')"
 breaks "the inspector includes form/ or more of config/ than its data" \
     "$(includes inspector | grep '#include "\(form\|accounts\)/\|#include "config/' | grep -v 'config/config\(record\|settings\|file\)\.h')"
 breaks "ncurses outside the terminal" "$(grep -ln 'curses.h' program/* data/* console/* form/* maint/* config/* accounts/* inspector/*)"

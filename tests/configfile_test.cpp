@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "program/runtimeerror.h"
 #include "config/configfile.h"
+#include "program/runtimeerror.h"
 #include "tests/testsupport.h"
 
 namespace nv::test {

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "data/accountfile.h"
 #include "data/shortstring.h"
-#include "maint/accountfile.h"
 #include "maint/nightlyrun.h"
 #include "tests/testsupport.h"
 
@@ -140,7 +140,9 @@ TEST_F(NightlyRunTest, NoInterestBelowZeroAndNoChargeLineWithoutASafeDeposit) {
         const Screen& s = keys.waits[n];
         for (int i = 0; i < 7; ++i) {
             EXPECT_EQ(Row(s, 3 + i), reports[n].rows[i]) << "account " << n << ", row " << 3 + i;
-            if (i < 6) EXPECT_EQ(s.At(1, 3 + i).attr, colours[i]) << "account " << n << ", row " << 3 + i;
+            if (i < 6) {
+                EXPECT_EQ(s.At(1, 3 + i).attr, colours[i]) << "account " << n << ", row " << 3 + i;
+            }
         }
         EXPECT_EQ(s.CursorY(), 9);
     }

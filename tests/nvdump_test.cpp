@@ -8,8 +8,8 @@
 #include <sstream>
 
 #include "config/configrecord.h"
+#include "data/accountrecord.h"
 #include "inspector/dumps.h"
-#include "maint/accountrecord.h"
 #include "tests/testsupport.h"
 
 namespace nv::test {
@@ -156,14 +156,16 @@ TEST_F(NvdumpTest, StreamsFoldersAndAnyName) {
 
     fs::create_directory(dir_ / "folder");
     fs::create_symlink("loop", dir_ / "loop");
+    const std::string at = dir_.string();
     const struct {
         std::string line, said;
     } unreadable[] = {
-        {dump + " --user folder", "nvdump: cannot read folder: it is a folder\nstatus 2\n"},
+        // USER.NRV in the words every program uses for it.
+        {dump + " --user folder", "nvdump: " + at + "/folder is a folder, not a file\nstatus 2\n"},
         {dump + " --config folder", "nvdump: cannot read folder: it is a folder\nstatus 2\n"},
-        {dump + " --user none", "nvdump: cannot read none: no such file or directory\nstatus 2\n"},
-        {dump + " --user loop", "nvdump: cannot read loop: too many levels of symbolic links\nstatus 2\n"},
-        {dump + " --user $(printf \"ev\\033[2Jil\\377\")", "nvdump: cannot read ev\\x1B[2Jil\\xFF: no such file or directory\nstatus 2\n"},
+        {dump + " --user none", "nvdump: no none in " + at + "\nstatus 2\n"},
+        {dump + " --user loop", "nvdump: cannot open " + at + "/loop for reading: too many levels of symbolic links\nstatus 2\n"},
+        {dump + " --user $(printf \"ev\\033[2Jil\\377\")", "nvdump: no ev\\x1B[2Jil\\xFF in " + at + "\nstatus 2\n"},
     };
     for (const auto& c : unreadable) EXPECT_EQ(run(c.line).output, c.said) << c.line;
 

@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <string>
 
+#include "data/accountrecord.h"
 #include "data/real6.h"
 #include "data/shortstring.h"
-#include "maint/accountrecord.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "maint/accountrecord.h"
+#include "data/accountrecord.h"
 
 namespace nv {
 

@@ -1,0 +1,209 @@
+#include "data/accountfile.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <thread>
+
+#include "data/dosname.h"
+#include "program/ioerror.h"
+#include "program/runtimeerror.h"
+#include "program/shownname.h"
+
+namespace nv {
+
+namespace {
+
+constexpr auto kLockRetry = std::chrono::milliseconds(50);
+
+AccountFileOpening Failed(int error, AccountFileOpening ifMissing) {
+    return error == ENOENT ? ifMissing : AccountFileOpening::cannotOpen;
+}
+
+// Why a file that opens for reading may not be written, in the sysop's words.
+std::string WhyReadOnly(unsigned mode, int openError) {
+    if (ReadOnlyByMode(mode)) return "it is read-only (its mode has no write permission bit)";
+    if (openError == EROFS) return "it is on a read-only file system";
+    return "it may not be written: " + ErrnoText(openError);
+}
+
+std::string LinkTarget(const std::string& path) {
+    std::error_code error;
+    const std::filesystem::path target = std::filesystem::read_symlink(path, error);
+    return error ? std::string("?") : target.string();
+}
+
+}  // namespace
+
+// Tells from the entry itself, before it is opened, what the file is: a FIFO or a device is
+// never opened for a night or an edit (an open may block, or act on the device), and a link to
+// nothing is no file. A stream may be anything but a folder or a block device.
+AccountFileOpening AccountFile::Examine(const std::string& path) {
+    size_ = 0;
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0) {
+        openErrno_ = errno;
+        return Failed(openErrno_, AccountFileOpening::missing);
+    }
+    if (S_ISLNK(st.st_mode) && ::stat(path.c_str(), &st) != 0) {
+        openErrno_ = errno;
+        return Failed(openErrno_, AccountFileOpening::danglingLink);
+    }
+    entryMode_ = st.st_mode;
+    const bool takes = S_ISREG(st.st_mode) || (use_ == AccountFileUse::stream && !S_ISDIR(st.st_mode) && !S_ISBLK(st.st_mode));
+    if (!takes) return AccountFileOpening::notAFile;
+    if (use_ == AccountFileUse::night && ReadOnlyByMode(st.st_mode)) return AccountFileOpening::readOnly;
+    return AccountFileOpening::opened;
+}
+
+AccountFileOpening AccountFile::Open(const std::string& path, AccountFileUse use) {
+    use_ = use;
+    if (use == AccountFileUse::stream && path == "-") {
+        std::string why;
+        stream_.Open(path, why);
+        return AccountFileOpening::opened;
+    }
+    if (const auto found = Examine(path); found != AccountFileOpening::opened) return found;
+    switch (use) {
+        case AccountFileUse::night: return OpenFile(path);
+        case AccountFileUse::copy: return TakeCopy(path);
+        case AccountFileUse::edit: return OpenForEdit(path);
+        case AccountFileUse::stream: break;
+    }
+    std::string why;
+    if (!stream_.Open(path, why)) {
+        openErrno_ = errno;
+        return Failed(openErrno_, AccountFileOpening::missing);
+    }
+    return AccountFileOpening::opened;
+}
+
+AccountFileOpening AccountFile::OpenFile(const std::string& path) {
+    if (file_.OpenExisting(path) != 0) {
+        openErrno_ = errno;  // as the failed open left it
+        return Failed(openErrno_, AccountFileOpening::missing);
+    }
+    if (!file_.TryLock(LockKind::exclusive)) {
+        file_.Close();
+        return AccountFileOpening::inUse;
+    }
+    size_ = std::max<std::int64_t>(file_.Size(), 0);
+    return AccountFileOpening::opened;
+}
+
+AccountFileOpening AccountFile::TakeCopy(const std::string& path) {
+    if (file_.OpenToRead(path) != 0) {
+        openErrno_ = errno;
+        return Failed(openErrno_, AccountFileOpening::missing);
+    }
+    if (!file_.TryLock(LockKind::shared)) {
+        file_.Close();
+        return AccountFileOpening::inUse;
+    }
+    // The whole records as they are now, under the lock.
+    size_ = std::max<std::int64_t>(file_.Size(), 0);
+    copy_.resize(static_cast<std::size_t>(RecordCount() * kRecordSize));
+    const int error = file_.Read(0, copy_);
+    file_.Close();
+    if (error != 0) {
+        copy_.clear();
+        size_ = 0;
+        openErrno_ = EIO;
+        return AccountFileOpening::cannotOpen;
+    }
+    return AccountFileOpening::opened;
+}
+
+AccountFileOpening AccountFile::OpenForEdit(const std::string& path) {
+    if (file_.OpenExisting(path) != 0) {
+        const int writeError = errno;
+        if (file_.OpenToRead(path) != 0) {
+            openErrno_ = errno;
+            return Failed(openErrno_, AccountFileOpening::missing);
+        }
+        readOnlyWhy_ = WhyReadOnly(entryMode_, writeError);
+    }
+    size_ = std::max<std::int64_t>(file_.Size(), 0);
+    return AccountFileOpening::opened;
+}
+
+std::int64_t AccountFile::RecordCountNow() const { return std::max<std::int64_t>(file_.Size(), 0) / kRecordSize; }
+
+int AccountFile::ReadRecord(std::int64_t n, AccountRecord& record) const {
+    const std::int64_t count = use_ == AccountFileUse::edit ? RecordCountNow() : RecordCount();
+    if (n < 0 || n >= count) return kErrorDiskRead;
+    if (use_ == AccountFileUse::copy) {
+        std::memcpy(record.bytes.data(), copy_.data() + n * kRecordSize, record.bytes.size());
+        return 0;
+    }
+    return file_.Read(n * kRecordSize, record.bytes);
+}
+
+std::int64_t AccountFile::ReadNextRecord(AccountRecord& record, std::string& why) {
+    return stream_.Read(record.bytes, why);
+}
+
+int AccountFile::WriteRecord(std::int64_t n, const AccountRecord& record) {
+    if (n < 0 || n >= RecordCount()) return kErrorDiskWrite;
+    if (use_ == AccountFileUse::copy) return 0;
+    unflushed_ = true;
+    return file_.Write(n * kRecordSize, record.bytes);
+}
+
+int AccountFile::Flush() {
+    if (!unflushed_) return 0;
+    unflushed_ = false;
+    return file_.Flush();
+}
+
+SaveOutcome AccountFile::SaveRecord(std::int64_t n, const AccountRecord& loaded, const AccountRecord& edited,
+                                    std::chrono::milliseconds wait) {
+    if (ReadOnly()) return SaveOutcome::readOnly;
+    const auto giveUp = std::chrono::steady_clock::now() + wait;
+    while (!file_.TryLock(LockKind::exclusive)) {
+        if (std::chrono::steady_clock::now() >= giveUp) return SaveOutcome::inUse;
+        std::this_thread::sleep_for(kLockRetry);
+    }
+    // Read again under the lock: a night that ran, or the game, has the last word.
+    AccountRecord now;
+    if (ReadRecord(n, now) != 0 || now.bytes != loaded.bytes) {
+        file_.Unlock();
+        return SaveOutcome::changed;
+    }
+    int error = file_.Write(n * kRecordSize, edited.bytes);
+    if (error == 0) error = file_.Flush();
+    file_.Unlock();
+    if (error != 0) RaiseRuntimeError(error);
+    return SaveOutcome::saved;
+}
+
+std::string AccountFileProblem(const AccountFile& file, AccountFileOpening opening, const std::string& path) {
+    const std::string where = path == "-" ? "standard input" : AbsolutePath(path);
+    std::string why;
+    switch (opening) {
+        case AccountFileOpening::missing: why = "no " + NameOf(where) + " in " + FolderOf(where); break;
+        case AccountFileOpening::danglingLink:
+            why = where + " is a symbolic link to " + LinkTarget(path) + ", which does not exist";
+            break;
+        case AccountFileOpening::notAFile: why = where + " is " + file.EntryKind() + ", not a file"; break;
+        case AccountFileOpening::readOnly:
+            why = where + " is read-only (its mode has no write permission bit)";
+            break;
+        case AccountFileOpening::cannotOpen: {
+            const bool writes = file.Use() == AccountFileUse::night;
+            why = "cannot open " + where + (writes ? " for reading and writing: " : " for reading: ") +
+                  ErrnoText(file.OpenErrno());
+            break;
+        }
+        case AccountFileOpening::inUse: why = where + " is in use by another run of nvmaint"; break;
+        case AccountFileOpening::opened:
+            why = where + " holds less than one whole record (" + std::to_string(file.Size()) + " bytes)";
+            break;
+    }
+    return ShownName(why);  // a folder's name may hold anything
+}
+
+}  // namespace nv

@@ -1,0 +1,110 @@
+// "USER.NRV", the one way into it for every program: what the entry is, opening it for a night
+// (the lock held for the run), for an edit (the lock only while a record is written) or to
+// read only (a file or a stream, front to back); whole 308-byte records and nothing else, a
+// tail shorter than a record never touched; the flush. A failure is told in the same words
+// whichever program meets it (AccountFileProblem).
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "data/accountrecord.h"
+#include "data/recordfile.h"
+#include "data/recordstream.h"
+
+namespace nv {
+
+enum class AccountFileOpening {
+    opened,
+    missing,       // no such file
+    danglingLink,  // a symbolic link to nothing
+    notAFile,      // a FIFO, a socket, a device or a folder (EntryKind says which)
+    readOnly,      // no write permission bit for anyone: left alone, whoever runs the program
+    cannotOpen,    // there, but not to be opened (OpenErrno says why)
+    inUse,         // another program holds it: a night, or an account being saved
+};
+
+// What an opening is for, which decides what the entry may be and how it is opened.
+enum class AccountFileUse {
+    night,   // read and write, the exclusive lock until the program ends
+    copy,    // the records read whole under a brief shared lock, then served from memory
+    edit,    // read and write where it may be written, else read only; locked only to save
+    stream,  // read once front to back: a file, a pipe, a FIFO, standard input ("-")
+};
+
+enum class SaveOutcome {
+    saved,
+    readOnly,  // the file may not be written (ReadOnlyWhy says why)
+    inUse,     // another program held the file for all of the wait
+    changed,   // the record is no longer what the form was opened on: nothing was written
+};
+
+class AccountFile {
+public:
+    AccountFileOpening Open(const std::string& path, AccountFileUse use);
+    AccountFileUse Use() const { return use_; }
+    // The operating system's error of an opening that failed.
+    int OpenErrno() const { return openErrno_; }
+    // What the entry is when it is no file: "a FIFO", "a folder"...
+    const char* EntryKind() const { return EntryKindOf(entryMode_); }
+    // An edit's file that may only be read: "it is read-only (its mode has no write permission
+    // bit)", "it is on a read-only file system"...; empty when it may be written.
+    const std::string& ReadOnlyWhy() const { return readOnlyWhy_; }
+    bool ReadOnly() const { return !readOnlyWhy_.empty(); }
+
+    // The file's size in bytes as opened, and its whole records then. Kept wide: a file past
+    // 32,767 records is serviced whole rather than looking empty.
+    std::int64_t Size() const { return size_; }
+    std::int64_t RecordCount() const { return size_ / kRecordSize; }
+    // An edit's file as it is now, which the game may have made longer or shorter.
+    std::int64_t RecordCountNow() const;
+
+    // 0, or the error number of a record that did not come whole (100 for a file now shorter
+    // than its count); the buffer must then not be written back.
+    int ReadRecord(std::int64_t n, AccountRecord& record) const;
+    // A stream's next record: the bytes it gave (308, fewer at the end of the input, 0 after
+    // it), or -1 when reading failed (why in `why`).
+    std::int64_t ReadNextRecord(AccountRecord& record, std::string& why);
+    bool IsStream() const { return stream_.IsStream(); }
+
+    // The night's write: the 308 bytes over record n, in the file at once; 0, or the error
+    // number of a write that failed (101 for a full disk), which may have written part of the
+    // record. A copy takes no writes.
+    int WriteRecord(std::int64_t n, const AccountRecord& record);
+    // What was written since the last flush is on the disk; 0, or 101 when it is not.
+    int Flush();
+
+    // An edit's save: `edited` over record n if the record still holds `loaded`, under the
+    // nightly run's lock, waited for up to `wait`, taken only for the write, and on the disk
+    // before this returns. A write that fails ends the program with its run-time error.
+    SaveOutcome SaveRecord(std::int64_t n, const AccountRecord& loaded, const AccountRecord& edited,
+                           std::chrono::milliseconds wait);
+
+    static constexpr std::int64_t kRecordSize = static_cast<std::int64_t>(AccountRecord::kSize);
+
+private:
+    AccountFileOpening Examine(const std::string& path);
+    AccountFileOpening OpenFile(const std::string& path);
+    AccountFileOpening TakeCopy(const std::string& path);
+    AccountFileOpening OpenForEdit(const std::string& path);
+
+    AccountFileUse use_ = AccountFileUse::night;
+    RecordFile file_;
+    RecordStream stream_;
+    std::int64_t size_ = 0;
+    int openErrno_ = 0;
+    unsigned entryMode_ = 0;
+    std::string readOnlyWhy_;
+    std::vector<std::uint8_t> copy_;
+    bool unflushed_ = false;
+};
+
+// Why an opening gave no records, as one sentence in the words every program uses ("no
+// USER.NRV in /srv/game", "/srv/game/USER.NRV is a folder, not a file"...); names from outside
+// shown escaped. An opened file: that it holds less than one whole record.
+std::string AccountFileProblem(const AccountFile& file, AccountFileOpening opening, const std::string& path);
+
+}  // namespace nv

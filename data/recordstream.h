@@ -1,0 +1,36 @@
+// A file or a stream (a pipe, a FIFO, a process substitution, a character device, or standard
+// input named "-") read once from front to back, a record at a time, so that input of any size
+// needs no more memory than a small one.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace nv {
+
+class RecordStream {
+public:
+    RecordStream() = default;
+    ~RecordStream();
+    RecordStream(const RecordStream&) = delete;
+    RecordStream& operator=(const RecordStream&) = delete;
+
+    // Opens the path for reading ("-" is standard input). False, with the reason in `why` ("it
+    // is a folder", "no such file or directory"), for what cannot be opened and for what is
+    // neither a file nor a stream.
+    bool Open(const std::string& path, std::string& why);
+    // Fills the span, or as much of it as the input still holds; the number of bytes read, or
+    // -1 when reading failed (the reason in `why`).
+    std::int64_t Read(std::span<std::uint8_t> bytes, std::string& why);
+    // A stream, not a file: whoever shows what was read sends it on before each read, so that
+    // the first records show before the stream's end is read.
+    bool IsStream() const { return stream_; }
+
+private:
+    int fd_ = -1;
+    bool ownFd_ = false;
+    bool stream_ = false;
+};
+
+}  // namespace nv
