@@ -1,21 +1,18 @@
-// An account's form: six fields over the record, edited on copies; the record changes only in
-// the fields the sysop changed, every other byte as loaded.
+// An account's form: six fields over the record, made from the account fields' table and edited
+// on copies; the record changes only in the fields the sysop changed, every other byte as loaded.
 #pragma once
 
 #include <cstdint>
-#include <memory>
-#include <vector>
 
 #include "console/console.h"
 #include "data/accountrecord.h"
-#include "form/formitem.h"
+#include "form/fieldform.h"
 
 namespace nv {
 
-// Item i edits the field kAccountFields[i] of accountform.cpp, in tab order.
-struct AccountForm {
+// Item i edits the field kAccountFields[i], in tab order.
+struct AccountForm : FieldForm {
     std::int64_t record = 0;
-    std::vector<std::unique_ptr<FormItem>> items;
 };
 
 // The screen the form stands on, titled with the record number, and the items with the
@@ -27,6 +24,6 @@ FormAction RunAccountForm(Console& console, AccountForm& form);
 
 // The record as loaded with the changed fields stored: a field whose value is as loaded leaves
 // its bytes alone (a name's length and the bytes after it included).
-AccountRecord EditedRecord(const AccountRecord& loaded, AccountForm& form);
+AccountRecord EditedRecord(const AccountRecord& loaded, const AccountForm& form);
 
 }  // namespace nv

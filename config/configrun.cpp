@@ -32,11 +32,10 @@ void ClearToBlack(Console& console) {
     console.ClearWindow();
 }
 
-void SaveAndConfirm(Console& console, ConfigRecord& record, const ConfigValues& values,
-                    const std::string& path) {
+void SaveAndConfirm(Console& console, const ConfigRecord& record, const std::string& path) {
     ClearToBlack(console);
     console.Present(true);  // a failed save reports on the cleared screen
-    SaveConfig(record, values, path);
+    SaveConfig(record, path);
     WriteAt(console.screen(), 1, 1, "Configuration file has been saved.", Attr(kYellow, kBlue));
     console.GotoXY(1, 2);
     console.WriteLine("Return Exits...");
@@ -55,7 +54,8 @@ void RunConfigProgram(Console& console, ConfigRecord& record, const std::string&
     const FormAction ending = RunConfigForm(console, form);
     LeaveFormScreen(console.screen());
     if (ending == FormAction::finish) {
-        SaveAndConfirm(console, record, ReadConfigValues(form), path);
+        StoreConfigValues(form, record);
+        SaveAndConfirm(console, record, path);
     }
     ReleaseConfigForm(form);
     console.ClearWindow();

@@ -14,6 +14,7 @@
 
 #include "config/configfile.h"
 #include "config/configform.h"
+#include "config/configsettings.h"
 #include "data/shortstring.h"
 
 namespace {
@@ -57,17 +58,15 @@ std::string FileOf(const std::uint8_t* data, std::size_t size) {
 }
 
 // A setting the focus never went to, as the save stores it.
-bool AsLoaded(const nv::ConfigSetting& setting, const nv::ConfigRecord& loaded, const nv::ConfigRecord& stored) {
-    const std::string_view before = nv::GetShortString(loaded.bytes, setting.field);
-    const std::string_view after = nv::GetShortString(stored.bytes, setting.field);
-    switch (setting.kind) {
-        case nv::SettingKind::path: return after == nv::NormalisePath(before);
-        case nv::SettingKind::name: return after == nv::UpperStr(before);
-        default: break;
-    }
-    const auto first = loaded.bytes.begin() + static_cast<std::ptrdiff_t>(setting.field.offset);
-    return std::equal(first, first + static_cast<std::ptrdiff_t>(setting.field.size),
-                      stored.bytes.begin() + static_cast<std::ptrdiff_t>(setting.field.offset));
+bool AsLoaded(const nv::FieldDescription& setting, const nv::ConfigRecord& loaded, const nv::ConfigRecord& stored) {
+    const std::string_view before = nv::GetShortString(loaded.bytes, setting.bytes);
+    const std::string_view after = nv::GetShortString(stored.bytes, setting.bytes);
+    if (setting.store == nv::TextStore::path && after != nv::NormalisePath(before)) return false;
+    if (setting.store == nv::TextStore::capitals && after != nv::UpperStr(before)) return false;
+    if (setting.kind == nv::FieldKind::text) return true;
+    const auto first = loaded.bytes.begin() + static_cast<std::ptrdiff_t>(setting.bytes.offset);
+    return std::equal(first, first + static_cast<std::ptrdiff_t>(setting.bytes.size),
+                      stored.bytes.begin() + static_cast<std::ptrdiff_t>(setting.bytes.offset));
 }
 
 }  // namespace
@@ -87,7 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     nv::SetFormLook();
     nv::ConfigForm form = nv::BuildConfigForm(record);
     nv::RunConfigForm(console, form);
-    nv::StoreConfigValues(record, nv::ReadConfigValues(form));
+    nv::StoreConfigValues(form, record);
     nv::ReleaseConfigForm(form);
 
     const auto reserved = nv::config_field::kReserved;

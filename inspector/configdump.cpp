@@ -20,24 +20,18 @@ constexpr DumpColumn kColumns[] = {
 
 // The setting's value: numbers as numbers, flags by their state byte, texts and amounts as
 // text in the programs' own forms.
-DumpValue ValueOf(const ConfigSetting& setting, const ConfigRecord& record) {
+DumpValue ValueOf(const FieldDescription& setting, const ConfigRecord& record) {
     switch (setting.kind) {
-        case SettingKind::path:
-        case SettingKind::name: return DumpValue::Text(Cp437ToUtf8(GetShortString(record.bytes, setting.field)));
-        case SettingKind::unsignedNumber: return DumpValue::Number(GetWord(record.bytes, setting.field));
-        case SettingKind::signedNumber:
-            return DumpValue::Number(static_cast<std::int16_t>(GetWord(record.bytes, setting.field)));
-        case SettingKind::amount:
-            return DumpValue::Text(
-                Real6ToText(GetReal6(record.bytes, setting.field), 0, static_cast<std::int16_t>(setting.decimals)));
-        case SettingKind::flag: return DumpValue::Flag(record.bytes[setting.field.offset]);
+        case FieldKind::text: return DumpValue::Text(Cp437ToUtf8(GetShortString(record.bytes, setting.bytes)));
+        case FieldKind::wholeNumber: return DumpValue::Number(GetWholeNumber(record.bytes, setting));
+        case FieldKind::fixedDecimal: return DumpValue::Text(FieldText(record.bytes, setting));
+        case FieldKind::checkBox: return DumpValue::Flag(record.bytes[setting.bytes.offset]);
     }
     return DumpValue::Text({});
 }
 
-std::string Damage(const ConfigSetting& setting, const ConfigRecord& record) {
-    const bool text = setting.kind == SettingKind::path || setting.kind == SettingKind::name;
-    return text ? StringDamage(record.bytes, setting.field) : std::string();
+std::string Damage(const FieldDescription& setting, const ConfigRecord& record) {
+    return setting.kind == FieldKind::text ? StringDamage(record.bytes, setting.bytes) : std::string();
 }
 
 std::string ShortNote(std::int64_t size) {
@@ -66,7 +60,7 @@ int DumpConfig(const std::string& path, DumpForm form, std::ostream& out, std::o
     }
     bool damaged = false;
     printer.Begin(ShownName(path), "settings");
-    for (const ConfigSetting& setting : kConfigSettings) {
+    for (const FieldDescription& setting : kConfigSettings) {
         const std::string label = HotText(setting.label).text;
         const DumpValue values[] = {DumpValue::Text(label), ValueOf(setting, record)};
         const std::string damage = Damage(setting, record);

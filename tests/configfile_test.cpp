@@ -73,47 +73,6 @@ TEST(ConfigRecordTest, TheTableFillsTheRecordWithoutGaps) {
     EXPECT_EQ(next, ConfigRecord::kSize);
 }
 
-TEST(ConfigValuesTest, PathsAndNamesAreNormalisedWhenStored) {
-    struct Case {
-        const char* typed;
-        const char* stored;
-    } paths[] = {
-        {"c:\\door\\game", "C:\\DOOR\\GAME\\"}, {"D:", "D:"}, {"d:\\", "D:\\"}, {"", ""},
-        {"C:\\SLBBS\\NV\\", "C:\\SLBBS\\NV\\"},
-    };
-    for (const Case& c : paths) EXPECT_EQ(NormalisePath(c.typed), c.stored) << c.typed;
-    EXPECT_EQ(NormalisePath(std::string(79, 'a')), std::string(79, 'A'));  // cut, no room for "\"
-    EXPECT_EQ(NormalisePath(std::string(78, 'a')), std::string(78, 'A') + "\\");
-
-    ConfigRecord record = DefaultConfigRecord();
-    record.bytes[kReserved.offset] = 0xAB;
-    record.bytes[kSysopName.offset + 20] = 0xCD;  // after the characters
-    ConfigValues v;
-    v.Get<std::string>(kSysopName) = "Kel Dorrin \x82t\xe9 1-2";
-    v.Get<std::string>(kBbsName) = std::string(40, 'b');
-    v.Get<std::int32_t>(kRollDelay) = 65536 + 7;
-    v.Get<std::int32_t>(kLogSecurity) = -1;
-    v.Get<std::uint8_t>(kColorDisplay) = 5;
-    StoreConfigValues(record, v);
-    EXPECT_EQ(GetShortString(record.bytes, kSysopName), "KEL DORRIN \x82T\xe9 1-2");
-    EXPECT_EQ(GetShortString(record.bytes, kBbsName), std::string(30, 'B'));
-    EXPECT_EQ(FieldHex(record, kRollDelay), "0700");
-    EXPECT_EQ(FieldHex(record, kLogSecurity), "ffff");
-    EXPECT_EQ(record.bytes[kColorDisplay.offset], 5);
-    EXPECT_EQ(record.bytes[kReserved.offset], 0xAB);
-    EXPECT_EQ(record.bytes[kSysopName.offset + 20], 0xCD);
-}
-
-// The first 320 bytes of `before` as a save of empty values leaves them, by the record's
-// layout: the characters after the four strings' length bytes and the reserved bytes as they
-// were, every length, number, amount and flag 0.
-std::string SavedEmpty(const std::string& before) {
-    std::string saved(320, '\0');
-    const std::pair<std::size_t, std::size_t> kept[] = {{1, 80}, {81, 160}, {171, 201}, {202, 232}, {234, 252}};
-    for (const auto& [from, to] : kept) saved.replace(from, to - from, before, from, to - from);
-    return saved;
-}
-
 class ConfigFileTest : public ::testing::Test {
 protected:
     void Put(const std::string& bytes, const std::string& path) const {
@@ -157,18 +116,14 @@ TEST_F(ConfigFileTest, LongerFileGivesItsFirst320BytesAndSavesAs320) {
     Put(bytes);
     ConfigRecord record = LoadConfig(path_);
     EXPECT_EQ(RecordBytes(record), bytes.substr(0, 320));
-    SaveConfig(record, {}, path_);
-    EXPECT_EQ(Bytes(), SavedEmpty(bytes));
+    SaveConfig(record, path_);
+    EXPECT_EQ(Bytes(), bytes.substr(0, 320));
 }
 
 TEST_F(ConfigFileTest, SaveCreatesExactly320BytesWithTheUsualPermissions) {
-    ConfigRecord record = DefaultConfigRecord();
-    ConfigValues v;
-    v.Get<std::string>(kExePath) = "c:\\door";
-    SaveConfig(record, v, path_);
-    const std::string bytes = Bytes();
-    ASSERT_EQ(bytes.size(), 320u);
-    EXPECT_EQ(bytes.substr(0, 9), std::string("\x08" "C:\\DOOR\\"));
+    const ConfigRecord record = DefaultConfigRecord();
+    SaveConfig(record, path_);
+    EXPECT_EQ(Bytes(), RecordBytes(DefaultConfigRecord()));
     EXPECT_EQ(Names(), std::vector<std::string>{"CONFIG.NRV"});
     const mode_t mask = ::umask(0);
     ::umask(mask);
@@ -180,9 +135,9 @@ TEST_F(ConfigFileTest, SaveKeepsPermissionBitsAndFollowsALink) {
     fs::permissions(dir_ / "real.nrv", static_cast<fs::perms>(0640));
     fs::create_symlink("real.nrv", path_);
     ConfigRecord record = DefaultConfigRecord();
-    SaveConfig(record, {}, path_);
+    SaveConfig(record, path_);
     EXPECT_TRUE(fs::is_symlink(path_));
-    EXPECT_EQ(Bytes((dir_ / "real.nrv").string()), SavedEmpty(RecordBytes(DefaultConfigRecord())));
+    EXPECT_EQ(Bytes((dir_ / "real.nrv").string()), RecordBytes(DefaultConfigRecord()));
     EXPECT_EQ(fs::status(dir_ / "real.nrv").permissions(), static_cast<fs::perms>(0640));
     EXPECT_EQ(Names(), (std::vector<std::string>{"CONFIG.NRV", "real.nrv"}));
 }
@@ -194,7 +149,7 @@ TEST_F(ConfigFileTest, ReadOnlyFileGivesDefaultsAndASaveEndsWithError5) {
     fs::permissions(path_, fs::perms::owner_read);
     ConfigRecord record = LoadConfig(path_);
     EXPECT_EQ(RecordBytes(record), RecordBytes(DefaultConfigRecord()));
-    const ChildResult r = RunInChild([&] { SaveConfig(record, {}, path_); });
+    const ChildResult r = RunInChild([&] { SaveConfig(record, path_); });
     EXPECT_EQ(r.exitStatus, kErrorAccessDenied);
     EXPECT_EQ(Bytes(), old);
     EXPECT_EQ(Names(), std::vector<std::string>{"CONFIG.NRV"});
@@ -204,7 +159,7 @@ TEST_F(ConfigFileTest, ADirectoryNamedLikeTheFileGivesDefaultsAndError5) {
     fs::create_directory(path_);
     ConfigRecord record = LoadConfig(path_);
     EXPECT_EQ(RecordBytes(record), RecordBytes(DefaultConfigRecord()));
-    const ChildResult r = RunInChild([&] { SaveConfig(record, {}, path_); });
+    const ChildResult r = RunInChild([&] { SaveConfig(record, path_); });
     EXPECT_EQ(r.exitStatus, kErrorAccessDenied);
     EXPECT_TRUE(fs::is_directory(path_));
     EXPECT_EQ(Names(), std::vector<std::string>{"CONFIG.NRV"});
@@ -223,10 +178,10 @@ TEST_F(ConfigFileTest, AFolderThatTakesNoNewFileIsRewrittenInPlace) {
     ConfigRecord record = LoadConfig(path_);
     const ChildResult r = RunInChild([&] {
         if (!DropToUnprivileged()) std::_Exit(99);
-        SaveConfig(record, {}, path_);
+        SaveConfig(record, path_);
     });
     EXPECT_EQ(r.exitStatus, 0) << r.output;
-    EXPECT_EQ(Bytes(), SavedEmpty(old));
+    EXPECT_EQ(Bytes(), old.substr(0, 320));
     EXPECT_EQ(Names(), std::vector<std::string>{"CONFIG.NRV"});
 }
 
@@ -259,7 +214,7 @@ TEST_F(ConfigFileTest, ASaveKeepsOwnerGroupAndMode) {
             if (c.saver != 0 && (::setgroups(1, &kGames) != 0 || ::setgid(kGames) != 0 || ::setuid(c.saver) != 0)) {
                 std::_Exit(99);
             }
-            SaveConfig(record, {}, path_);
+            SaveConfig(record, path_);
         });
         EXPECT_EQ(r.exitStatus, 0) << c.name << ": " << r.output;
         struct stat st;
@@ -267,7 +222,7 @@ TEST_F(ConfigFileTest, ASaveKeepsOwnerGroupAndMode) {
         EXPECT_EQ(st.st_uid, c.owner) << c.name;
         EXPECT_EQ(st.st_gid, kGames) << c.name;
         EXPECT_EQ(st.st_mode & 07777, c.mode) << c.name;
-        EXPECT_EQ(Bytes(), SavedEmpty(RecordBytes(DefaultConfigRecord()))) << c.name;
+        EXPECT_EQ(Bytes(), RecordBytes(DefaultConfigRecord())) << c.name;
         EXPECT_EQ(Names(), std::vector<std::string>{"CONFIG.NRV"}) << c.name;
     }
     ::chmod(dir_.c_str(), 0700);
@@ -281,7 +236,7 @@ TEST(ConfigFullDiskTest, AFullDiskEndsWith101AndKeepsTheOldFileWhole) {
     std::ofstream(path, std::ios::binary) << old;
     disk.Fill();
     ConfigRecord record = LoadConfig(path);
-    const ChildResult r = RunInChild([&] { SaveConfig(record, {}, path); });
+    const ChildResult r = RunInChild([&] { SaveConfig(record, path); });
     EXPECT_EQ(r.exitStatus, kErrorDiskWrite);
     EXPECT_TRUE(r.output.starts_with("Runtime error 101 at ")) << r.output;
     EXPECT_EQ(FileBytes(path), old);

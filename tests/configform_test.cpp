@@ -31,6 +31,7 @@ protected:
     void Build(const ConfigRecord& record = DefaultConfigRecord()) {
         FillRect(screen, 2, 22, 79, 22, ' ', Attr(kLightCyan, kBlack));
         form_ = BuildConfigForm(record);
+        loaded_ = record;
     }
     FormAction Run(std::initializer_list<int> codes) {
         keys.Add(codes);
@@ -51,7 +52,14 @@ protected:
         return found;
     }
     std::string Help() const { return CellText(screen, 10, 70, 22); }
+    // The record the form was built on, with the items' values stored.
+    ConfigRecord Stored() {
+        ConfigRecord record = loaded_;
+        StoreConfigValues(form_, record);
+        return record;
+    }
     ConfigForm form_;
+    ConfigRecord loaded_;
 };
 
 TEST_F(ConfigFormTest, StartsOnItemOneWithEveryLabelInPlace) {
@@ -90,7 +98,7 @@ TEST_F(ConfigFormTest, TabAndShiftTabWrapAndEnterMovesOnlyFromCheckBoxes) {
 TEST_F(ConfigFormTest, HotKeysFocusWithoutToggling) {
     Build();
     EXPECT_EQ(Run({AltKeyCode('d'), AltKeyCode('6'), AltKeyCode('D'), ' ', kKeyF10}), FormAction::finish);
-    EXPECT_EQ(ReadConfigValues(form_).Get<std::uint8_t>(kColorDisplay), 0);
+    EXPECT_EQ(Stored().bytes[kColorDisplay.offset], 0);
     EXPECT_EQ(CellText(screen, 10, 12, 19), "[ ]");
     screen = keys.seen[2];
     EXPECT_EQ(Focused(), 19);
@@ -128,7 +136,7 @@ TEST_F(ConfigFormTest, ClicksFocusItemsAndToggleCheckBoxes) {
     EXPECT_EQ(RunConfigForm(console, form_), FormAction::finish);
     screen = keys.seen[1];
     EXPECT_EQ(Focused(), 11);
-    EXPECT_EQ(ReadConfigValues(form_).Get<std::uint8_t>(kFullTitle), 0);
+    EXPECT_EQ(Stored().bytes[kFullTitle.offset], 0);
     EXPECT_EQ(display.delayed, 175);
 }
 
@@ -140,13 +148,13 @@ TEST_F(ConfigFormTest, NeverEnteredFieldsComeBackAsLoaded) {
     SetShortString(record.bytes, kBbsName, std::string(30, 'n'));
     Build(record);
     EXPECT_EQ(Run({kKeyF10}), FormAction::finish);
-    ConfigValues v = ReadConfigValues(form_);
-    EXPECT_EQ(v.Get<std::int32_t>(kRollDelay), 0);
-    EXPECT_EQ(v.Get<std::int32_t>(kStartTurns), -1);
-    EXPECT_EQ(v.Get<std::uint8_t>(kFullTitle), 5);
-    EXPECT_EQ(v.Get<std::string>(kBbsName), std::string(30, 'n'));
-    EXPECT_EQ(HexOf(v.Get<Real6>(kStartInterest)), "77374f75c84d");
-    EXPECT_EQ(HexOf(v.Get<Real6>(kMaxBet)), HexOf(Real6FromInt(45000)));
+    const ConfigRecord v = Stored();
+    EXPECT_EQ(GetWord(v.bytes, kRollDelay), 0);
+    EXPECT_EQ(GetWord(v.bytes, kStartTurns), 0xFFFF);
+    EXPECT_EQ(v.bytes[kFullTitle.offset], 5);
+    EXPECT_EQ(GetShortString(v.bytes, kBbsName), std::string(30, 'N'));  // a name is stored in capitals
+    EXPECT_EQ(HexOf(GetReal6(v.bytes, kStartInterest)), "77374f75c84d");
+    EXPECT_EQ(HexOf(GetReal6(v.bytes, kMaxBet)), HexOf(Real6FromInt(45000)));
     EXPECT_EQ(Help(), std::string(61, ' '));  // F10 leaves the focused item
 }
 

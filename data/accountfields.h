@@ -1,0 +1,36 @@
+// The fields of an account that the account editor edits and nvdump shows, described once: the
+// form is made from this table, and the list and nvdump name and show the values by it.
+#pragma once
+
+#include "data/accountrecord.h"
+#include "data/fielddescription.h"
+
+namespace nv {
+
+inline constexpr int kAccountFieldX = 32;
+// Twelve whole cells: the largest amount the form takes.
+inline constexpr const char* kLargestAmount = "999999999999.99";
+inline constexpr const char* kLowestAmount = "-999999999999.99";
+
+// The form, in tab order.
+inline constexpr FieldDescription kAccountFields[] = {
+    {.kind = FieldKind::text, .bytes = account_field::kAccountName, .label = "Account ~N~ame", .x = kAccountFieldX,
+     .y = 4, .help = "The player's name, as the game shows it: up to 25 characters, as typed", .cells = 25},
+    {.kind = FieldKind::wholeNumber, .bytes = account_field::kAccountState, .label = "~S~tate", .x = kAccountFieldX,
+     .y = 6, .help = "Above 0 the account is in use, and each nightly run serves it", .cells = 4,
+     .minimum = "-128", .maximum = "127", .isSigned = true},
+    {.kind = FieldKind::fixedDecimal, .bytes = account_field::kBalance, .label = "~B~alance", .x = kAccountFieldX,
+     .y = 8, .help = "The money in the account: each nightly run adds a night's interest", .cells = 12,
+     .decimals = 2, .minimum = kLowestAmount, .maximum = kLargestAmount},
+    {.kind = FieldKind::fixedDecimal, .bytes = account_field::kSafeDeposit, .label = "Safe ~D~eposit",
+     .x = kAccountFieldX, .y = 10, .help = "The money in the safe deposit: each nightly run takes 4 % of it",
+     .cells = 12, .decimals = 2, .minimum = kLowestAmount, .maximum = kLargestAmount},
+    {.kind = FieldKind::fixedDecimal, .bytes = account_field::kInterestRate, .label = "Interest ~R~ate",
+     .x = kAccountFieldX, .y = 12, .help = "The share of the balance paid each night (0.00157 is 0.157 %)",
+     .cells = 4, .decimals = 8, .minimum = "0", .maximum = "1"},
+    {.kind = FieldKind::wholeNumber, .bytes = account_field::kDailyTurns, .label = "Daily ~T~urns", .x = kAccountFieldX,
+     .y = 14, .help = "The turns taken today: each nightly run sets them back to 0", .cells = 5, .minimum = "0",
+     .maximum = "65535"},
+};
+
+}  // namespace nv

@@ -1,0 +1,58 @@
+// A field of a record described once: its kind, its bytes, its label and hot letter, where a
+// form shows it, its cells, range and decimals, its help text, and how a text is stored. The
+// configuration's settings and the account's fields are tables of these: the forms are made
+// from them, and nvdump names, lines up and shows the values by them.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "data/real6.h"
+#include "data/recordfield.h"
+
+namespace nv {
+
+enum class FieldKind { text, wholeNumber, fixedDecimal, checkBox };
+
+// How a text is stored: as typed (and, while it is as loaded, not at all, so that a damaged
+// length stays as it was); in capitals; or as a path, in capitals and ending in a backslash.
+enum class TextStore { asTyped, capitals, path };
+
+struct FieldDescription {
+    FieldKind kind;
+    FieldSpan bytes;
+    const char* label;  // as stored: the hot letter between tildes, which Alt takes too
+    int x, y;           // where the form shows it
+    const char* help;
+    // A text's and a whole number's cells; a fixed decimal's whole cells; a check box's width.
+    int cells = 0;
+    // A text's characters, where it takes more than its cells (it scrolls); else its cells.
+    int capacity = 0;
+    int decimals = 0;
+    // A whole number's and a fixed decimal's range, as written.
+    const char* minimum = "";
+    const char* maximum = "";
+    bool isSigned = false;  // a whole number of one or two bytes, read as signed
+    TextStore store = TextStore::asTyped;
+};
+
+// A text as its field stores it (cut to what the field holds).
+std::string StoredText(const FieldDescription& field, std::string_view text);
+// A path as the game wants it: upper case, ending in a backslash unless it is empty or ends in
+// ":" or "\"; at most 79 characters.
+std::string NormalisePath(std::string_view path);
+
+// A whole number's value in the record, as its bytes and sign say; and stored as its low bits.
+std::int32_t GetWholeNumber(std::span<const std::uint8_t> record, const FieldDescription& field);
+void SetWholeNumber(std::span<std::uint8_t> record, const FieldDescription& field, std::int32_t value);
+std::int32_t WholeNumberLimit(const char* text);
+// A fixed decimal's limit, as written.
+Real6 DecimalLimit(const char* text);
+
+// The value in the record as nvdump and the account list show it: a text as stored, a number
+// in decimal, an amount in the fixed form with the field's decimals.
+std::string FieldText(std::span<const std::uint8_t> record, const FieldDescription& field);
+
+}  // namespace nv

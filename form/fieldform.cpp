@@ -1,0 +1,91 @@
+#include "form/fieldform.h"
+
+#include <string>
+
+#include "data/shortstring.h"
+#include "form/checkbox.h"
+#include "form/fixeddecimalfield.h"
+#include "form/formscreen.h"
+#include "form/textfield.h"
+
+namespace nv {
+
+namespace {
+
+using Store = std::function<void(std::span<std::uint8_t>)>;
+
+std::unique_ptr<FormItem> WithLabel(std::unique_ptr<LabelledField> item, const FieldDescription& field) {
+    item->SetLabel(field.label);
+    return item;
+}
+
+// Each kind's widget, with the value from the record, and the way its value goes back there.
+std::unique_ptr<LabelledField> MakeText(const FieldDescription& field, std::span<const std::uint8_t> record,
+                                        const FormLook& look, Store& store) {
+    const int capacity = field.capacity > 0 ? field.capacity : field.cells;
+    auto text = std::make_unique<TextField>(look, field.x, field.y, field.cells, capacity);
+    const std::string loaded(GetShortString(record, field.bytes));
+    text->SetText(loaded);
+    store = [&field, item = text.get(), loaded](std::span<std::uint8_t> bytes) {
+        if (field.store == TextStore::asTyped && item->Text() == loaded) return;
+        SetShortString(bytes, field.bytes, StoredText(field, item->Text()));
+    };
+    return text;
+}
+
+std::unique_ptr<LabelledField> MakeWholeNumber(const FieldDescription& field, std::span<const std::uint8_t> record,
+                                               const FormLook& look, Store& store) {
+    auto number = std::make_unique<WholeNumberField>(look, field.x, field.y, field.cells);
+    number->SetValue(GetWholeNumber(record, field));
+    number->SetRange(WholeNumberLimit(field.minimum), WholeNumberLimit(field.maximum));
+    store = [&field, item = number.get()](std::span<std::uint8_t> bytes) { SetWholeNumber(bytes, field, item->Value()); };
+    return number;
+}
+
+std::unique_ptr<LabelledField> MakeFixedDecimal(const FieldDescription& field, std::span<const std::uint8_t> record,
+                                                const FormLook& look, Store& store) {
+    auto amount = std::make_unique<FixedDecimalField>(look, field.x, field.y, field.cells, field.decimals);
+    amount->SetValue(GetReal6(record, field.bytes));
+    amount->SetRange(DecimalLimit(field.minimum), DecimalLimit(field.maximum));
+    store = [&field, item = amount.get()](std::span<std::uint8_t> bytes) { SetReal6(bytes, field.bytes, item->Value()); };
+    return amount;
+}
+
+std::unique_ptr<FormItem> MakeItem(const FieldDescription& field, std::span<const std::uint8_t> record,
+                                   const FormLook& look, Store& store) {
+    std::unique_ptr<FormItem> item;
+    switch (field.kind) {
+        case FieldKind::text: item = WithLabel(MakeText(field, record, look, store), field); break;
+        case FieldKind::wholeNumber: item = WithLabel(MakeWholeNumber(field, record, look, store), field); break;
+        case FieldKind::fixedDecimal: item = WithLabel(MakeFixedDecimal(field, record, look, store), field); break;
+        case FieldKind::checkBox: {
+            auto box = std::make_unique<CheckBox>(look, field.x, field.y, field.cells, 1);
+            box->AddItem(field.label, record[field.bytes.offset]);
+            store = [&field, item = box.get()](std::span<std::uint8_t> bytes) { bytes[field.bytes.offset] = item->State(0); };
+            item = std::move(box);
+            break;
+        }
+    }
+    item->SetHotKey(HotKeyOf(HotText(field.label)));
+    item->SetHelp(kFormHelpX, kFormHelpY, field.help);
+    return item;
+}
+
+}  // namespace
+
+FieldForm BuildFieldForm(std::span<const FieldDescription> fields, std::span<const std::uint8_t> record,
+                         const FormLook& look) {
+    FieldForm form;
+    for (const FieldDescription& field : fields) {
+        Store store;
+        form.items.push_back(MakeItem(field, record, look, store));
+        form.stores.push_back(std::move(store));
+    }
+    return form;
+}
+
+void StoreFieldForm(const FieldForm& form, std::span<std::uint8_t> record) {
+    for (const auto& store : form.stores) store(record);
+}
+
+}  // namespace nv
