@@ -28,14 +28,4 @@ public:
     virtual void RowDone(const Screen& /*screen*/, int /*y*/, int /*x1*/, int /*x2*/) {}
 };
 
-// Shows nothing and never pauses; counts the beeps and adds up the pauses. For tests.
-class NullDisplay : public Display {
-public:
-    void Present(const Screen&, bool) override {}
-    void Beep() override { ++beeps; }
-    void Delay(int milliseconds) override { delayed += milliseconds; }
-    int beeps = 0;
-    int delayed = 0;
-};
-
 }  // namespace nv

@@ -1,10 +1,7 @@
 // Keys as PC key codes: a character's code page 437 byte, or 256 + scan code for the others.
 #pragma once
 
-#include <deque>
-#include <initializer_list>
 #include <optional>
-#include <string_view>
 
 namespace nv {
 
@@ -51,28 +48,6 @@ public:
     // The user asked to leave where no key can reach the program (Esc at the notice of a
     // terminal too small): the program ends with 0.
     virtual bool LeaveAsked() const { return false; }
-};
-
-// Keys given beforehand, for tests. A kKeyBreak entry stands for Ctrl-C pressed at that point.
-class ScriptedKeys : public KeySource {
-public:
-    static constexpr int kKeyBreak = 0x2000;
-
-    ScriptedKeys() = default;
-    ScriptedKeys(std::initializer_list<int> codes) { Add(codes); }
-    void Add(std::initializer_list<int> codes);
-    void AddText(std::string_view text);
-    void Add(Key key) { keys_.push_back(key); }
-
-    bool KeyWaiting() override;
-    std::optional<Key> ReadKey() override;
-    void DiscardKeys() override { keys_.clear(); }
-    bool InputEnded() const override { return keys_.empty(); }
-    std::size_t Left() const { return keys_.size(); }
-
-private:
-    void TakeBreaks();
-    std::deque<Key> keys_;
 };
 
 }  // namespace nv

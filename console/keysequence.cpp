@@ -125,4 +125,18 @@ KeySequenceRead ReadKeySequence(char introducer, const NextByte& next) {
     return ReadCsiSequence(first, next);
 }
 
+KeySequenceRead ReadAfterEscape(int first, const NextByte& now, const NextByte& inTime) {
+    if (first >= 0x80) return {};  // Alt with a character of no use here
+    if (first == '\t') return {Key{kKeyShiftTab, 0, 0}};
+    if (first == '[' || first == 'O') return ReadKeySequence(static_cast<char>(first), inTime);
+    if (first == kKeyEsc) {
+        // Two quick presses, or tmux's Meta-Escape; ESC and a sequence is Alt with a key.
+        const int after = now();
+        if (after != '[' && after != 'O') return {Key{kKeyEsc, 0, 0}, after};
+        return {std::nullopt, ReadKeySequence(static_cast<char>(after), inTime).leftOver};
+    }
+    if (const int alt = AltKeyCode(static_cast<char>(first))) return {Key{alt, 0, 0}};
+    return {};  // Alt with a key of no use here
+}
+
 }  // namespace nv

@@ -76,4 +76,12 @@ struct KeySequenceRead {
 // left over.
 KeySequenceRead ReadKeySequence(char introducer, const NextByte& next);
 
+// What an ESC is with the character that came at once after it (`first`): Alt with a key (none
+// for a key of no use here, or a character beyond ASCII), the Linux console's Shift+Tab (ESC
+// Tab), a sequence read to its end (ESC [ or ESC O, its bytes from `inTime`, each within the
+// escape delay), or for ESC ESC one Esc (`now` looks at once for what follows it: a sequence
+// then is Alt with a key, read whole and ignored). Esc is thus only a lone Esc, and no unknown
+// key can end a form.
+KeySequenceRead ReadAfterEscape(int first, const NextByte& now, const NextByte& inTime);
+
 }  // namespace nv

@@ -11,6 +11,8 @@
 #include "maint/nightlyrun.h"
 #include "program/programend.h"
 #include "program/runtimeerror.h"
+#include "testing/scriptedkeys.h"
+#include "testing/nulldisplay.h"
 
 namespace {
 

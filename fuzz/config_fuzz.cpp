@@ -16,6 +16,8 @@
 #include "config/configform.h"
 #include "config/configsettings.h"
 #include "data/shortstring.h"
+#include "testing/scriptedkeys.h"
+#include "testing/nulldisplay.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "console/keys.h"
-#include "terminal/terminal.h"
+#include "terminal/keybytes.h"
 
 namespace {
 

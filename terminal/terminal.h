@@ -4,10 +4,8 @@
 
 #include <memory>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "console/display.h"
 #include "console/keys.h"
@@ -47,18 +45,6 @@ inline constexpr int kStatusNoTerminal = 1;
 // Ends a full-screen program that cannot run here, with one line on standard error that names
 // TERM and what to set when the type is at fault, and kStatusNoTerminal. Touches no file.
 [[noreturn]] void EndWithoutTerminal(std::string_view program);
-
-// Bytes as a terminal sends them, after a pause (a slow link splits a sequence so).
-struct KeyBytes {
-    std::string_view bytes;
-    int pauseMs = 0;
-};
-
-// The keys a terminal of the type gives for these bytes, decoded as on a real one (ncurses with
-// the type's description, then our own reading of what it leaves); for the decoder's tests,
-// which need no terminal: the bytes come from a pipe, each piece after its pause.
-std::vector<Key> DecodeKeyBytes(const char* type, std::span<const KeyBytes> pieces);
-std::vector<Key> DecodeKeyBytes(const char* type, std::string_view bytes);
 
 // Installs the signal handlers, then takes the terminal if standard input and output are one
 // and its type can be used; the terminal is given back on every way out of the program.

@@ -3,7 +3,8 @@
 # numbers and files) and console/ (the screen, keys) on it, terminal/ on console/, form/ on all
 # but the terminal; the programs' folders never include each other but for the settings' table
 # in config/ that the inspector reads, the inspector never includes form/, and
-# only the terminal includes ncurses. $1 is the project root.
+# only the terminal includes ncurses; testing/ (scripted keys, a null display) is for tests,
+# benchmarks and fuzz targets, never the programs. $1 is the project root.
 cd "$1" || exit 1
 status=0
 breaks() {  # a message and the lines that break a rule, if any
@@ -19,11 +20,15 @@ breaks "program/ includes a layer above it" "$(includes program | grep -v '#incl
 breaks "data/ includes a layer above it" "$(includes data | grep -v '#include "\(program\|data\)/')"
 breaks "console/ includes a layer beside or above it" "$(includes console | grep -v '#include "\(program\|console\)/')"
 breaks "terminal/ includes more than console/ and program/" "$(includes terminal | grep -v '#include "\(program\|console\|terminal\)/')"
+breaks "testing/ includes a program's folder or form/" "$(includes testing | grep -v '#include "\(program\|data\|console\|terminal\|testing\)/')"
+for program in maint config accounts inspector; do
+    breaks "$program/ includes the test support" "$(includes $program | grep '#include "testing/')"
+done
 breaks "form/ includes the terminal or a program's folder" "$(includes form | grep -v '#include "\(program\|data\|console\|form\)/')"
 breaks "maint/ includes another program's folder or form/" "$(includes maint | grep '#include "\(config\|form\|inspector\|accounts\)/')"
 breaks "config/ includes another program's folder" "$(includes config | grep '#include "\(maint\|inspector\|accounts\)/')"
 breaks "accounts/ includes another program's folder" "$(includes accounts | grep '#include "\(config\|inspector\|maint\)/')"
 breaks "the inspector includes form/ or more of config/ than its data" \
     "$(includes inspector | grep '#include "\(form\|accounts\)/\|#include "config/' | grep -v 'config/config\(record\|settings\|file\)\.h')"
-breaks "ncurses outside the terminal" "$(grep -ln 'curses.h' program/* data/* console/* form/* maint/* config/* accounts/* inspector/*)"
+breaks "ncurses outside the terminal" "$(grep -ln 'curses.h' program/* data/* console/* testing/* form/* maint/* config/* accounts/* inspector/*)"
 exit $status

@@ -9,6 +9,8 @@
 
 #include "console/console.h"
 #include "console/keys.h"
+#include "testing/scriptedkeys.h"
+#include "testing/nulldisplay.h"
 
 namespace nv::test {
 

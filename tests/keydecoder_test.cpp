@@ -10,7 +10,7 @@
 
 #include "console/keys.h"
 #include "console/keysequence.h"
-#include "terminal/terminal.h"
+#include "terminal/keybytes.h"
 
 namespace nv {
 namespace {

@@ -9,6 +9,8 @@
 #include "data/shortstring.h"
 #include "maint/nightlyrun.h"
 #include "tests/testsupport.h"
+#include "testing/scriptedkeys.h"
+#include "testing/nulldisplay.h"
 
 namespace nv {
 namespace {

@@ -8,6 +8,8 @@
 #include "console/cp437.h"
 #include "program/signals.h"
 #include "tests/testsupport.h"
+#include "testing/scriptedkeys.h"
+#include "testing/nulldisplay.h"
 
 namespace nv {
 namespace {
