@@ -35,8 +35,7 @@ constexpr int kCannotReadStatus = 2;
 }  // namespace
 
 int main(int argc, char** argv) {
-    nv::PrepareStandardStreams();
-    nv::ReadProgramArguments(argc, argv, kInfo);
+    nv::StartProgram(argc, argv, kInfo);
     if (!nv::TerminalUsable()) nv::EndWithoutTerminal(kInfo.name);
     const std::string path = nv::FindDosName(nv::kAccountFileName, kInfo.name);
     nv::AccountFile file;

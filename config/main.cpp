@@ -28,8 +28,7 @@ constexpr nv::ProgramInfo kInfo{
 }  // namespace
 
 int main(int argc, char** argv) {
-    nv::PrepareStandardStreams();
-    nv::ReadProgramArguments(argc, argv, kInfo);
+    nv::StartProgram(argc, argv, kInfo);
     if (!nv::TerminalUsable()) nv::EndWithoutTerminal(kInfo.name);
     // A save goes back to the name the file was found under.
     const std::string path = nv::FindDosName(nv::kConfigFileName, kInfo.name);

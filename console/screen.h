@@ -88,7 +88,6 @@ public:
     static constexpr int kShortHeight = 24;
     Cell& ShortRowAt(int x) { return shortRow_[x - 1]; }
     const Cell& ShortRowAt(int x) const { return shortRow_[x - 1]; }
-    bool HasShortRow() const { return hasShortRow_; }
     void UseShortRow(bool use) { hasShortRow_ = use; }
     // The cell a terminal of `rows` rows shows at x,y.
     Cell Shown(int x, int y, int rows) const {

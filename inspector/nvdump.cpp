@@ -60,7 +60,7 @@ std::string FoundAsDos(const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    nv::PrepareStandardStreams();
+    nv::PrepareProgram();
     nv::AnswerStandardOptions(argc, argv, kInfo);
     nv::DumpForm form = nv::DumpForm::table;
     Kind kind = Kind::unknown;

@@ -31,8 +31,7 @@ constexpr nv::ProgramInfo kInfo{
 }  // namespace
 
 int main(int argc, char** argv) {
-    nv::PrepareStandardStreams();
-    const nv::NightMode mode = nv::ReadProgramArguments(argc, argv, kInfo) ? nv::NightMode::dryRun : nv::NightMode::real;
+    const nv::NightMode mode = nv::StartProgram(argc, argv, kInfo) ? nv::NightMode::dryRun : nv::NightMode::real;
     const std::string path = nv::FindDosName(nv::kAccountFileName, kInfo.name);
     nv::ConsoleIo io = nv::OpenConsoleIo({.endSignals = nv::EndSignals::finishFirst});
     nv::Screen screen;

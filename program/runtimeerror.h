@@ -3,25 +3,10 @@
 
 #include <string>
 
+#include "program/errornumbers.h"
 #include "program/sourceplace.h"
 
 namespace nv {
-
-// Numbers the programs can meet.
-enum RuntimeErrorCode : int {
-    kErrorFileNotFound = 2,
-    kErrorPathNotFound = 3,
-    kErrorTooManyOpenFiles = 4,
-    kErrorAccessDenied = 5,
-    kErrorDiskRead = 100,
-    kErrorDiskWrite = 101,
-    kErrorFileNotOpen = 103,
-    kErrorWriteProtected = 150,
-    kErrorDevice = 162,
-    kErrorDivisionByZero = 200,
-    kErrorOutOfMemory = 203,
-    kErrorOverflow = 205,
-};
 
 // "Runtime error 205 at 1A2B:00F1." without the line end. The place is a number of the source
 // file (a 16-bit hash of its name) and the line, so a report can be traced to the code that

@@ -4,8 +4,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <exception>
+
+#include "program/runtimeerror.h"
 
 namespace nv {
+
+namespace {
 
 void PrepareStandardStreams() {
     for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
@@ -14,6 +19,23 @@ void PrepareStandardStreams() {
         const int null = ::open("/dev/null", O_RDWR);
         if (null >= 0 && null != fd) ::close(null);
     }
+}
+
+// The conventions name one number for a program that cannot go on for want of what it asked
+// the system for: "no memory left", 203. No exception is part of the design, so any that
+// reaches here is ended the same way rather than by a bare abort with the terminal raw.
+[[noreturn]] void EndOnUncaughtException() { RaiseRuntimeError(kErrorOutOfMemory); }
+
+}  // namespace
+
+void PrepareProgram() {
+    PrepareStandardStreams();
+    std::set_terminate(EndOnUncaughtException);
+}
+
+bool StartProgram(int argc, char** argv, const ProgramInfo& info) {
+    PrepareProgram();
+    return ReadProgramArguments(argc, argv, info);
 }
 
 }  // namespace nv

@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <vector>
 #include <regex>
 
 #include "program/programend.h"
 #include "program/runtimeerror.h"
+#include "program/startup.h"
 #include "tests/testsupport.h"
 
 namespace nv {
@@ -46,6 +48,20 @@ TEST(RuntimeError, EndStepsRunNewestFirstBeforeTheLineAndNumbersHaveThreeDigits)
     });
     EXPECT_EQ(result.exitStatus, 2);
     EXPECT_EQ(result.output.substr(0, 32), "file|terminal|Runtime error 002 ");
+}
+
+// An exception that nothing catches (memory gone) ends through the one way out: the end steps
+// (the terminal given back) before the error line, and the status of the run-time error.
+TEST(RuntimeError, AnUncaughtExceptionEndsAsRuntimeError203) {
+    const auto result = RunInChild([] {
+        PrepareProgram();
+        EndStep terminal([] { std::fputs("terminal|", stdout); });
+        // Out of the test body's reach: an exception through a noexcept frame is uncaught (one
+        // for a vector too long, which no allocator is asked for).
+        []() noexcept { std::vector<char>(std::vector<char>().max_size() + 1); }();
+    });
+    EXPECT_EQ(result.exitStatus, 203);
+    EXPECT_TRUE(result.output.starts_with("terminal|Runtime error 203 at ")) << result.output;
 }
 
 // The place is the source file's number and the line of the call, in hexadecimal.
