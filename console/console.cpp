@@ -175,7 +175,7 @@ std::string Console::ReadLine() {
             if (line.empty()) continue;
             line.pop_back();
             cursorX_ = cursorX_ > 1 ? cursorX_ - 1 : cursorX_;
-            screen_.At(x1_ + cursorX_ - 1, y1_ + cursorY_ - 1) = {' ', attr_};
+            screen_.Set(x1_ + cursorX_ - 1, y1_ + cursorY_ - 1, {' ', attr_});
             SyncCursor();
         } else if (key->code >= 32 && key->code <= 255 && line.size() < kMaxLine) {
             line += static_cast<char>(key->code);

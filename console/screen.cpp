@@ -10,11 +10,10 @@ constexpr std::uint8_t kTopLeft = 201, kTopRight = 187, kBottomLeft = 200, kBott
 constexpr std::uint8_t kHorizontal = 205, kVertical = 186;
 
 void Put(Screen& screen, int x, int y, std::uint8_t ch, std::uint8_t attr) {
-    if (Screen::Contains(x, y)) screen.At(x, y) = {ch, attr};
+    if (Screen::Contains(x, y)) screen.Set(x, y, {ch, attr});
 }
 
-// A run of cells along one row. Called with a whole row's length, a constant, it is filled in a
-// few wide stores rather than by a string instruction slow to start.
+// A run of cells along one row.
 void FillRun(Screen& screen, int x, int y, std::size_t cells, std::uint8_t ch, std::uint8_t attr) {
     std::fill_n(screen.CharsAt(x, y), cells, ch);
     std::fill_n(screen.AttrsAt(x, y), cells, attr);
@@ -31,13 +30,7 @@ void FillRect(Screen& screen, int x1, int y1, int x2, int y2, std::uint8_t ch, s
     x2 = std::min(x2, Screen::kWidth), y2 = std::min(y2, Screen::kHeight);
     if (x1 > x2 || y1 > y2) return;
     const auto width = static_cast<std::size_t>(x2 - x1 + 1);
-    for (int y = y1; y <= y2; ++y) {
-        if (width == Screen::kWidth) {
-            FillRun(screen, 1, y, Screen::kWidth, ch, attr);
-        } else {
-            FillRun(screen, x1, y, width, ch, attr);
-        }
-    }
+    for (int y = y1; y <= y2; ++y) FillRun(screen, x1, y, width, ch, attr);
 }
 
 void WriteAt(Screen& screen, int x, int y, std::string_view text, std::uint8_t attr) {
@@ -78,7 +71,7 @@ void DrawFrameBox(Screen& screen, int x1, int y1, int x2, int y2, FrameColours c
 
 void ScrollUp(Screen& screen, int x1, int y1, int x2, int y2, std::uint8_t attr) {
     for (int y = y1; y < y2; ++y) {
-        for (int x = x1; x <= x2; ++x) screen.At(x, y) = screen.At(x, y + 1);
+        for (int x = x1; x <= x2; ++x) screen.Set(x, y, screen.At(x, y + 1));
     }
     FillRect(screen, x1, y2, x2, y2, ' ', attr);
 }

@@ -28,27 +28,6 @@ struct Cell {
     friend bool operator==(Cell, Cell) = default;
 };
 
-// A cell of the screen, which keeps its characters and its attributes in two arrays of their
-// own, so that a text is one copy and one fill, and a row reads straight from its characters:
-// read as a Cell, written as one or a field at a time.
-class CellRef {
-public:
-    CellRef(std::uint8_t* c, std::uint8_t* a) : ch(*c), attr(*a) {}
-    CellRef(const CellRef&) = default;
-    CellRef& operator=(Cell cell) {
-        ch = cell.ch;
-        attr = cell.attr;
-        return *this;
-    }
-    CellRef& operator=(const CellRef& other) { return *this = Cell(other); }
-    operator Cell() const { return {ch, attr}; }
-    friend bool operator==(const CellRef& a, const CellRef& b) { return Cell(a) == Cell(b); }
-    friend bool operator==(const CellRef& a, Cell b) { return Cell(a) == b; }
-
-    std::uint8_t& ch;
-    std::uint8_t& attr;
-};
-
 enum class CursorShape : std::uint8_t { underline, halfBlock };
 
 class Screen {
@@ -60,8 +39,15 @@ public:
     static constexpr bool Contains(int x, int y) {
         return x >= 1 && x <= kWidth && y >= 1 && y <= kHeight;
     }
-    CellRef At(int x, int y) { return {&chars_[Index(x, y)], &attrs_[Index(x, y)]}; }
-    Cell At(int x, int y) const { return {chars_[Index(x, y)], attrs_[Index(x, y)]}; }
+    // A cell, kept as its character in one array and its attribute in another, so that a text
+    // is one copy and one fill, and a row reads straight from its characters. Read as a copy
+    // (const, so that an assignment to it is refused by the compiler), written with Set.
+    const Cell At(int x, int y) const { return {chars_[Index(x, y)], attrs_[Index(x, y)]}; }
+    void Set(int x, int y, Cell cell) {
+        chars_[Index(x, y)] = cell.ch;
+        attrs_[Index(x, y)] = cell.attr;
+    }
+    void SetChar(int x, int y, std::uint8_t ch) { chars_[Index(x, y)] = ch; }
     // The characters and the attributes from column x of row y on, for a run along the row (or,
     // from column 1, along whole rows, which lie one after another).
     std::uint8_t* CharsAt(int x, int y) { return &chars_[Index(x, y)]; }

@@ -37,9 +37,9 @@ Button DrawButton(Screen& screen, int y) {
     const int width = static_cast<int>(text.text.size());
     const int x = kLeft + 1 + (kRight - kLeft - 1 - width) / 2;
     DrawHotText(screen, x, y, text, kButtonAttr, kButtonHotAttr);
-    screen.At(x + width, y) = {kLowerHalfBlock, kShadowAttr};
+    screen.Set(x + width, y, {kLowerHalfBlock, kShadowAttr});
     for (int column = x + 1; column <= x + width; ++column) {
-        screen.At(column, y + 1) = {kUpperHalfBlock, kShadowAttr};
+        screen.Set(column, y + 1, {kUpperHalfBlock, kShadowAttr});
     }
     return {x, y, width};
 }

@@ -30,7 +30,6 @@ void Say(Console& console, PcColour colour, std::string_view text) {
 // in their text forms where they go, and written to the console at once.
 class ReportLine {
 public:
-    ReportLine() {}  // the characters are put before they are read: no clearing first
     ReportLine& Text(std::string_view text) {
         const std::size_t n = std::min(text.size(), chars_.size() - length_);
         std::copy_n(text.data(), n, End());
@@ -55,7 +54,7 @@ private:
     }
     char* End() { return chars_.data() + length_; }
 
-    std::array<char, 2 * Screen::kWidth> chars_;
+    std::array<char, 2 * Screen::kWidth> chars_{};
     std::size_t length_ = 0;
 };
 

@@ -88,7 +88,7 @@ void Terminal::Draw(const Screen& screen) {
         for (int x = 1; x <= width; ++x) {
             const Cell cell = screen.Shown(x, y, height);
             if (shownValid_ && shown_.At(x, y) == cell) continue;
-            shown_.At(x, y) = cell;
+            shown_.Set(x, y, cell);
             glyphs_.Put(y - 1, x - 1, cell.ch, colours_.LookOf(cell.attr));
         }
     }

@@ -391,7 +391,7 @@ TEST_F(FormFieldTest, CheckBoxTogglesAndKeepsAnUntouchedState) {
 
 TEST_F(FormFieldTest, InvalidInputBoxLooksAndRestoresWhatItCovered) {
     for (int y = 1; y <= 25; ++y) {
-        for (int x = 1; x <= 80; ++x) screen.At(x, y) = {static_cast<std::uint8_t>('A' + (x + y) % 26), static_cast<std::uint8_t>(x)};
+        for (int x = 1; x <= 80; ++x) screen.Set(x, y, {static_cast<std::uint8_t>('A' + (x + y) % 26), static_cast<std::uint8_t>(x)});
     }
     screen.SetCursor(65, 3);
     const Screen before = screen;

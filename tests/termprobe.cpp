@@ -13,8 +13,7 @@ int main() {
     nv::Console console(screen, *io.keys, *io.display);
     for (int bg = 0; bg < 8; ++bg) {
         for (int fg = 0; fg < 16; ++fg) {
-            screen.At(fg + 1, bg + 1) = {static_cast<std::uint8_t>('A' + fg),
-                                         static_cast<std::uint8_t>(bg * 16 + fg)};
+            screen.Set(fg + 1, bg + 1, {static_cast<std::uint8_t>('A' + fg), static_cast<std::uint8_t>(bg * 16 + fg)});
         }
     }
     nv::WriteAt(screen, 1, 9, "Blink", 0x8E);
