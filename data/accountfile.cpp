@@ -18,6 +18,7 @@ namespace nv {
 namespace {
 
 constexpr auto kLockRetry = std::chrono::milliseconds(50);
+constexpr auto kNightLockWait = std::chrono::seconds(3);
 
 AccountFileOpening Failed(int error, AccountFileOpening ifMissing) {
     return error == ENOENT ? ifMissing : AccountFileOpening::cannotOpen;
@@ -81,15 +82,27 @@ AccountFileOpening AccountFile::Open(const std::string& path, AccountFileUse use
     return AccountFileOpening::opened;
 }
 
+void AccountFile::RememberOwner() {
+    struct stat st;
+    if (file_.Describe(st)) owner_ = {st.st_dev, st.st_ino, st.st_uid, st.st_gid, st.st_mode};
+}
+
+// The lock of the night, waited for a few seconds: an account being saved holds it for
+// milliseconds, and a cron night must not be lost to one.
 AccountFileOpening AccountFile::OpenFile(const std::string& path) {
     if (file_.OpenExisting(path) != 0) {
         openErrno_ = errno;  // as the failed open left it
         return Failed(openErrno_, AccountFileOpening::missing);
     }
-    if (!file_.TryLock(LockKind::exclusive)) {
-        file_.Close();
-        return AccountFileOpening::inUse;
+    const auto giveUp = std::chrono::steady_clock::now() + kNightLockWait;
+    while (!file_.TryLock(LockKind::exclusive)) {
+        if (std::chrono::steady_clock::now() >= giveUp) {
+            file_.Close();
+            return AccountFileOpening::inUse;
+        }
+        std::this_thread::sleep_for(kLockRetry);
     }
+    RememberOwner();
     size_ = std::max<std::int64_t>(file_.Size(), 0);
     return AccountFileOpening::opened;
 }
@@ -104,6 +117,7 @@ AccountFileOpening AccountFile::TakeCopy(const std::string& path) {
         return AccountFileOpening::inUse;
     }
     // The whole records as they are now, under the lock.
+    RememberOwner();
     size_ = std::max<std::int64_t>(file_.Size(), 0);
     copy_.resize(static_cast<std::size_t>(RecordCount() * kRecordSize));
     const int error = file_.Read(0, copy_);
@@ -126,6 +140,7 @@ AccountFileOpening AccountFile::OpenForEdit(const std::string& path) {
         }
         readOnlyWhy_ = WhyReadOnly(entryMode_, writeError);
     }
+    RememberOwner();
     size_ = std::max<std::int64_t>(file_.Size(), 0);
     return AccountFileOpening::opened;
 }
@@ -140,6 +155,16 @@ int AccountFile::ReadRecord(std::int64_t n, AccountRecord& record) const {
         return 0;
     }
     return file_.Read(n * kRecordSize, record.bytes);
+}
+
+int AccountFile::ReadRecords(std::int64_t first, std::span<std::uint8_t> bytes) const {
+    const auto records = static_cast<std::int64_t>(bytes.size()) / kRecordSize;
+    if (first < 0 || first + records > RecordCount()) return kErrorDiskRead;
+    if (use_ == AccountFileUse::copy) {
+        std::memcpy(bytes.data(), copy_.data() + first * kRecordSize, bytes.size());
+        return 0;
+    }
+    return file_.Read(first * kRecordSize, bytes);
 }
 
 std::int64_t AccountFile::ReadNextRecord(AccountRecord& record, std::string& why) {
@@ -198,7 +223,9 @@ std::string AccountFileProblem(const AccountFile& file, AccountFileOpening openi
                   ErrnoText(file.OpenErrno());
             break;
         }
-        case AccountFileOpening::inUse: why = where + " is in use by another run of nvmaint"; break;
+        case AccountFileOpening::inUse:
+            why = "another program holds " + where + ": a night, or an account being saved";
+            break;
         case AccountFileOpening::opened:
             why = where + " holds less than one whole record (" + std::to_string(file.Size()) + " bytes)";
             break;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "data/accountrecord.h"
+#include "data/nightjournal.h"
 #include "data/recordfile.h"
 #include "data/recordstream.h"
 
@@ -24,7 +25,7 @@ enum class AccountFileOpening {
     notAFile,      // a FIFO, a socket, a device or a folder (EntryKind says which)
     readOnly,      // no write permission bit for anyone: left alone, whoever runs the program
     cannotOpen,    // there, but not to be opened (OpenErrno says why)
-    inUse,         // another program holds it: a night, or an account being saved
+    inUse,         // another program holds it (a night, or an account being saved) beyond a wait
 };
 
 // What an opening is for, which decides what the entry may be and how it is opened.
@@ -59,12 +60,16 @@ public:
     // 32,767 records is serviced whole rather than looking empty.
     std::int64_t Size() const { return size_; }
     std::int64_t RecordCount() const { return size_ / kRecordSize; }
+    // The file as opened, for its night's journal.
+    const JournalOwner& Owner() const { return owner_; }
     // An edit's file as it is now, which the game may have made longer or shorter.
     std::int64_t RecordCountNow() const;
 
     // 0, or the error number of a record that did not come whole (100 for a file now shorter
     // than its count); the buffer must then not be written back.
     int ReadRecord(std::int64_t n, AccountRecord& record) const;
+    // Whole records from record `first` on, as many as `bytes` holds: 0, or the error number.
+    int ReadRecords(std::int64_t first, std::span<std::uint8_t> bytes) const;
     // A stream's next record: the bytes it gave (308, fewer at the end of the input, 0 after
     // it), or -1 when reading failed (why in `why`).
     std::int64_t ReadNextRecord(AccountRecord& record, std::string& why);
@@ -97,7 +102,9 @@ private:
     std::int64_t size_ = 0;
     int openErrno_ = 0;
     unsigned entryMode_ = 0;
+    void RememberOwner();
     std::string readOnlyWhy_;
+    JournalOwner owner_;
     std::vector<std::uint8_t> copy_;
     bool unflushed_ = false;
 };

@@ -60,6 +60,8 @@ void RecordFile::Unlock() {
     if (fd_ >= 0) ::flock(fd_, LOCK_UN);
 }
 
+bool RecordFile::Describe(struct stat& st) const { return fd_ >= 0 && ::fstat(fd_, &st) == 0; }
+
 std::int64_t RecordFile::Size() const {
     struct stat st;
     if (fd_ < 0 || ::fstat(fd_, &st) != 0) return -1;

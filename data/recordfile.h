@@ -3,6 +3,8 @@
 // Failures come back as the error numbers of the conventions (0 for success).
 #pragma once
 
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <span>
 #include <string>
@@ -38,6 +40,8 @@ public:
     // holds one that excludes it; a file system that takes no locks counts as locked by nobody.
     bool TryLock(LockKind kind);
     void Unlock();
+    // What the open file is (its device, inode, owner, group, mode); false when it cannot be told.
+    bool Describe(struct stat& st) const;
     // Size in bytes; -1 when it cannot be told.
     std::int64_t Size() const;
     // The whole span from offset: a short read is error 100, a short write 101.

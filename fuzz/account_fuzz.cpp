@@ -8,7 +8,7 @@
 
 #include "console/console.h"
 #include "data/accountrecord.h"
-#include "maint/nightlyrun.h"
+#include "maint/accountnight.h"
 #include "program/programend.h"
 #include "program/runtimeerror.h"
 #include "testing/scriptedkeys.h"

@@ -36,5 +36,5 @@ int main(int argc, char** argv) {
     nv::ConsoleIo io = nv::OpenConsoleIo({.endSignals = nv::EndSignals::finishFirst});
     nv::Screen screen;
     nv::Console console(screen, *io.keys, *io.display);
-    nv::EndProgram(nv::RunNightly(console, path, mode));
+    nv::EndProgram(nv::RunNightly(console, path, mode, io.onTerminal));
 }

@@ -2,61 +2,32 @@
 
 #include <algorithm>
 #include <array>
+#include <ctime>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "data/accountfile.h"
+#include "data/nightjournal.h"
 #include "data/dosname.h"
 #include "data/real6.h"
 #include "program/programend.h"
 #include "program/runtimeerror.h"
 #include "program/shownname.h"
 #include "program/signals.h"
+#include "maint/accountnight.h"
 
 namespace nv {
 
 namespace {
 
 constexpr Real6 kVersion{{0x82, 0x66, 0x66, 0x66, 0x66, 0x06}};      // 2.1
-constexpr Real6 kSafeChargeRate{{0x7C, 0x71, 0x3D, 0x0A, 0xD7, 0x23}};  // 0.04
-constexpr Real6 kZero{};
 constexpr int kVersionColumn = 60;
 
 void Say(Console& console, PcColour colour, std::string_view text) {
     console.SetForeColor(colour);
     console.Write(text);
 }
-
-// A line of the report in one colour, its parts put one after another on the stack, the numbers
-// in their text forms where they go, and written to the console at once.
-class ReportLine {
-public:
-    ReportLine& Text(std::string_view text) {
-        const std::size_t n = std::min(text.size(), chars_.size() - length_);
-        std::copy_n(text.data(), n, End());
-        length_ += n;
-        return *this;
-    }
-    ReportLine& Amount(Real6 x) { return Number(x, 10, 2); }
-    ReportLine& Rate(Real6 x) { return Number(x, 7, 5); }
-    void Say(Console& console, PcColour colour) const {
-        console.SetForeColor(colour);
-        console.WriteLine({chars_.data(), length_});
-    }
-
-private:
-    // Left out where the line has no room for it, which none of the report's lines comes near.
-    ReportLine& Number(Real6 x, std::int16_t width, std::int16_t decimals) {
-        const std::size_t room = std::max<std::size_t>(static_cast<std::size_t>(width), kReal6TextMax);
-        if (chars_.size() - length_ >= room) {
-            length_ = static_cast<std::size_t>(Real6ToChars(x, width, decimals, End()) - chars_.data());
-        }
-        return *this;
-    }
-    char* End() { return chars_.data() + length_; }
-
-    std::array<char, 2 * Screen::kWidth> chars_{};
-    std::size_t length_ = 0;
-};
 
 void DrawTitleRow(Console& console) {
     console.SetWindow(1, 1, Screen::kWidth, 1);
@@ -122,37 +93,96 @@ void ClearWholeScreen(Console& console) {
     console.ClearWindow();
 }
 
-}  // namespace
+// What a run does: its own night over every record, or the rest of a night that was cut short,
+// which serves only the accounts that night had not written.
+struct NightPlan {
+    bool finishing = false;
+    std::vector<std::int64_t> toServe;  // a finishing run's
+    std::vector<std::int64_t> changed;  // neither as that night found them nor as it left them
+    std::int64_t stoppedAt = -1;        // the first record that night had not written
+};
 
-void ServiceAccount(Console& console, AccountRecord& record) {
-    using namespace account_field;
-    ReportLine().Text("Account: ").Text(AccountName(record)).Say(console, kCyan);
-
-    Real6 balance = GetReal6(record.bytes, kBalance);
-    ReportLine().Text("Cnt Balance      : ").Amount(balance).Say(console, kGreen);
-    const Real6 rate = GetReal6(record.bytes, kInterestRate);
-    const Real6 interest = Real6Mul(balance, rate);
-    ReportLine().Rate(rate).Text(" % Interest: ").Amount(interest).Say(console, kWhite);
-    if (Real6Compare(balance, kZero) > 0) balance = Real6Add(balance, interest);
-    ReportLine().Text("New Balance      : ").Amount(balance).Say(console, kYellow);
-
-    Real6 safeDeposit = GetReal6(record.bytes, kSafeDeposit);
-    ReportLine().Text("Safe Deposit Bal : ").Amount(safeDeposit).Say(console, kLightGreen);
-    if (Real6Compare(safeDeposit, kZero) > 0) {
-        const Real6 charge = Real6Mul(safeDeposit, kSafeChargeRate);
-        ReportLine().Text("Safe Charge      : ").Amount(charge).Say(console, kLightGrey);
-        safeDeposit = Real6Sub(safeDeposit, charge);
+// The serviced accounts as the night finds them, read in large pieces (a record at a time where
+// a piece cannot be read whole).
+std::vector<JournalEntry> GatherEntries(const AccountFile& file) {
+    constexpr std::int64_t kPiece = 1024;
+    std::vector<JournalEntry> entries;
+    std::vector<std::uint8_t> bytes;
+    AccountRecord record;
+    for (std::int64_t first = 0; first < file.RecordCount(); first += kPiece) {
+        const std::int64_t n = std::min(kPiece, file.RecordCount() - first);
+        bytes.resize(static_cast<std::size_t>(n * AccountFile::kRecordSize));
+        const bool whole = file.ReadRecords(first, bytes) == 0;
+        for (std::int64_t j = 0; j < n; ++j) {
+            if (whole) {
+                std::copy_n(bytes.begin() + j * AccountFile::kRecordSize, record.bytes.size(), record.bytes.begin());
+            } else if (file.ReadRecord(first + j, record) != 0) {
+                continue;
+            }
+            if (AccountState(record) > 0) entries.push_back(EntryOf(static_cast<std::uint32_t>(first + j), record));
+        }
     }
-    ReportLine().Text("Resetting Daily Turns to 0").Say(console, kGreen);
-
-    // Only now, with every sum computed, does the buffer change: an overflow above leaves it
-    // as it was read.
-    SetReal6(record.bytes, kBalance, balance);
-    SetReal6(record.bytes, kSafeDeposit, safeDeposit);
-    SetDailyTurns(record, 0);
+    return entries;
 }
 
-int RunNightly(Console& console, const std::string& path, NightMode mode) {
+// Each account of the unfinished night, as it is now: left where that night wrote it, served
+// where it is as that night found it, named where it is neither.
+NightPlan PlanFinish(const AccountFile& file, const NightJournal& journal) {
+    NightPlan plan;
+    plan.finishing = true;
+    AccountRecord record;
+    for (const JournalEntry& entry : journal.Entries()) {
+        const std::int64_t n = entry.record;
+        if (file.ReadRecord(n, record) != 0) {
+            plan.changed.push_back(n);
+            continue;
+        }
+        AccountRecord found = record;
+        entry.PutInto(found);
+        const std::optional<AccountRecord> left = ServedRecord(found);
+        if (left && EntryOf(entry.record, *left).MoneyAndTurnsOf(record)) continue;
+        if (plan.stoppedAt < 0) plan.stoppedAt = n;
+        if (entry.MoneyAndTurnsOf(record)) {
+            plan.toServe.push_back(n);
+        } else {
+            plan.changed.push_back(n);
+        }
+    }
+    return plan;
+}
+
+std::string RecordList(const std::vector<std::int64_t>& records) {
+    std::string list;
+    for (const std::int64_t n : records) list += (list.empty() ? "" : ", ") + std::to_string(n);
+    return list;
+}
+
+// The finishing run's one line.
+void SayFinished(const NightPlan& plan, const NightJournal& journal, std::int64_t served, NightMode mode) {
+    std::string line = std::string("nvmaint: ") + (mode == NightMode::real ? "finished" : "would finish") +
+                       " the night begun " + JournalTime(journal.Began()) + ", which had stopped at record " +
+                       std::to_string(plan.stoppedAt) + ": " + std::to_string(served) +
+                       (served == 1 ? " account" : " accounts") + (mode == NightMode::real ? " served now" : " to serve");
+    if (!plan.changed.empty()) {
+        line += "; changed since it began, and left as " + std::string(plan.changed.size() == 1 ? "it is" : "they are") +
+                ": record" + (plan.changed.size() == 1 ? " " : "s ") + RecordList(plan.changed);
+    }
+    NoteForSysop(line + ".");
+}
+
+// A journal that may not be applied: nothing is done, and the sysop is told which file to see.
+int RefuseJournal(Console& console, JournalFound found, const std::string& journalPath) {
+    ClearWholeScreen(console);
+    NoteForSysop("nvmaint: " + ShownName(AbsolutePath(journalPath)) +
+                 (found == JournalFound::foreign ? " was made for another USER.NRV (it was replaced since)"
+                                                 : " is damaged") +
+                 "; nothing done. Look at it, and remove it once no night is to be finished.");
+    return kStatusJournalRefused;
+}
+
+}  // namespace
+
+int RunNightly(Console& console, const std::string& path, NightMode mode, bool onTerminal) {
     DrawTitleRow(console);
     console.SetWindow(1, 2, Screen::kWidth, Screen::kHeight);
     bool pause = false;
@@ -170,12 +200,40 @@ int RunNightly(Console& console, const std::string& path, NightMode mode) {
         ClearWholeScreen(console);
         return kStatusInUse;
     }
+    if (mode == NightMode::dryRun) NoteForSysop("nvmaint: a dry run: nothing was written.");
+
+    const std::string journalPath = NightJournal::PathBeside(path);
+    NightJournal journal;
+    const JournalFound found = count > 0 ? journal.Read(journalPath, file.Owner()) : JournalFound::none;
+    if (found == JournalFound::foreign || found == JournalFound::damaged) return RefuseJournal(console, found, journalPath);
+    if ((found == JournalFound::done || found == JournalFound::cutShort) && mode == NightMode::real) {
+        RemoveJournal(journalPath);
+    }
+    const NightPlan plan = found == JournalFound::unfinished ? PlanFinish(file, journal) : NightPlan{};
+    if (!plan.finishing && mode == NightMode::real && count > 0 &&
+        !journal.Make(journalPath, file.Owner(), std::time(nullptr), GatherEntries(file))) {
+        NoteForSysop("nvmaint: no " + std::string(kNightJournalName) + " can be made in " +
+                     ShownName(FolderOf(AbsolutePath(journalPath))) +
+                     ": were this night cut short, the next run could not finish it.");
+    }
+    // Until the night is on the disk whole, an end says where it stopped and what comes next.
+    bool whole = false;
+    std::int64_t current = 0, served = 0;
+    const bool journaled = mode == NightMode::real && (plan.finishing || journal.Made());
+    EndStep sayStopped([&] {
+        if (!journaled || whole) return;
+        NoteForSysop("nvmaint: the night stopped at record " + std::to_string(current) +
+                     "; run nvmaint again to finish it (" + std::string(kNightJournalName) + " keeps what it needs).");
+    });
+
     AccountRecord record;
     int failure = 0;  // the first write that failed
     {
         UnreadRecords unread(NameOf(path));
         const std::string countText = std::to_string(count);
-        for (std::int64_t i = 0; i < count; ++i) {
+        const std::int64_t steps = plan.finishing ? static_cast<std::int64_t>(plan.toServe.size()) : count;
+        for (std::int64_t k = 0; k < steps; ++k) {
+            const std::int64_t i = current = plan.finishing ? plan.toServe[static_cast<std::size_t>(k)] : k;
             console.ClearWrittenRows();  // nothing else draws in the run's window
             if (console.KeyPressed()) pause = true;
             ShowProgress(console, i, countText);
@@ -183,24 +241,36 @@ int RunNightly(Console& console, const std::string& path, NightMode mode) {
                 unread.Add(i, error);  // never written back: the buffer holds another record
                 continue;
             }
-            if (AccountState(record) <= 0) continue;
+            if (!plan.finishing && AccountState(record) <= 0) continue;
             const AccountRecord before = record;
             ServiceAccount(console, record);
+            ++served;
             if (const int error = file.WriteRecord(i, record)) {
                 // A write cut short (a full disk) may have left the record half new: the old
                 // record goes back, so that it stays wholly as it was, and the others are still
                 // serviced.
                 file.WriteRecord(i, before);
+                --served;
                 if (failure == 0) failure = error;
             }
             // A stop request or a hang-up takes no more pauses: the pass is finished first.
             if (pause && !StopRequested()) console.ReadLine();
         }
+        current = steps > 0 && plan.finishing ? plan.toServe.back() : count;
     }
 
     if (const int error = file.Flush(); error != 0 && failure == 0) failure = error;
     ClearWholeScreen(console);
     if (failure != 0) RaiseRuntimeError(failure);  // a sysop's log must not say all went well
+    whole = true;
+    if (journal.Made()) journal.MarkDoneAndRemove();
+    if (plan.finishing && mode == NightMode::real) RemoveJournal(journalPath);
+    if (plan.finishing) {
+        SayFinished(plan, journal, served, mode);
+    } else if (onTerminal && count > 0 && mode == NightMode::real) {
+        NoteForSysop("nvmaint: the night served " + std::to_string(served) + " of " + std::to_string(count) +
+                     (count == 1 ? " account" : " accounts") + "; " + NameOf(path) + " is on the disk.");
+    }
     const int signal = DeferredEndSignal();
     return signal != 0 ? 128 + signal : 0;
 }

@@ -10,24 +10,29 @@
 
 namespace nv {
 
-// Services one account held in the buffer and writes its report at the console's cursor:
-// everything of the record but `balance`, `safeDeposit` and `dailyTurns` stays as it was.
-void ServiceAccount(Console& console, AccountRecord& record);
-
-// The status of a run refused because another run holds the file (EX_TEMPFAIL: try again later).
+// The status of a run refused because another program holds the file beyond a wait of a few
+// seconds (EX_TEMPFAIL: try again later).
 inline constexpr int kStatusInUse = 75;
+// The status of a run refused because the journal beside the file was made for another
+// USER.NRV or is damaged (EX_DATAERR): nothing is done until the sysop has looked at it.
+inline constexpr int kStatusJournalRefused = 65;
 
 // A real night writes every serviced record back; a dry run shows the same pass over a copy of
 // the file read under a brief shared lock, and writes nothing.
 enum class NightMode { real, dryRun };
 
 // The whole run on the account file at path, from the title row to the cleared screen; the
-// status the program is to end with: 0, kStatusInUse, or 128 + the SIGTERM, SIGHUP or SIGQUIT
-// that came during the pass, which was finished first. A record that could not be written
+// status the program is to end with: 0, kStatusInUse, kStatusJournalRefused, or 128 + the
+// SIGTERM, SIGHUP or SIGQUIT that came during the pass, which was finished first. A night is
+// a unit: before its first record is written its journal is on the disk (NIGHT.JNL beside the
+// file), and a run that finds the journal of a night cut short finishes that night and does
+// nothing else, saying so in one line. On a terminal (`onTerminal`) one line says what the
+// night did once the screen is given back. A record that could not be written
 // stays as it was; the run goes on, and ends with the run-time error of the first such write
 // (101 for a full disk). What was written is on the disk before the program ends, whichever way
 // it ends; a flush that fails is run-time error 101 too. Whatever left records unserved is told
 // on standard error (NoteForSysop).
-int RunNightly(Console& console, const std::string& path = kAccountFileName, NightMode mode = NightMode::real);
+int RunNightly(Console& console, const std::string& path = kAccountFileName, NightMode mode = NightMode::real,
+               bool onTerminal = false);
 
 }  // namespace nv

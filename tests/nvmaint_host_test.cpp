@@ -80,9 +80,11 @@ TEST_F(NvmaintHost, ClosedOrBrokenOutputStillServesEveryRecord) {
     }
 }
 
-// What the run says is done is on the disk: the file is flushed after its last record is
-// written and before the program ends or says anything more, at a good end as after a
-// run-time error. Seen from the system calls, as strace lists them.
+// What the run says is done is on the disk: the journal is flushed, with its folder, before the
+// first record is written; the file is flushed after its last record is written and before the
+// program ends or says anything more, at a good end as after a run-time error; the journal goes
+// only after that flush (and stays after an error, for the next run). Seen from the system
+// calls, as strace lists them with the files they touch.
 TEST_F(NvmaintHost, WhatIsWrittenIsFlushedBeforeTheEnd) {
     LayFixture(1);
     std::string overflowing = original_;
@@ -101,21 +103,33 @@ TEST_F(NvmaintHost, WhatIsWrittenIsFlushedBeforeTheEnd) {
     for (const auto& c : cases) {
         std::ofstream(dir_ / "USER.NRV", std::ios::binary | std::ios::trunc) << c.bytes;
         // (The leak checker of a sanitizer build cannot work under strace.)
-        const ChildResult r = Shell("ASAN_OPTIONS=detect_leaks=0 strace -o trace.txt "
-                                    "-e trace=pwrite64,fdatasync,write,exit_group '" NV_NVMAINT
+        const ChildResult r = Shell("ASAN_OPTIONS=detect_leaks=0 strace -y -o trace.txt "
+                                    "-e trace=pwrite64,fdatasync,fsync,write,unlink,exit_group '" NV_NVMAINT
                                     "' </dev/null >/dev/null 2>&1; echo $?");
         EXPECT_EQ(r.output, c.status) << c.name;
         const std::string trace = FileBytes(dir_ / "trace.txt");
-        const auto lastRecord = trace.rfind("pwrite64(");
-        const auto flush = trace.find("fdatasync(");
-        ASSERT_NE(lastRecord, std::string::npos) << c.name;
+        const auto firstRecord = trace.find("USER.NRV>, ");
+        const auto lastRecord = trace.rfind("pwrite64(3</");  // USER.NRV is the first file opened
+        const auto journalFlush = trace.find("NIGHT.JNL>)");
+        const auto folderFlush = trace.find("fsync(");
+        const auto flush = trace.find("fdatasync(3</");
+        const auto removed = trace.find("unlink(\"NIGHT.JNL\")");
+        ASSERT_NE(lastRecord, std::string::npos) << c.name << trace;
         ASSERT_NE(flush, std::string::npos) << c.name << trace;
+        EXPECT_LT(journalFlush, firstRecord) << c.name << trace;
+        EXPECT_LT(folderFlush, firstRecord) << c.name << trace;
         EXPECT_LT(lastRecord, flush) << c.name;
         EXPECT_LT(flush, trace.find("exit_group(")) << c.name;
         if (c.lastWrite) {
             EXPECT_LT(flush, trace.find(c.lastWrite)) << c.name;
+            EXPECT_EQ(removed, std::string::npos) << c.name;
+            EXPECT_TRUE(fs::exists(dir_ / "NIGHT.JNL")) << c.name;
+        } else {
+            EXPECT_LT(flush, removed) << c.name << trace;
+            EXPECT_FALSE(fs::exists(dir_ / "NIGHT.JNL")) << c.name;
         }
         fs::remove(dir_ / "trace.txt");
+        fs::remove(dir_ / "NIGHT.JNL");
     }
     // The report's rows held back for one large write come out before the error line.
     std::ofstream(dir_ / "USER.NRV", std::ios::binary | std::ios::trunc) << overflowing;
@@ -127,11 +141,12 @@ TEST_F(NvmaintHost, WhatIsWrittenIsFlushedBeforeTheEnd) {
     EXPECT_TRUE(log.output.ends_with(".\r\n"));
 }
 
-// nvmaint under strace, with `inject` at its k-th record write: a signal that lands at a
-// known point of the pass, however fast or loaded the machine is.
-std::vector<std::string> AtRecordWrite(const std::string& inject, int k) {
-    return {"/usr/bin/strace", "-o", "/dev/null", "-e", "trace=pwrite64",
-            "-e", "inject=pwrite64:" + inject + ":when=" + std::to_string(k), NV_NVMAINT};
+// nvmaint under strace, with `inject` at its k-th write to USER.NRV (the journal's writes are
+// not counted): a signal or a failure that lands at a known point of the pass, however fast or
+// loaded the machine is.
+std::vector<std::string> AtRecordWrite(const std::string& inject, int k, const std::string& call = "pwrite64") {
+    return {"/usr/bin/strace", "-o", "/dev/null", "-P", "USER.NRV", "-e", "trace=" + call,
+            "-e", "inject=" + call + ":" + inject + ":when=" + std::to_string(k), NV_NVMAINT};
 }
 
 // SIGTERM, SIGHUP and SIGQUIT on a terminal, at the pause and in the middle of a run: the pass
@@ -218,8 +233,8 @@ TEST_F(NvmaintHost, ASecondRunIsRefusedWhileTheFirstHoldsTheFile) {
     ASSERT_TRUE(first.WaitForText("Resetting Daily Turns to 0"));
     const std::string held = Bytes();  // record 0 served, the rest waiting
     const ChildResult second = Shell("'" NV_NVMAINT "' </dev/null 2>&1 >/dev/null; echo $?");
-    EXPECT_EQ(second.output, "nvmaint: " + (dir_ / "USER.NRV").string() +
-                                 " is in use by another run of nvmaint; nothing done.\n" +
+    EXPECT_EQ(second.output, "nvmaint: another program holds " + (dir_ / "USER.NRV").string() +
+                                 ": a night, or an account being saved; nothing done.\n" +
                                  std::to_string(kInUse) + "\n");
     EXPECT_TRUE(Bytes() == held);
     ::kill(first.Pid(), SIGTERM);
@@ -232,20 +247,21 @@ TEST_F(NvmaintHost, ASecondRunIsRefusedWhileTheFirstHoldsTheFile) {
 }
 
 // A dry run: the night's report byte for byte, on the terminal's pauses as in a log, with the
-// file as it was, a read-only file included. It refuses while a night holds the file, and
+// file as it was, a read-only file included, and one line on standard error that says so. It refuses while a night holds the file, and
 // never holds one off: its lock is gone before anything is shown.
 TEST_F(NvmaintHost, ADryRunReportsTheNightAndWritesNothing) {
     LayFixture(2);
     const ChildResult real = RunShell("cd " + Quoted(ScratchDir("nvmaint-real").Path()) + " && cp " +
-                                      Quoted(dir_ / "USER.NRV") + " . && '" NV_NVMAINT "' </dev/null 2>&1");
+                                      Quoted(dir_ / "USER.NRV") + " . && '" NV_NVMAINT "' </dev/null 2>/dev/null");
     ASSERT_EQ(real.exitStatus, 0);
     ASSERT_NE(real.output.find("Resetting Daily Turns to 0"), std::string::npos);
     for (const char* flag : {"-n", "--dry-run"}) {
         for (const fs::perms mode : {fs::perms::owner_read | fs::perms::owner_write, fs::perms::owner_read}) {
             fs::permissions(dir_ / "USER.NRV", mode);
-            const ChildResult dry = Shell("'" NV_NVMAINT "' " + std::string(flag) + " </dev/null 2>&1");
+            const ChildResult dry = Shell("'" NV_NVMAINT "' " + std::string(flag) + " </dev/null 2>stderr.txt");
             EXPECT_EQ(dry.exitStatus, 0) << flag;
-            EXPECT_TRUE(dry.output == real.output) << flag;
+            EXPECT_TRUE(dry.output == real.output) << flag;  // the report byte for byte, on stdout
+            EXPECT_EQ(FileBytes(dir_ / "stderr.txt"), "nvmaint: a dry run: nothing was written.\n") << flag;
             EXPECT_TRUE(Bytes() == original_) << flag;
         }
     }
@@ -255,7 +271,8 @@ TEST_F(NvmaintHost, ADryRunReportsTheNightAndWritesNothing) {
     night.Send("x");
     ASSERT_TRUE(night.WaitForText("Resetting Daily Turns to 0"));
     EXPECT_EQ(Shell("'" NV_NVMAINT "' -n </dev/null 2>&1 >/dev/null; echo $?").output,
-              "nvmaint: " + (dir_ / "USER.NRV").string() + " is in use by another run of nvmaint; nothing done.\n" +
+              "nvmaint: another program holds " + (dir_ / "USER.NRV").string() +
+                  ": a night, or an account being saved; nothing done.\n" +
                   std::to_string(kInUse) + "\n");
     ::kill(night.Pid(), SIGTERM);
     EXPECT_EQ(night.WaitExit(), 143);

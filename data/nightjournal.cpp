@@ -1,0 +1,206 @@
+#include "data/nightjournal.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <ctime>
+
+#include "data/dosname.h"
+#include "data/recordfile.h"
+#include "program/ioerror.h"
+
+namespace nv {
+
+namespace {
+
+constexpr char kMagic[8] = {'N', 'V', 'N', 'I', 'G', 'H', 'T', '1'};
+constexpr std::size_t kHeaderSize = 64, kEntrySize = 24, kStateAt = 8, kCheckedFrom = 16, kCheckAt = 56;
+constexpr std::uint8_t kWriting = 'W', kReady = 'R', kDone = 'D';
+
+void PutNumber(std::uint8_t* at, std::uint64_t value) {
+    for (int i = 0; i < 8; ++i) at[i] = static_cast<std::uint8_t>(value >> (8 * i));
+}
+std::uint64_t NumberAt(const std::uint8_t* at) {
+    std::uint64_t value = 0;
+    for (int i = 7; i >= 0; --i) value = value << 8 | at[i];
+    return value;
+}
+
+// FNV-1a over the bytes: enough to tell a journal that is not whole, or was changed by hand.
+std::uint64_t Check(std::span<const std::uint8_t> bytes) {
+    std::uint64_t hash = 0xcbf29ce484222325ULL;
+    for (const std::uint8_t b : bytes) hash = (hash ^ b) * 0x100000001b3ULL;
+    return hash;
+}
+
+// The check of a journal's bytes: the header from its times on, to the check, and the entries.
+std::uint64_t CheckOf(const std::vector<std::uint8_t>& bytes) {
+    const std::span<const std::uint8_t> all(bytes);
+    const std::uint64_t header = Check(all.subspan(kCheckedFrom, kCheckAt - kCheckedFrom));
+    return header ^ Check(all.subspan(kHeaderSize));
+}
+
+void PutEntry(std::uint8_t* at, const JournalEntry& e) {
+    for (int i = 0; i < 4; ++i) at[i] = static_cast<std::uint8_t>(e.record >> (8 * i));
+    std::copy(e.balance.begin(), e.balance.end(), at + 4);
+    std::copy(e.safeDeposit.begin(), e.safeDeposit.end(), at + 10);
+    std::copy(e.interestRate.begin(), e.interestRate.end(), at + 16);
+    std::copy(e.dailyTurns.begin(), e.dailyTurns.end(), at + 22);
+}
+JournalEntry EntryAt(const std::uint8_t* at) {
+    JournalEntry e;
+    e.record = static_cast<std::uint32_t>(at[0] | at[1] << 8 | at[2] << 16 | static_cast<std::uint32_t>(at[3]) << 24);
+    std::copy_n(at + 4, 6, e.balance.begin());
+    std::copy_n(at + 10, 6, e.safeDeposit.begin());
+    std::copy_n(at + 16, 6, e.interestRate.begin());
+    std::copy_n(at + 22, 2, e.dailyTurns.begin());
+    return e;
+}
+
+template <std::size_t N>
+void CopyField(std::array<std::uint8_t, N>& to, const AccountRecord& record, FieldSpan field) {
+    std::copy_n(record.bytes.begin() + static_cast<std::ptrdiff_t>(field.offset), N, to.begin());
+}
+template <std::size_t N>
+bool SameField(const std::array<std::uint8_t, N>& held, const AccountRecord& record, FieldSpan field) {
+    return std::equal(held.begin(), held.end(), record.bytes.begin() + static_cast<std::ptrdiff_t>(field.offset));
+}
+template <std::size_t N>
+void PutField(const std::array<std::uint8_t, N>& held, AccountRecord& record, FieldSpan field) {
+    std::copy(held.begin(), held.end(), record.bytes.begin() + static_cast<std::ptrdiff_t>(field.offset));
+}
+
+// The folder's entries on the disk: a new or a removed journal is seen there after a power cut.
+void FlushFolderOf(const std::string& path) {
+    const int folder = RetryInterrupted([&] { return ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
+    if (folder < 0) return;
+    RetryInterrupted([&] { return ::fsync(folder); });
+    ::close(folder);
+}
+
+bool Flush(int fd) { return RetryInterrupted([&] { return ::fdatasync(fd); }) == 0; }
+
+bool SetState(int fd, std::uint8_t state) {
+    return WriteAllAt(fd, kStateAt, std::span<const std::uint8_t>(&state, 1)) == 0 && Flush(fd);
+}
+
+}  // namespace
+
+void JournalEntry::PutInto(AccountRecord& r) const {
+    using namespace account_field;
+    PutField(balance, r, kBalance);
+    PutField(safeDeposit, r, kSafeDeposit);
+    PutField(interestRate, r, kInterestRate);
+    PutField(dailyTurns, r, kDailyTurns);
+}
+
+bool JournalEntry::MoneyAndTurnsOf(const AccountRecord& r) const {
+    using namespace account_field;
+    return SameField(balance, r, kBalance) && SameField(safeDeposit, r, kSafeDeposit) &&
+           SameField(dailyTurns, r, kDailyTurns);
+}
+
+JournalEntry EntryOf(std::uint32_t number, const AccountRecord& r) {
+    using namespace account_field;
+    JournalEntry e;
+    e.record = number;
+    CopyField(e.balance, r, kBalance);
+    CopyField(e.safeDeposit, r, kSafeDeposit);
+    CopyField(e.interestRate, r, kInterestRate);
+    CopyField(e.dailyTurns, r, kDailyTurns);
+    return e;
+}
+
+std::string NightJournal::PathBeside(const std::string& accountPath) {
+    const std::string folder = FolderOf(accountPath);
+    return (folder == "." ? std::string() : folder + "/") + kNightJournalName;
+}
+
+JournalFound NightJournal::Read(const std::string& path, const JournalOwner& owner) {
+    RecordFile file;
+    if (file.OpenToRead(path) != 0) return errno == ENOENT ? JournalFound::none : JournalFound::damaged;
+    const std::int64_t size = file.Size();
+    if (size < static_cast<std::int64_t>(kHeaderSize)) return JournalFound::cutShort;
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+    if (file.Read(0, bytes) != 0) return JournalFound::damaged;
+    if (!std::equal(std::begin(kMagic), std::end(kMagic), bytes.begin())) return JournalFound::damaged;
+    const std::uint8_t state = bytes[kStateAt];
+    if (state == kWriting) return JournalFound::cutShort;
+    if (state == kDone) return JournalFound::done;
+    const std::uint64_t count = NumberAt(&bytes[48]);
+    if (state != kReady || bytes.size() != kHeaderSize + count * kEntrySize || NumberAt(&bytes[kCheckAt]) != CheckOf(bytes)) {
+        return JournalFound::damaged;
+    }
+    if (NumberAt(&bytes[24]) != static_cast<std::uint64_t>(owner.device) ||
+        NumberAt(&bytes[32]) != static_cast<std::uint64_t>(owner.inode)) {
+        return JournalFound::foreign;
+    }
+    began_ = static_cast<std::int64_t>(NumberAt(&bytes[16]));
+    entries_.clear();
+    for (std::size_t at = kHeaderSize; at < bytes.size(); at += kEntrySize) entries_.push_back(EntryAt(&bytes[at]));
+    return JournalFound::unfinished;
+}
+
+bool NightJournal::Make(const std::string& path, const JournalOwner& owner, std::int64_t began,
+                        std::vector<JournalEntry> entries) {
+    std::vector<std::uint8_t> bytes(kHeaderSize + entries.size() * kEntrySize);
+    std::copy(std::begin(kMagic), std::end(kMagic), bytes.begin());
+    bytes[kStateAt] = kWriting;
+    PutNumber(&bytes[16], static_cast<std::uint64_t>(began));
+    PutNumber(&bytes[24], static_cast<std::uint64_t>(owner.device));
+    PutNumber(&bytes[32], static_cast<std::uint64_t>(owner.inode));
+    PutNumber(&bytes[48], entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) PutEntry(&bytes[kHeaderSize + i * kEntrySize], entries[i]);
+    PutNumber(&bytes[kCheckAt], CheckOf(bytes));
+
+    const mode_t mode = owner.mode & 0666;
+    const int fd = RetryInterrupted([&] { return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode); });
+    if (fd < 0) return false;
+    // USER.NRV's owner and group where they can be given (root can; a member of the group can
+    // give the group), and its mode whatever the umask.
+    [[maybe_unused]] const bool given = ::fchown(fd, owner.owner, owner.group) == 0 ||
+                                        ::fchown(fd, static_cast<uid_t>(-1), owner.group) == 0;
+    ::fchmod(fd, mode);
+    if (WriteAllAt(fd, 0, bytes) != 0 || !Flush(fd) || !SetState(fd, kReady)) {
+        ::close(fd);
+        ::unlink(path.c_str());
+        return false;
+    }
+    FlushFolderOf(path);
+    fd_ = fd;
+    path_ = path;
+    began_ = began;
+    entries_ = std::move(entries);
+    return true;
+}
+
+void NightJournal::MarkDoneAndRemove() {
+    if (fd_ < 0) return;
+    SetState(fd_, kDone);
+    ::close(fd_);
+    fd_ = -1;
+    RemoveJournal(path_);
+}
+
+NightJournal::~NightJournal() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+void RemoveJournal(const std::string& path) {
+    if (::unlink(path.c_str()) == 0) FlushFolderOf(path);
+}
+
+std::string JournalTime(std::int64_t seconds) {
+    const std::time_t t = static_cast<std::time_t>(seconds);
+    std::tm local{};
+    char text[32];
+    if (::localtime_r(&t, &local) == nullptr || std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local) == 0) {
+        return std::to_string(seconds);
+    }
+    return text;
+}
+
+}  // namespace nv

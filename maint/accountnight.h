@@ -1,0 +1,33 @@
+// One account's night: its interest, its safe-deposit charge and its turns back to 0, worked
+// out in the six-byte real's arithmetic, and its report on the console.
+#pragma once
+
+#include <optional>
+
+#include "console/console.h"
+#include "data/accountrecord.h"
+#include "data/real6.h"
+
+namespace nv {
+
+// The sums of one account's night, as the rules give them, worked out before anything is shown
+// or stored; where an amount overflows, the step it overflows at (the sums after it are not
+// worked out).
+struct AccountNight {
+    enum class Overflow { none, interest, newBalance, charge, newSafeDeposit };
+    Real6 balance, rate, interest, newBalance, safeDeposit, charge, newSafeDeposit;
+    bool charged = false;
+    Overflow overflow = Overflow::none;
+};
+AccountNight WorkOutNight(const AccountRecord& record);
+
+// The record as its night leaves it; nothing when an amount overflows.
+std::optional<AccountRecord> ServedRecord(const AccountRecord& record);
+
+// Services one account held in the buffer and writes its report at the console's cursor:
+// everything of the record but `balance`, `safeDeposit` and `dailyTurns` stays as it was. An
+// overflow ends the program with run-time error 205 where the report has got to, the buffer as
+// it was read.
+void ServiceAccount(Console& console, AccountRecord& record);
+
+}  // namespace nv
