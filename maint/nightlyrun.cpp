@@ -159,9 +159,10 @@ std::string RecordList(const std::vector<std::int64_t>& records) {
 
 // The finishing run's one line.
 void SayFinished(const NightPlan& plan, const NightJournal& journal, std::int64_t served, NightMode mode) {
+    const std::string stopped = plan.stoppedAt < 0 ? "which had written all its accounts"
+                                                   : "which had stopped at record " + std::to_string(plan.stoppedAt);
     std::string line = std::string("nvmaint: ") + (mode == NightMode::real ? "finished" : "would finish") +
-                       " the night begun " + JournalTime(journal.Began()) + ", which had stopped at record " +
-                       std::to_string(plan.stoppedAt) + ": " + std::to_string(served) +
+                       " the night begun " + JournalTime(journal.Began()) + ", " + stopped + ": " + std::to_string(served) +
                        (served == 1 ? " account" : " accounts") + (mode == NightMode::real ? " served now" : " to serve");
     if (!plan.changed.empty()) {
         line += "; changed since it began, and left as " + std::string(plan.changed.size() == 1 ? "it is" : "they are") +

@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "tests/nightreference.h"
 #include "tests/ptyharness.h"
@@ -107,22 +108,34 @@ TEST_F(NvmaintHost, WhatIsWrittenIsFlushedBeforeTheEnd) {
                                     "-e trace=pwrite64,fdatasync,fsync,write,unlink,exit_group '" NV_NVMAINT
                                     "' </dev/null >/dev/null 2>&1; echo $?");
         EXPECT_EQ(r.output, c.status) << c.name;
+        // The calls, a line each, and where those of a kind on a file stand.
+        std::vector<std::string> lines;
+        std::istringstream in(FileBytes(dir_ / "trace.txt"));
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        const auto calls = [&](std::string_view call, std::string_view file) {
+            std::vector<std::size_t> at;
+            for (std::size_t i = 0; i < lines.size(); ++i) {
+                if (lines[i].starts_with(call) && lines[i].find(file) != std::string::npos) at.push_back(i);
+            }
+            return at.empty() ? std::vector<std::size_t>{lines.size()} : at;
+        };
+        const std::size_t firstRecord = calls("pwrite64(", "USER.NRV>").front();
+        const std::size_t lastRecord = calls("pwrite64(", "USER.NRV>").back();
+        const std::size_t flush = calls("fdatasync(", "USER.NRV>").back();
+        const std::size_t journalFlush = calls("fdatasync(", "NIGHT.JNL>").front();
+        const std::size_t folderFlush = calls("fsync(", ">").front();
+        const std::size_t removed = calls("unlink(", "NIGHT.JNL").front();
+        const std::size_t end = calls("exit_group(", "").front();
         const std::string trace = FileBytes(dir_ / "trace.txt");
-        const auto firstRecord = trace.find("USER.NRV>, ");
-        const auto lastRecord = trace.rfind("pwrite64(3</");  // USER.NRV is the first file opened
-        const auto journalFlush = trace.find("NIGHT.JNL>)");
-        const auto folderFlush = trace.find("fsync(");
-        const auto flush = trace.find("fdatasync(3</");
-        const auto removed = trace.find("unlink(\"NIGHT.JNL\")");
-        ASSERT_NE(lastRecord, std::string::npos) << c.name << trace;
-        ASSERT_NE(flush, std::string::npos) << c.name << trace;
+        ASSERT_LT(lastRecord, lines.size()) << c.name << trace;
+        ASSERT_LT(flush, lines.size()) << c.name << trace;
         EXPECT_LT(journalFlush, firstRecord) << c.name << trace;
         EXPECT_LT(folderFlush, firstRecord) << c.name << trace;
         EXPECT_LT(lastRecord, flush) << c.name;
-        EXPECT_LT(flush, trace.find("exit_group(")) << c.name;
+        EXPECT_LT(flush, end) << c.name;
         if (c.lastWrite) {
-            EXPECT_LT(flush, trace.find(c.lastWrite)) << c.name;
-            EXPECT_EQ(removed, std::string::npos) << c.name;
+            EXPECT_LT(flush, calls("write(", c.lastWrite).front()) << c.name;
+            EXPECT_EQ(removed, lines.size()) << c.name;
             EXPECT_TRUE(fs::exists(dir_ / "NIGHT.JNL")) << c.name;
         } else {
             EXPECT_LT(flush, removed) << c.name << trace;
@@ -221,6 +234,118 @@ TEST_F(NvmaintHost, KilledMidRunLeavesNoRecordTorn) {
     ASSERT_EQ(after.size(), all.size());
     for (std::size_t n = 0; n < kCount; ++n) {
         ASSERT_TRUE(after.substr(n * kRecord, kRecord) == (n < kKilledAt - 1 ? serviced : old)) << "record " << n;
+    }
+}
+
+// A night cut short at each of its boundaries, then one more run: every account has had exactly
+// one night since the first began, as if it had run whole; the second run says so, and leaves
+// no journal. Accounts changed between the two runs are left as they are, and named.
+TEST_F(NvmaintHost, ANightCutShortIsFinishedByTheNextRun) {
+    constexpr int kCopies = 10;  // 240 accounts, 200 of them serviced
+    const auto run = [&](const std::vector<std::string>& argv) {
+        std::string line = "ASAN_OPTIONS=detect_leaks=0";
+        for (const std::string& arg : argv) line += " '" + arg + "'";
+        return Shell(line + " </dev/null >/dev/null 2>stderr.txt; echo $?").output;
+    };
+    const auto killedAt = [&](int k) { return AtRecordWrite("signal=KILL", k); };
+    const struct {
+        const char* name;
+        std::vector<std::string> argv;
+        int status;
+        const char* stopped;  // as the second run tells it
+    } cases[] = {
+        {"killed at the first record", killedAt(1), 128 + SIGKILL, "which had stopped at record 0: 200 accounts"},
+        {"killed in the middle", killedAt(100), 128 + SIGKILL, "which had stopped at record 119: 101 accounts"},
+        {"killed at the last record", killedAt(200), 128 + SIGKILL, "which had stopped at record 239: 1 account"},
+        {"killed after the last write", AtRecordWrite("signal=KILL", 1, "fdatasync"), 128 + SIGKILL,
+         "which had written all its accounts: 0 accounts"},
+        {"a write that fails", AtRecordWrite("error=ENOSPC", 50), 101, "which had stopped at record 60: 1 account"},
+    };
+    for (const auto& c : cases) {
+        LayFixture(kCopies);
+        EXPECT_EQ(run(c.argv), std::to_string(c.status) + "\n") << c.name;
+        EXPECT_TRUE(fs::exists(dir_ / "NIGHT.JNL")) << c.name;
+        EXPECT_EQ(run({NV_NVMAINT}), "0\n") << c.name;
+        EXPECT_TRUE(Bytes() == night_) << c.name;
+        EXPECT_NE(Bytes("stderr.txt").find(std::string("nvmaint: finished the night begun ")), std::string::npos) << c.name;
+        EXPECT_NE(Bytes("stderr.txt").find(c.stopped), std::string::npos) << c.name << ": " << Bytes("stderr.txt");
+        EXPECT_FALSE(fs::exists(dir_ / "NIGHT.JNL")) << c.name;
+    }
+
+    // Ctrl-C at the pause, on a terminal: where it stopped is said when the screen is given back.
+    LayFixture(kCopies);
+    {
+        PtySession s({NV_NVMAINT}, dir_.string());
+        s.Send("x");
+        ASSERT_TRUE(s.WaitForText("Resetting Daily Turns to 0"));
+        s.Send("\x03");
+        EXPECT_EQ(s.WaitExit(), 255);
+        EXPECT_TRUE(s.ScreenHas("nvmaint: the night stopped at record 0; run nvmaint again to finish it"));
+    }
+    EXPECT_EQ(run({NV_NVMAINT}), "0\n");
+    EXPECT_TRUE(Bytes() == night_);
+
+    // Two accounts changed between the runs: one the night had written (record 3), one it had
+    // not (record 200); both left as they are, and named.
+    LayFixture(kCopies);
+    EXPECT_EQ(run(killedAt(100)), std::to_string(128 + SIGKILL) + "\n");
+    std::string changed = Bytes();
+    for (const std::size_t n : {3u, 200u}) changed[n * kRecord + 292] = '\x63';  // daily turns
+    std::ofstream(dir_ / "USER.NRV", std::ios::binary | std::ios::trunc) << changed;
+    EXPECT_EQ(run({NV_NVMAINT}), "0\n");
+    std::string expected = night_;
+    for (const std::size_t n : {3u, 200u}) expected.replace(n * kRecord, kRecord, changed, n * kRecord, kRecord);
+    EXPECT_TRUE(Bytes() == expected);
+    EXPECT_NE(Bytes("stderr.txt").find("changed since it began, and left as they are: records 3, 200."), std::string::npos)
+        << Bytes("stderr.txt");
+}
+
+// A journal that may not be applied (USER.NRV replaced since, a journal damaged) stops the run
+// with its own status and names the file to look at; one left from a night done, or cut short
+// while it was written, is removed and the run does its own night.
+TEST_F(NvmaintHost, AJournalIsAppliedOnlyWhenItBelongs) {
+    const auto kill = [&] {
+        std::string line = "ASAN_OPTIONS=detect_leaks=0";
+        for (const std::string& arg : AtRecordWrite("signal=KILL", 5)) line += " '" + arg + "'";
+        ASSERT_EQ(Shell(line + " </dev/null >/dev/null 2>&1; echo $?").output, std::to_string(128 + SIGKILL) + "\n");
+    };
+    const std::string journal = (dir_ / "NIGHT.JNL").string();
+    const auto poke = [&](std::size_t at, char byte) {
+        std::fstream f(journal, std::ios::binary | std::ios::in | std::ios::out);
+        f.seekp(static_cast<std::streamoff>(at));
+        f.put(byte);
+    };
+    const struct {
+        const char* name;
+        std::function<void()> after;  // what happens to the files after the kill
+        int status;
+        bool ownNight;  // the run serves the file as it is now; else it is left as it was
+    } cases[] = {
+        {"USER.NRV replaced", [&] {
+             fs::copy_file(dir_ / "USER.NRV", dir_ / "copy.tmp");
+             fs::rename(dir_ / "copy.tmp", dir_ / "USER.NRV");
+         }, 65, false},
+        {"a damaged journal", [&] { poke(70, '\x55'); }, 65, false},
+        {"a journal marked done", [&] { poke(8, 'D'); }, 0, true},
+        {"a journal cut short while written", [&] { poke(8, 'W'); }, 0, true},
+    };
+    for (const auto& c : cases) {
+        LayFixture(1);
+        kill();
+        c.after();
+        const std::string before = Bytes();
+        const ChildResult r = Shell("'" NV_NVMAINT "' </dev/null 2>&1 >/dev/null; echo $?");
+        const std::size_t lastLine = r.output.find_last_of('\n', r.output.size() - 2) + 1;  // 0 when there is one line
+        EXPECT_EQ(r.output.substr(lastLine), std::to_string(c.status) + "\n") << c.name << ": " << r.output;
+        if (c.ownNight) {
+            EXPECT_TRUE(Bytes() == ReferenceNight(before).value()) << c.name;
+            EXPECT_FALSE(fs::exists(journal)) << c.name;
+        } else {
+            EXPECT_TRUE(Bytes() == before) << c.name;
+            EXPECT_TRUE(fs::exists(journal)) << c.name;
+            EXPECT_NE(r.output.find("nvmaint: " + journal), std::string::npos) << c.name << ": " << r.output;
+        }
+        fs::remove(journal);
     }
 }
 
