@@ -93,6 +93,7 @@ std::string AccountList::StatusLine(const AccountRecord* focused) const {
         return "Record " + std::to_string(focus_) + " damaged: name length " +
                std::to_string(focused->bytes[account_field::kAccountName.offset]) + " is more than 25";
     }
+    if (file_.NightUnfinished()) return "A night was cut short: run nvmaint to finish it.";
     if (file_.ReadOnly()) return "Read-only: " + file_.ReadOnlyWhy();
     return {};
 }

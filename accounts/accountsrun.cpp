@@ -58,6 +58,16 @@ std::string SaveRefusal(SaveOutcome outcome, const AccountFile& file) {
     return {};
 }
 
+// A save while a night waits to be finished: the account saved now is left out of that night
+// (the finishing run names it), which the sysop may want, to mend an account that stopped it.
+bool AskSaveDuringUnfinishedNight(Console& console) {
+    const std::string_view lines[] = {
+        "", " A night was cut short: the account", " saved now is left out of that night.",
+        " Run nvmaint to finish it for the rest.", " Save this account now?", "",
+    };
+    return AskYesOrNo(console, " Unfinished Night ", lines);
+}
+
 // The focused account's form until Esc, or F10 with a save that lands or cannot land.
 void EditAccount(Console& console, AccountFile& file, AccountList& list) {
     const std::int64_t number = list.Focus();
@@ -70,6 +80,7 @@ void EditAccount(Console& console, AccountFile& file, AccountList& list) {
     while (RunAccountForm(console, form) == FormAction::finish) {
         const AccountRecord edited = EditedRecord(loaded, form);
         if (edited.bytes == loaded.bytes) break;  // nothing changed: nothing to write
+        if (file.NightUnfinished() && !AskSaveDuringUnfinishedNight(console)) continue;
         const SaveOutcome outcome = file.SaveRecord(number, loaded, edited, kLockWait);
         if (outcome == SaveOutcome::saved) {
             list.SetNotice("Account " + std::to_string(number) + " saved.");

@@ -62,6 +62,7 @@ AccountFileOpening AccountFile::Examine(const std::string& path) {
 
 AccountFileOpening AccountFile::Open(const std::string& path, AccountFileUse use) {
     use_ = use;
+    path_ = path;
     if (use == AccountFileUse::stream && path == "-") {
         std::string why;
         stream_.Open(path, why);
@@ -143,6 +144,11 @@ AccountFileOpening AccountFile::OpenForEdit(const std::string& path) {
     RememberOwner();
     size_ = std::max<std::int64_t>(file_.Size(), 0);
     return AccountFileOpening::opened;
+}
+
+bool AccountFile::NightUnfinished() const {
+    NightJournal journal;
+    return journal.Read(NightJournal::PathBeside(path_), owner_) == JournalFound::unfinished;
 }
 
 std::int64_t AccountFile::RecordCountNow() const { return std::max<std::int64_t>(file_.Size(), 0) / kRecordSize; }

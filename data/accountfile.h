@@ -55,6 +55,9 @@ public:
     // bit)", "it is on a read-only file system"...; empty when it may be written.
     const std::string& ReadOnlyWhy() const { return readOnlyWhy_; }
     bool ReadOnly() const { return !readOnlyWhy_.empty(); }
+    // Whether a night over this file was cut short and waits to be finished (its journal lies
+    // beside it).
+    bool NightUnfinished() const;
 
     // The file's size in bytes as opened, and its whole records then. Kept wide: a file past
     // 32,767 records is serviced whole rather than looking empty.
@@ -105,6 +108,7 @@ private:
     void RememberOwner();
     std::string readOnlyWhy_;
     JournalOwner owner_;
+    std::string path_;
     std::vector<std::uint8_t> copy_;
     bool unflushed_ = false;
 };

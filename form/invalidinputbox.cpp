@@ -32,8 +32,8 @@ struct Button {
     int x, y, width;
 };
 
-Button DrawButton(Screen& screen, int y) {
-    const HotText text("  ~O~K  ");
+Button DrawButton(Screen& screen, int y, std::string_view label) {
+    const HotText text(label);
     const int width = static_cast<int>(text.text.size());
     const int x = kLeft + 1 + (kRight - kLeft - 1 - width) / 2;
     DrawHotText(screen, x, y, text, kButtonAttr, kButtonHotAttr);
@@ -56,7 +56,41 @@ bool Closes(const Key& key, const Button& button) {
     }
 }
 
+// The box with its message and button, until `answers` takes a key (or no key can come); the
+// screen beneath it comes back as it was.
+template <typename Answers>
+void RunBox(Console& console, std::string_view title, std::span<const std::string_view> lines,
+            std::string_view button, Answers answers) {
+    Screen& screen = console.screen();
+    const SavedRect beneath = SaveRect(screen, kLeft, kTop, kRight, kBottom);
+    const bool cursorShown = screen.CursorVisible();
+    DrawFrameBox(screen, kLeft, kTop, kRight, kBottom, kFrame, title);
+    DrawMessage(screen, lines.first(std::min<std::size_t>(lines.size(), kMessageRows)));
+    const Button drawn = DrawButton(screen, kTop + 7, button);
+    screen.ShowCursor(false);
+    for (;;) {
+        const auto key = console.ReadFormKey();
+        if (!key || answers(*key, drawn)) break;
+    }
+    console.display().Delay(kCloseDelayMs);
+    RestoreRect(screen, beneath);
+    screen.ShowCursor(cursorShown);
+}
+
 }  // namespace
+
+void ShowMessageBox(Console& console, std::string_view title, std::span<const std::string_view> lines) {
+    RunBox(console, title, lines, "  ~O~K  ", Closes);
+}
+
+bool AskYesOrNo(Console& console, std::string_view title, std::span<const std::string_view> lines) {
+    bool yes = false;
+    RunBox(console, title, lines, " ~Y~es / ~N~o ", [&yes](const Key& key, const Button&) {
+        yes = key.code == 'Y' || key.code == 'y';
+        return yes || key.code == 'N' || key.code == 'n' || key.code == kKeyEsc;
+    });
+    return yes;
+}
 
 void ShowInvalidInputBox(Console& console, std::string_view range) {
     const std::string_view lines[] = {
@@ -64,23 +98,6 @@ void ShowInvalidInputBox(Console& console, std::string_view range) {
         "", range, "",
     };
     ShowMessageBox(console, " Invalid Input! ", lines);
-}
-
-void ShowMessageBox(Console& console, std::string_view title, std::span<const std::string_view> lines) {
-    Screen& screen = console.screen();
-    const SavedRect beneath = SaveRect(screen, kLeft, kTop, kRight, kBottom);
-    const bool cursorShown = screen.CursorVisible();
-    DrawFrameBox(screen, kLeft, kTop, kRight, kBottom, kFrame, title);
-    DrawMessage(screen, lines.first(std::min<std::size_t>(lines.size(), kMessageRows)));
-    const Button button = DrawButton(screen, kTop + 7);
-    screen.ShowCursor(false);
-    for (;;) {
-        const auto key = console.ReadFormKey();
-        if (!key || Closes(*key, button)) break;
-    }
-    console.display().Delay(kCloseDelayMs);
-    RestoreRect(screen, beneath);
-    screen.ShowCursor(cursorShown);
 }
 
 }  // namespace nv

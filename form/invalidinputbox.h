@@ -16,4 +16,7 @@ void ShowInvalidInputBox(Console& console, std::string_view range);
 // further left), with its OK button; closed as the invalid-input box is.
 void ShowMessageBox(Console& console, std::string_view title, std::span<const std::string_view> lines);
 
+// The same box asking a question: Y answers yes; N and Esc answer no.
+bool AskYesOrNo(Console& console, std::string_view title, std::span<const std::string_view> lines);
+
 }  // namespace nv

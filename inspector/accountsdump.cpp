@@ -1,7 +1,11 @@
+#include <sys/stat.h>
+
+#include <optional>
 #include <ostream>
 
 #include "console/cp437.h"
 #include "data/accountfile.h"
+#include "data/nightjournal.h"
 #include "data/accountrecord.h"
 #include "inspector/dumpoutput.h"
 #include "inspector/dumps.h"
@@ -46,6 +50,22 @@ std::string TrailNote(std::int64_t bytes) {
                             std::to_string(AccountRecord::kSize) + " bytes";
 }
 
+// A night left unfinished beside a file (never a stream's): the sysop is told before the list.
+std::optional<DumpNotice> UnfinishedNight(const std::string& path) {
+    struct stat st;
+    if (path == "-" || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    NightJournal journal;
+    const std::string journalPath = NightJournal::PathBeside(path);
+    if (journal.Read(journalPath, {.device = st.st_dev, .inode = st.st_ino}) != JournalFound::unfinished) {
+        return std::nullopt;
+    }
+    const std::string began = JournalTime(journal.Began());
+    return DumpNotice{"unfinishedNight",
+                      "A night begun " + began + " is unfinished: run nvmaint to finish it (" +
+                          ShownName(journalPath) + ").",
+                      {{"journal", ShownName(journalPath)}, {"began", began}}};
+}
+
 }  // namespace
 
 int DumpAccounts(const std::string& path, DumpForm form, std::ostream& out, std::ostream& err) {
@@ -55,7 +75,7 @@ int DumpAccounts(const std::string& path, DumpForm form, std::ostream& out, std:
         return kUnreadable;
     }
     DumpPrinter printer(form, out, kColumns);
-    printer.Begin(ShownName(path), "accounts");
+    printer.Begin(ShownName(path), "accounts", UnfinishedNight(path));
     bool damaged = false;
     AccountRecord record;
     std::int64_t got = 0;

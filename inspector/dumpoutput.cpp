@@ -116,13 +116,19 @@ void DumpPrinter::TableLine(std::span<const std::string_view> cells) {
     out_ << line << '\n';
 }
 
-void DumpPrinter::Begin(std::string_view shownFile, std::string_view listKey) {
+void DumpPrinter::Begin(std::string_view shownFile, std::string_view listKey, const std::optional<DumpNotice>& notice) {
     if (form_ == DumpForm::json) {
         json_.BeginObject();
         json_.Key("file").String(shownFile);
+        if (notice) {
+            json_.Key(notice->key).BeginObject();
+            for (const auto& [key, text] : notice->members) json_.Key(key).String(text);
+            json_.EndObject();
+        }
         json_.Key(listKey).BeginArray();
         return;
     }
+    if (notice) out_ << notice->line << '\n';
     std::vector<std::string_view> titles;
     for (const DumpColumn& column : columns_) titles.push_back(column.title);
     TableLine(titles);

@@ -81,13 +81,21 @@ struct DumpTrailer {
     std::string note;
 };
 
+// Something to know before the list (a night left unfinished): a line above the table, or a
+// member of JSON's object with the members given, each a text.
+struct DumpNotice {
+    std::string_view key;
+    std::string line;
+    std::vector<std::pair<std::string_view, std::string>> members;
+};
+
 // Prints one listing, holding nothing back but the line in hand.
 class DumpPrinter {
 public:
     DumpPrinter(DumpForm form, std::ostream& out, std::span<const DumpColumn> columns)
         : form_(form), out_(out), json_(out), columns_(columns) {}
     // The table's header; JSON's {"file": ..., "<listKey>": [.
-    void Begin(std::string_view shownFile, std::string_view listKey);
+    void Begin(std::string_view shownFile, std::string_view listKey, const std::optional<DumpNotice>& notice = std::nullopt);
     // A row, one value per column; a damage found in it is said after it, as what is damaged.
     void Row(std::span<const DumpValue> values, std::string_view damage, std::string_view what);
     void End(const std::optional<DumpTrailer>& trailer = std::nullopt);

@@ -224,6 +224,37 @@ TEST_F(AccountsTest, ASaveIsFlushedBeforeItsLockGoes) {
     EXPECT_LT(flush, unlock);
 }
 
+// A night cut short: the list says so, and a save asks first (N goes back to the form, Y saves,
+// and the finishing run will leave that account and name it).
+TEST_F(AccountsTest, AnUnfinishedNightIsToldAndASaveAsksFirst) {
+    Lay(kThree);
+    const std::string kill = "cd '" + scratch_.Path().string() + "' && ASAN_OPTIONS=detect_leaks=0 strace -o /dev/null "
+                             "-P USER.NRV -e trace=pwrite64 -e inject=pwrite64:signal=KILL:when=2 '" NV_NVMAINT
+                             "' </dev/null >/dev/null 2>&1";
+    ASSERT_NE(std::system(kill.c_str()), 0);  // record 0 has its night, record 2 has not
+    const std::string cutShort = Bytes();
+    AccountList list(file_);
+    list.Draw(screen);
+    EXPECT_EQ(CellText(screen, 2, 49, 23), "A night was cut short: run nvmaint to finish it.");
+
+    const auto asked = [&] {
+        for (const Screen& seen : keys.seen) {
+            if (CellText(seen, 1, 80, 7).find(" Unfinished Night ") != std::string::npos) return true;
+        }
+        return false;
+    };
+    Run({kKeyDown, kKeyDown, kKeyEnter, AltKeyCode('t'), '7', kKeyF10, 'n', kKeyEsc, kKeyEsc});
+    EXPECT_TRUE(asked());
+    EXPECT_EQ(Bytes(), cutShort);
+    keys.seen.clear();
+    Run({kKeyDown, kKeyDown, kKeyEnter, AltKeyCode('t'), '7', kKeyF10, 'y', kKeyEsc});
+    EXPECT_TRUE(asked());
+    std::string saved = cutShort;
+    saved[2 * kRecord + kDailyTurns.offset] = 7;
+    saved[2 * kRecord + kDailyTurns.offset + 1] = 0;
+    EXPECT_EQ(Bytes(), saved);
+}
+
 // A value out of its range keeps the focus behind the invalid-input box, and nothing is saved.
 TEST_F(AccountsTest, AStateOutOfRangeIsRefused) {
     Lay(kThree);

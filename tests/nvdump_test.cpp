@@ -47,6 +47,35 @@ protected:
     const fs::path dir_ = scratch_.Path();
 };
 
+// A night cut short is told wherever USER.NRV is looked at: nvdump's table and JSON, and a dry
+// run of nvmaint, which shows what the finishing run would do and writes nothing.
+TEST_F(NvdumpTest, AnUnfinishedNightIsTold) {
+    const std::string path = Put("USER.NRV", Account("Aldric", 1, 45000) + Account("Bryn", 2, 7) + Account("Cai", 1, 9));
+    const std::string kill = "cd '" + dir_.string() + "' && ASAN_OPTIONS=detect_leaks=0 strace -o /dev/null -P USER.NRV "
+                             "-e trace=pwrite64 -e inject=pwrite64:signal=KILL:when=2 '" NV_NVMAINT "' </dev/null >/dev/null 2>&1";
+    ASSERT_NE(std::system(kill.c_str()), 0);  // record 0 has its night, 1 and 2 have not
+    const std::string cutShort = FileBytes(path);
+
+    const Result table = Run(DumpAccounts, path, DumpForm::table);
+    const std::string journal = (dir_ / "NIGHT.JNL").string();
+    EXPECT_TRUE(table.out.starts_with("A night begun ")) << table.out;
+    EXPECT_NE(table.out.find(" is unfinished: run nvmaint to finish it (" + journal + ").\n  Rec"), std::string::npos) << table.out;
+    const Result json = Run(DumpAccounts, path, DumpForm::json);
+    EXPECT_NE(json.out.find("\"unfinishedNight\": {\"journal\": \"" + journal + "\", \"began\": \""), std::string::npos) << json.out;
+
+    const ChildResult dry = RunShell("cd '" + dir_.string() + "' && '" NV_NVMAINT "' -n </dev/null 2>err.txt");
+    EXPECT_EQ(dry.exitStatus, 0);
+    EXPECT_EQ(dry.output.find("Processing Record 0 "), std::string::npos);  // written: left
+    EXPECT_NE(dry.output.find("Processing Record 1 out of 3\nAccount: Bryn"), std::string::npos) << dry.output;
+    EXPECT_NE(dry.output.find("Processing Record 2 out of 3\nAccount: Cai"), std::string::npos) << dry.output;
+    const std::string said = FileBytes(dir_ / "err.txt");
+    EXPECT_NE(said.find("nvmaint: a dry run: nothing was written.\n"), std::string::npos) << said;
+    EXPECT_NE(said.find(", which had stopped at record 1: 2 accounts to serve.\n"), std::string::npos) << said;
+    EXPECT_NE(said.find("nvmaint: would finish the night begun "), std::string::npos) << said;
+    EXPECT_EQ(FileBytes(path), cutShort);
+    EXPECT_TRUE(fs::exists(journal));
+}
+
 TEST_F(NvdumpTest, AccountsAsAnAlignedTableWithSafeNames) {
     const std::string path = Put("USER.NRV", Account("Ca\x87imir", 1, 45000) + Account("Esc\x1b[2J", -1, -50));
     const Result r = Run(DumpAccounts, path, DumpForm::table);
