@@ -349,6 +349,42 @@ TEST_F(NvmaintHost, AJournalIsAppliedOnlyWhenItBelongs) {
     }
 }
 
+// The journal takes USER.NRV's owner, group and mode (made by root for a sysop's file, as by the
+// sysop), and where the folder takes no new file the night runs without one and says so.
+TEST_F(NvmaintHost, TheJournalIsLikeUserNrvOrTheNightSaysItHasNone) {
+    const auto killed = [&](const std::string& as) {
+        std::string line = "ASAN_OPTIONS=detect_leaks=0 " + as;
+        for (const std::string& arg : AtRecordWrite("signal=KILL", 3)) line += " '" + arg + "'";
+        return Shell(line + " </dev/null >/dev/null 2>&1; echo $?").output;
+    };
+    LayFixture(1);
+    const bool root = ::geteuid() == 0;
+    const uid_t owner = root ? kUnprivilegedId : ::geteuid();
+    ASSERT_EQ(::chown((dir_ / "USER.NRV").c_str(), owner, root ? kUnprivilegedId : ::getegid()), 0);
+    ASSERT_EQ(::chmod((dir_ / "USER.NRV").c_str(), 0640), 0);
+    EXPECT_EQ(killed(""), std::to_string(128 + SIGKILL) + "\n");
+    struct stat user, journal;
+    ASSERT_EQ(::stat((dir_ / "USER.NRV").c_str(), &user), 0);
+    ASSERT_EQ(::stat((dir_ / "NIGHT.JNL").c_str(), &journal), 0);
+    EXPECT_EQ(journal.st_uid, user.st_uid);
+    EXPECT_EQ(journal.st_gid, user.st_gid);
+    EXPECT_EQ(journal.st_mode & 07777, 0640u);
+    EXPECT_EQ(Shell("'" NV_NVMAINT "' </dev/null >/dev/null 2>&1; echo $?").output, "0\n");
+    EXPECT_TRUE(Bytes() == night_);
+
+    // A folder of the sysop's that takes no new file (no write bit), run by the sysop.
+    LayFixture(1);
+    ASSERT_EQ(::chown((dir_ / "USER.NRV").c_str(), owner, root ? kUnprivilegedId : ::getegid()), 0);
+    ASSERT_EQ(::chmod((dir_ / "USER.NRV").c_str(), 0640), 0);
+    ASSERT_EQ(::chown(dir_.c_str(), owner, root ? kUnprivilegedId : ::getegid()), 0);
+    ASSERT_EQ(::chmod(dir_.c_str(), 0555), 0);
+    const ChildResult r = Shell(AsUnprivileged(root) + "'" NV_NVMAINT "' </dev/null 2>&1 >/dev/null; echo $?");
+    EXPECT_EQ(r.output, "nvmaint: no NIGHT.JNL can be made in " + dir_.string() +
+                            ": were this night cut short, the next run could not finish it.\n0\n");
+    EXPECT_TRUE(Bytes() == night_);
+    ::chmod(dir_.c_str(), 0755);
+}
+
 // A second run while the first waits at its pause changes nothing and says why; the first,
 // let go, applies its one night.
 TEST_F(NvmaintHost, ASecondRunIsRefusedWhileTheFirstHoldsTheFile) {
