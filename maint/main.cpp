@@ -20,9 +20,12 @@ constexpr nv::ProgramInfo kInfo{
             "On a terminal a key pressed during the run pauses after each account (Enter goes\n"
             "on); without one the report is written as plain lines and nothing waits.\n"
             "SIGTERM, SIGHUP and SIGQUIT end the run only once every record is served.\n"
+            "A night cut short (Ctrl-C, an error, a kill, a power cut) is finished by the\n"
+            "next run, from NIGHT.JNL beside USER.NRV: no account is paid twice.\n"
             "Exit status: 0 when done (also with no USER.NRV, said on stderr); 2 for an\n"
-            "unknown argument; 75 when another run holds USER.NRV; NNN after \"Runtime error\n"
-            "NNN\"; 255 after Ctrl-C; 143 after SIGTERM, 129 after SIGHUP, 131 after SIGQUIT.\n"
+            "unknown argument; 65 when NIGHT.JNL is damaged or not USER.NRV's; 75 when\n"
+            "another program holds USER.NRV; NNN after \"Runtime error NNN\"; 255 after\n"
+            "Ctrl-C; 143 after SIGTERM, 129 after SIGHUP, 131 after SIGQUIT.\n"
             "See nvmaint(1).\n",
     .flagShort = "-n",
     .flagLong = "--dry-run",
