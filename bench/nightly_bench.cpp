@@ -1,13 +1,18 @@
 // The console and the whole nightly run.
 //
-// The nightly run over 32,767 serviced records, as the real program, with no terminal
-// (output to /dev/null) and on a pseudo-terminal that is drained, against a bare loop of one
-// pread and one pwrite per record on the same file, flushed at the end as nvmaint flushes it. Peak resident size is reported per run.
+// The nightly run over 32,767 records like a real player file's, as the real program, with no
+// terminal (output to /dev/null) and on a pseudo-terminal that is drained, against a bare loop
+// of the same work's floor: the journal's bytes written to a second file in one go and flushed
+// (with the folder) before the first in-place write, then one pread and one pwrite per record,
+// the file flushed as nvmaint flushes it, and the journal removed. Peak resident size is
+// reported per run.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
+#include <random>
 #include <array>
 #include <chrono>
 #include <cstdio>
@@ -20,24 +25,55 @@
 #include <vector>
 
 #include "bench/benchsupport.h"
+#include "data/accountrecord.h"
+#include "data/real6.h"
+#include "data/recordfield.h"
 #include "tools/programrun.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// A folder whose USER.NRV holds the sample's first account (a serviced one) `records` times;
-// laid once per run of the benchmark, so that no case is measured while the kernel is still
-// writing out a freshly laid file.
+// A player file like a real one, the same for every run (seeded): names of every length with
+// code page 437 letters, amounts of every size with cents, several rates, safe deposits often
+// empty, some balances below zero, one account in seven not in service.
+std::string PlayerFile(int records) {
+    std::mt19937 random(20261225);
+    const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    // Rates of a night, as the game pays them: a benchmark runs hundreds of nights on the file.
+    static constexpr const char* kRates[] = {"0.00157", "0.005", "0.0001", "0.00314", "0.003", "0.0025", "0"};
+    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz ABCDEFGHIJKLMNOPQRSTUVWXYZ\x81\x82\x84\x87\x94\x9d\xa4";
+    const auto amount = [&] {
+        const double whole = std::pow(10.0, pick(1000) / 100.0) - 1;  // 0 to 10^10, every size
+        return nv::Real6FromText(std::to_string(static_cast<long long>(whole)) + "." + std::to_string(pick(100))).value;
+    };
+    std::string file;
+    nv::AccountRecord record;
+    for (int i = 0; i < records; ++i) {
+        for (auto& b : record.bytes) b = static_cast<std::uint8_t>(random());
+        std::string name;
+        for (int n = 1 + pick(25); n > 0; --n) name += kLetters[pick(static_cast<int>(sizeof kLetters) - 1)];
+        using namespace nv::account_field;
+        nv::SetShortString(record.bytes, kAccountName, name);
+        nv::Real6 balance = amount();
+        if (pick(10) == 0) balance.bytes[5] |= 0x80;  // owes money
+        nv::SetReal6(record.bytes, kBalance, balance);
+        nv::SetReal6(record.bytes, kSafeDeposit, pick(10) < 3 ? nv::Real6{} : amount());
+        nv::SetReal6(record.bytes, kInterestRate, nv::Real6FromText(kRates[pick(std::size(kRates))]).value);
+        record.bytes[kAccountState.offset] = static_cast<std::uint8_t>(pick(7) == 0 ? 0 : 1 + pick(127));
+        file.append(reinterpret_cast<const char*>(record.bytes.data()), record.bytes.size());
+    }
+    return file;
+}
+
+// A folder whose USER.NRV is such a file, laid once per run of the benchmark, so that no case is
+// measured while the kernel is still writing out a freshly laid file. Each night then changes
+// its amounts, as real nights do.
 fs::path LayFolder(int records) {
     const fs::path dir = fs::temp_directory_path() / ("nvmaint-bench-" + std::to_string(records));
     fs::create_directories(dir);
-    const std::string sample = "cd '" + dir.string() + "' && '" NV_SAMPLE "' one.NRV";
-    if (std::system(sample.c_str()) != 0) std::abort();
-    std::array<char, 308> record;
-    std::ifstream((dir / "one.NRV").string(), std::ios::binary).read(record.data(), record.size());
-    std::ofstream out((dir / "USER.NRV").string(), std::ios::binary | std::ios::trunc);
-    for (int i = 0; i < records; ++i) out.write(record.data(), record.size());
+    fs::remove(dir / "NIGHT.JNL");  // a night an earlier benchmark left unfinished
+    std::ofstream((dir / "USER.NRV").string(), std::ios::binary | std::ios::trunc) << PlayerFile(records);
     return dir;
 }
 
@@ -55,16 +91,31 @@ long RunProgramIn(const char* program, const fs::path& dir, bool onPty) {
     return run.peakKiB;
 }
 
+// The journal's floor: a header and 24 bytes an account (every one, a bound on the serviced).
+void WriteJournalFloor(const fs::path& journal, off_t records) {
+    const std::vector<char> bytes(static_cast<std::size_t>(64 + 24 * records), 'j');
+    const int fd = open(journal.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (fd < 0 || write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()) || fdatasync(fd) != 0) {
+        std::abort();
+    }
+    close(fd);
+    const int folder = open(journal.parent_path().c_str(), O_RDONLY | O_DIRECTORY);
+    if (folder < 0 || fsync(folder) != 0) std::abort();
+    close(folder);
+}
+
 void BareLoop(const fs::path& dir) {
     const int fd = open((dir / "USER.NRV").c_str(), O_RDWR);
     std::array<unsigned char, 308> record;
     const off_t size = lseek(fd, 0, SEEK_END);
+    WriteJournalFloor(dir / "FLOOR.JNL", size / 308);
     for (off_t at = 0; at + 308 <= size; at += 308) {
         if (pread(fd, record.data(), record.size(), at) != 308) std::abort();
         if (pwrite(fd, record.data(), record.size(), at) != 308) std::abort();
     }
     if (fdatasync(fd) != 0) std::abort();  // as nvmaint puts its night on the disk
     close(fd);
+    fs::remove(dir / "FLOOR.JNL");
 }
 
 constexpr int kRecords = 32767;
