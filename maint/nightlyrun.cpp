@@ -229,6 +229,7 @@ int RunNightly(Console& console, const std::string& path, NightMode mode, bool o
 
     AccountRecord record;
     int failure = 0;  // the first write that failed
+    std::int64_t firstFailed = -1;  // its record
     {
         UnreadRecords unread(NameOf(path));
         const std::string countText = std::to_string(count);
@@ -252,12 +253,12 @@ int RunNightly(Console& console, const std::string& path, NightMode mode, bool o
                 // serviced.
                 file.WriteRecord(i, before);
                 --served;
-                if (failure == 0) failure = error;
+                if (failure == 0) failure = error, firstFailed = i;
             }
             // A stop request or a hang-up takes no more pauses: the pass is finished first.
             if (pause && !StopRequested()) console.ReadLine();
         }
-        current = steps > 0 && plan.finishing ? plan.toServe.back() : count;
+        current = firstFailed >= 0 ? firstFailed : count;
     }
 
     if (const int error = file.Flush(); error != 0 && failure == 0) failure = error;
