@@ -181,12 +181,75 @@ int RefuseJournal(Console& console, JournalFound found, const std::string& journ
     return kStatusJournalRefused;
 }
 
+// What a pass did: the accounts it served, and the first write that failed (its error and record).
+struct PassDone {
+    std::int64_t served = 0;
+    int failure = 0;
+    std::int64_t firstFailed = -1;
+};
+
+// The pass over the records the run serves, in order: each one's progress line, its report and
+// its write, and a pause after it once a key has been pressed. `current` follows the record in
+// hand, for whatever ends the run in the middle.
+PassDone ServePass(Console& console, AccountFile& file, const NightPlan& plan, const std::string& path,
+                   std::int64_t& current) {
+    PassDone done;
+    bool pause = false;
+    AccountRecord record;
+    UnreadRecords unread(NameOf(path));
+    const std::int64_t count = file.RecordCount();
+    const std::string countText = std::to_string(count);
+    const std::int64_t steps = plan.finishing ? static_cast<std::int64_t>(plan.toServe.size()) : count;
+    for (std::int64_t k = 0; k < steps; ++k) {
+        const std::int64_t i = current = plan.finishing ? plan.toServe[static_cast<std::size_t>(k)] : k;
+        console.ClearWrittenRows();  // nothing else draws in the run's window
+        if (console.KeyPressed()) pause = true;
+        ShowProgress(console, i, countText);
+        if (const int error = file.ReadRecord(i, record)) {
+            unread.Add(i, error);  // never written back: the buffer holds another record
+            continue;
+        }
+        if (!plan.finishing && AccountState(record) <= 0) continue;
+        const AccountRecord before = record;
+        ServiceAccount(console, record);
+        if (const int error = file.WriteRecord(i, record)) {
+            // A write cut short (a full disk) may have left the record half new: the old record
+            // goes back, so that it stays wholly as it was, and the others are still serviced.
+            file.WriteRecord(i, before);
+            if (done.failure == 0) done.failure = error, done.firstFailed = i;
+        } else {
+            ++done.served;
+        }
+        // A stop request or a hang-up takes no more pauses: the pass is finished first.
+        if (pause && !StopRequested()) console.ReadLine();
+    }
+    return done;
+}
+
+// The journal this run works from: the unfinished night's, read, or its own night's, made (not
+// for a dry run). Nothing when one lies there that may not be applied.
+std::optional<NightPlan> PlanNight(const AccountFile& file, NightJournal& journal, const std::string& journalPath,
+                                   NightMode mode, JournalFound& found) {
+    found = file.RecordCount() > 0 ? journal.Read(journalPath, file.Owner()) : JournalFound::none;
+    if (found == JournalFound::foreign || found == JournalFound::damaged) return std::nullopt;
+    if ((found == JournalFound::done || found == JournalFound::cutShort) && mode == NightMode::real) {
+        RemoveJournal(journalPath);
+    }
+    if (found == JournalFound::unfinished) return PlanFinish(file, journal);
+    if (mode == NightMode::real && file.RecordCount() > 0 &&
+        !journal.Make(journalPath, file.Owner(), std::time(nullptr), GatherEntries(file))) {
+        NoteForSysop("nvmaint: no " + std::string(kNightJournalName) + " can be made in " +
+                     ShownName(FolderOf(AbsolutePath(journalPath))) +
+                     ": were this night cut short, the next run could not finish it.");
+    }
+    return NightPlan{};
+}
+
 }  // namespace
 
 int RunNightly(Console& console, const std::string& path, NightMode mode, bool onTerminal) {
     DrawTitleRow(console);
     console.SetWindow(1, 2, Screen::kWidth, Screen::kHeight);
-    bool pause = false;
     console.SetBackColor(kBlack);
 
     AccountFile file;
@@ -205,72 +268,31 @@ int RunNightly(Console& console, const std::string& path, NightMode mode, bool o
 
     const std::string journalPath = NightJournal::PathBeside(path);
     NightJournal journal;
-    const JournalFound found = count > 0 ? journal.Read(journalPath, file.Owner()) : JournalFound::none;
-    if (found == JournalFound::foreign || found == JournalFound::damaged) return RefuseJournal(console, found, journalPath);
-    if ((found == JournalFound::done || found == JournalFound::cutShort) && mode == NightMode::real) {
-        RemoveJournal(journalPath);
-    }
-    const NightPlan plan = found == JournalFound::unfinished ? PlanFinish(file, journal) : NightPlan{};
-    if (!plan.finishing && mode == NightMode::real && count > 0 &&
-        !journal.Make(journalPath, file.Owner(), std::time(nullptr), GatherEntries(file))) {
-        NoteForSysop("nvmaint: no " + std::string(kNightJournalName) + " can be made in " +
-                     ShownName(FolderOf(AbsolutePath(journalPath))) +
-                     ": were this night cut short, the next run could not finish it.");
-    }
+    JournalFound found = JournalFound::none;
+    const std::optional<NightPlan> plan = PlanNight(file, journal, journalPath, mode, found);
+    if (!plan) return RefuseJournal(console, found, journalPath);
     // Until the night is on the disk whole, an end says where it stopped and what comes next.
     bool whole = false;
-    std::int64_t current = 0, served = 0;
-    const bool journaled = mode == NightMode::real && (plan.finishing || journal.Made());
+    std::int64_t current = 0;
+    const bool journaled = mode == NightMode::real && (plan->finishing || journal.Made());
     EndStep sayStopped([&] {
         if (!journaled || whole) return;
         NoteForSysop("nvmaint: the night stopped at record " + std::to_string(current) +
                      "; run nvmaint again to finish it (" + std::string(kNightJournalName) + " keeps what it needs).");
     });
 
-    AccountRecord record;
-    int failure = 0;  // the first write that failed
-    std::int64_t firstFailed = -1;  // its record
-    {
-        UnreadRecords unread(NameOf(path));
-        const std::string countText = std::to_string(count);
-        const std::int64_t steps = plan.finishing ? static_cast<std::int64_t>(plan.toServe.size()) : count;
-        for (std::int64_t k = 0; k < steps; ++k) {
-            const std::int64_t i = current = plan.finishing ? plan.toServe[static_cast<std::size_t>(k)] : k;
-            console.ClearWrittenRows();  // nothing else draws in the run's window
-            if (console.KeyPressed()) pause = true;
-            ShowProgress(console, i, countText);
-            if (const int error = file.ReadRecord(i, record)) {
-                unread.Add(i, error);  // never written back: the buffer holds another record
-                continue;
-            }
-            if (!plan.finishing && AccountState(record) <= 0) continue;
-            const AccountRecord before = record;
-            ServiceAccount(console, record);
-            ++served;
-            if (const int error = file.WriteRecord(i, record)) {
-                // A write cut short (a full disk) may have left the record half new: the old
-                // record goes back, so that it stays wholly as it was, and the others are still
-                // serviced.
-                file.WriteRecord(i, before);
-                --served;
-                if (failure == 0) failure = error, firstFailed = i;
-            }
-            // A stop request or a hang-up takes no more pauses: the pass is finished first.
-            if (pause && !StopRequested()) console.ReadLine();
-        }
-        current = firstFailed >= 0 ? firstFailed : count;
-    }
-
-    if (const int error = file.Flush(); error != 0 && failure == 0) failure = error;
+    PassDone done = ServePass(console, file, *plan, path, current);
+    current = done.firstFailed >= 0 ? done.firstFailed : count;
+    if (const int error = file.Flush(); error != 0 && done.failure == 0) done.failure = error;
     ClearWholeScreen(console);
-    if (failure != 0) RaiseRuntimeError(failure);  // a sysop's log must not say all went well
+    if (done.failure != 0) RaiseRuntimeError(done.failure);  // a sysop's log must not say all went well
     whole = true;
     if (journal.Made()) journal.MarkDoneAndRemove();
-    if (plan.finishing && mode == NightMode::real) RemoveJournal(journalPath);
-    if (plan.finishing) {
-        SayFinished(plan, journal, served, mode);
+    if (plan->finishing && mode == NightMode::real) RemoveJournal(journalPath);
+    if (plan->finishing) {
+        SayFinished(*plan, journal, done.served, mode);
     } else if (onTerminal && count > 0 && mode == NightMode::real) {
-        NoteForSysop("nvmaint: the night served " + std::to_string(served) + " of " + std::to_string(count) +
+        NoteForSysop("nvmaint: the night served " + std::to_string(done.served) + " of " + std::to_string(count) +
                      (count == 1 ? " account" : " accounts") + "; " + NameOf(path) + " is on the disk.");
     }
     const int signal = DeferredEndSignal();
