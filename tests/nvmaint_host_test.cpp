@@ -385,6 +385,15 @@ TEST_F(NvmaintHost, TheJournalIsLikeUserNrvOrTheNightSaysItHasNone) {
     ::chmod(dir_.c_str(), 0755);
 }
 
+// A brief holder of the lock (an account being saved) is waited for: the night is not lost.
+TEST_F(NvmaintHost, ABriefHolderOfTheLockIsWaitedFor) {
+    LayFixture(1);
+    const ChildResult r = Shell("{ flock USER.NRV -c 'touch held; sleep 1' & } ; "
+                                "while [ ! -e held ]; do sleep 0.01; done; '" NV_NVMAINT "' </dev/null >/dev/null 2>&1; echo $?");
+    EXPECT_EQ(r.output, "0\n");
+    EXPECT_TRUE(Bytes() == night_);
+}
+
 // A second run while the first waits at its pause changes nothing and says why; the first,
 // let go, applies its one night.
 TEST_F(NvmaintHost, ASecondRunIsRefusedWhileTheFirstHoldsTheFile) {
