@@ -104,14 +104,16 @@ void WriteJournalFloor(const fs::path& journal, off_t records) {
     close(folder);
 }
 
+constexpr off_t kRecord = static_cast<off_t>(nv::AccountRecord::kSize);
+
 void BareLoop(const fs::path& dir) {
     const int fd = open((dir / "USER.NRV").c_str(), O_RDWR);
-    std::array<unsigned char, 308> record;
+    std::array<unsigned char, nv::AccountRecord::kSize> record;
     const off_t size = lseek(fd, 0, SEEK_END);
-    WriteJournalFloor(dir / "FLOOR.JNL", size / 308);
-    for (off_t at = 0; at + 308 <= size; at += 308) {
-        if (pread(fd, record.data(), record.size(), at) != 308) std::abort();
-        if (pwrite(fd, record.data(), record.size(), at) != 308) std::abort();
+    WriteJournalFloor(dir / "FLOOR.JNL", size / kRecord);
+    for (off_t at = 0; at + kRecord <= size; at += kRecord) {
+        if (pread(fd, record.data(), record.size(), at) != kRecord) std::abort();
+        if (pwrite(fd, record.data(), record.size(), at) != kRecord) std::abort();
     }
     if (fdatasync(fd) != 0) std::abort();  // as nvmaint puts its night on the disk
     close(fd);

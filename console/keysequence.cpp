@@ -6,14 +6,16 @@
 
 namespace nv {
 
+namespace {
+
+// The key of the family's sequence told by `final`: kNoKey for one we ignore; nothing when the
+// family has no such sequence.
 std::optional<int> KeyOfSequence(std::span<const SequenceKey> family, int final) {
     for (const SequenceKey& s : family) {
         if (s.final == final) return s.key;
     }
     return std::nullopt;
 }
-
-namespace {
 
 // Longer parameter runs than this are read to their end but not kept: no key of ours has one.
 constexpr std::size_t kMaxParameters = 32;

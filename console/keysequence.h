@@ -55,9 +55,6 @@ inline constexpr SequenceKey kLinuxConsoleKeys[] = {
     {'A', kNoKey}, {'B', kNoKey}, {'C', kNoKey}, {'D', kNoKey}, {'E', kNoKey},
 };
 
-// The key of the family's sequence told by `final`: kNoKey for one we ignore; nothing when the
-// family has no such sequence.
-std::optional<int> KeyOfSequence(std::span<const SequenceKey> family, int final);
 
 // The next byte of the sequence, or -1 when none follows in time.
 using NextByte = std::function<int()>;

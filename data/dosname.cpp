@@ -14,6 +14,13 @@ namespace nv {
 
 namespace {
 
+// The current folder as an absolute path, for the sysop's notices.
+std::string CurrentFolder() {
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::current_path(error);
+    return error ? std::string(".") : folder.string();
+}
+
 char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
 
 bool SameDosName(std::string_view a, std::string_view b) {
@@ -51,11 +58,6 @@ std::string FindDosName(std::string_view name, std::string_view program, const s
     return found[0];
 }
 
-std::string CurrentFolder() {
-    std::error_code error;
-    const std::filesystem::path folder = std::filesystem::current_path(error);
-    return error ? std::string(".") : folder.string();
-}
 
 std::string AbsolutePath(const std::string& path) {
     std::error_code error;

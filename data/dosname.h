@@ -13,8 +13,6 @@ namespace nv {
 // new file gets it. The name is given and returned without the folder.
 std::string FindDosName(std::string_view name, std::string_view program, const std::string& folder = ".");
 
-// The current folder as an absolute path, for the sysop's notices.
-std::string CurrentFolder();
 // A path as the sysop reads it in a notice: absolute, without "." and ".." steps.
 std::string AbsolutePath(const std::string& path);
 // The folder a path names its entry in ("." for a bare name, "/" at the root), and the entry.

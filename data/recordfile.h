@@ -34,7 +34,6 @@ public:
     int OpenExisting(const std::string& path);
     // Opens an existing file for reading only: a file that is looked at and never written.
     int OpenToRead(const std::string& path);
-    bool IsOpen() const { return fd_ >= 0; }
     // A lock on the open file for as long as it stays open (flock: nothing is left in the
     // folder, and the lock goes with the process however it ends). False when another process
     // holds one that excludes it; a file system that takes no locks counts as locked by nobody.

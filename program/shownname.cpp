@@ -6,6 +6,10 @@
 
 namespace nv {
 
+namespace {
+
+// The length of the well-formed UTF-8 character at the start of `bytes` (1 to 4), or 0 when
+// the bytes there are no such character (a stray byte, an overlong form, a surrogate).
 std::size_t Utf8CharLength(std::string_view bytes) {
     if (bytes.empty()) return 0;
     const auto lead = static_cast<std::uint8_t>(bytes[0]);
@@ -30,6 +34,9 @@ std::size_t Utf8CharLength(std::string_view bytes) {
     if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
     return length;
 }
+
+}  // namespace
+
 
 namespace {
 

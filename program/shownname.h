@@ -7,9 +7,6 @@
 
 namespace nv {
 
-// The length of the well-formed UTF-8 character at the start of `bytes` (1 to 4), or 0 when
-// the bytes there are no such character (a stray byte, an overlong form, a surrogate).
-std::size_t Utf8CharLength(std::string_view bytes);
 
 // The name with every control character (C0, DEL, C1) and every byte that is not part of a
 // well-formed UTF-8 character written as \xNN; the rest as it is.
