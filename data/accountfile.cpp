@@ -1,6 +1,7 @@
 #include "data/accountfile.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -65,8 +66,10 @@ AccountFileOpening AccountFile::Open(const std::string& path, AccountFileUse use
     path_ = path;
     if (use == AccountFileUse::stream && path == "-") {
         std::string why;
-        stream_.Open(path, why);
-        return AccountFileOpening::opened;
+        if (stream_.Open(path, why)) return AccountFileOpening::opened;
+        struct stat st;
+        entryMode_ = ::fstat(STDIN_FILENO, &st) == 0 ? st.st_mode : 0;
+        return AccountFileOpening::notAFile;  // a folder or a block device given as standard input
     }
     if (const auto found = Examine(path); found != AccountFileOpening::opened) return found;
     switch (use) {
