@@ -49,8 +49,17 @@ protected:
         return RunShell("cd " + Quoted(dir_) + " && " + line);
     }
     std::string Bytes(const std::string& name = "USER.NRV") const { return FileBytes(dir_ / name); }
+    // nvmaint run as a user who is not root (as itself when the tests are not run as root): a
+    // copy in a folder that user may enter, as the build's own folder may be closed to it.
+    std::string AsOtherUser(bool needed = true) const {
+        if (!needed || ::geteuid() != 0) return "'" NV_NVMAINT "'";
+        const fs::path copy = programs_.Path() / "nvmaint";
+        if (!fs::exists(copy)) fs::copy_file(NV_NVMAINT, copy);
+        return AsUnprivileged() + "'" + copy.string() + "'";
+    }
 
     ScratchDir scratch_{"nvmaint-host"};
+    ScratchDir programs_{"nvmaint-programs"};
     const fs::path dir_ = scratch_.Path();
     std::string original_, night_;
 };
@@ -378,7 +387,7 @@ TEST_F(NvmaintHost, TheJournalIsLikeUserNrvOrTheNightSaysItHasNone) {
     ASSERT_EQ(::chmod((dir_ / "USER.NRV").c_str(), 0640), 0);
     ASSERT_EQ(::chown(dir_.c_str(), owner, root ? kUnprivilegedId : ::getegid()), 0);
     ASSERT_EQ(::chmod(dir_.c_str(), 0555), 0);
-    const ChildResult r = Shell(AsUnprivileged(root) + "'" NV_NVMAINT "' </dev/null 2>&1 >/dev/null; echo $?");
+    const ChildResult r = Shell(AsOtherUser(root) + " </dev/null 2>&1 >/dev/null; echo $?");
     EXPECT_EQ(r.output, "nvmaint: no NIGHT.JNL can be made in " + dir_.string() +
                             ": were this night cut short, the next run could not finish it.\n0\n");
     EXPECT_TRUE(Bytes() == night_);
@@ -534,7 +543,7 @@ TEST_F(NvmaintHost, NothingDoneIsSaid) {
         c.make();
         const auto bytesNow = [&] { return fs::is_regular_file(fs::symlink_status(user)) ? FileBytes(user) : "(no file)"; };
         const std::string before = bytesNow();
-        const ChildResult r = Shell(AsUnprivileged(c.asOtherUser) + "'" NV_NVMAINT "' </dev/null 2>&1 >/dev/null; echo $?");
+        const ChildResult r = Shell(AsOtherUser(c.asOtherUser) + " </dev/null 2>&1 >/dev/null; echo $?");
         EXPECT_EQ(r.output, c.notice + "0\n") << c.name;
         if (!c.notice.empty()) {
             EXPECT_TRUE(bytesNow() == before) << c.name;
