@@ -33,7 +33,12 @@ protected:
 
 private:
     void Normalise();
+    // The normalised cells as a number's text ("0.25" for ".25"), and read.
+    std::string ReadText();
     Real6Parse Read();
+    void Clear();
+    bool SignAllowed() const;
+    bool StoredAsShown(Real6 value);
     void TypeDigit(Console& console, char digit, bool first);
     void InsertWholeDigit(Console& console, char digit);
     void InsertDecimalDigit(char digit);
@@ -47,6 +52,9 @@ private:
     int whole_, decimals_;
     std::string cells_;
     int cursor_ = 1;  // 1 .. W and W + 2 .. W + 1 + D: never the "."
+    // Where typing replaces: a digit went into the last whole or the last decimal cell (or End
+    // was pressed), so the cursor stands after that cell: a further digit is one too many.
+    bool past_ = false;
     Real6 minimum_{}, maximum_{};
     // The value set, bit for bit: what the field gives back until a key changes its cells, so
     // that an amount with more decimals than the cells show, or a whole part too long for them,

@@ -60,6 +60,7 @@ bool FormItem::Leave(Console& console) {
     if (const auto range = Refusal()) {
         Draw(screen, true);  // a fixed-decimal field shows its normalised cells under the box
         ShowInvalidInputBox(console, *range);
+        if (look_.typingReplaces) firstKey_ = true;  // what is typed next starts afresh
         PlaceCursor(screen);
         return false;
     }

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "console/console.h"
 #include "console/hottext.h"
@@ -29,6 +30,12 @@ struct FormLook {
     // (Empty fields exempt from the range, zero shown as blanks and moving on when full are
     // all off here, and the items do not carry them.)
     bool eraseOnFirstKey = false;
+    // The account editor's rule for money and players, over the one above: the first key a
+    // field takes ("-" and "." in an amount too) starts its value afresh, also after the
+    // invalid-input box and after a click into it; more decimals than it holds are refused;
+    // Backspace empties it from any place; an emptied number is refused; and a value is left
+    // only in the form it is stored in.
+    bool typingReplaces = false;
     std::uint8_t itemText = 0, itemHot = 0, cursorItemText = 0, cursorItemHot = 0;
 };
 
@@ -69,6 +76,12 @@ protected:
     virtual std::optional<std::string> Refusal() { return std::nullopt; }
     // The key is refused: a beep, nothing changes.
     static void Refuse(Console& console) { console.display().Beep(); }
+    // Whether this key is the first since the field was entered, which it uses up; a click into
+    // the field leaves it armed where typing replaces.
+    bool TakeFirstKey(const Key& key) {
+        if (key.code == kKeyClick && look_.typingReplaces) return false;
+        return std::exchange(firstKey_, false);
+    }
 
     const FormLook look_;
     bool firstKey_ = false;

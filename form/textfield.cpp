@@ -88,7 +88,7 @@ void TextField::Type(Console& console, std::uint8_t ch, bool first) {
 }
 
 FormAction TextField::HandleKey(Console& console, const Key& key) {
-    const bool first = std::exchange(firstKey_, false);
+    const bool first = TakeFirstKey(key);
     Screen& screen = console.screen();
     switch (key.code) {
         case kKeyEnter: return FormAction::enterPressed;
@@ -138,7 +138,8 @@ bool WholeNumberField::Accepts(std::uint8_t ch, std::string_view text, int cell)
 }
 
 std::optional<std::string> WholeNumberField::Refusal() {
-    const auto value = Text().empty() ? std::optional<std::int32_t>(0) : ParseWholeNumber(Text());
+    const bool emptyIsZero = !look_.typingReplaces;  // the account editor saves no number it was not given
+    const auto value = Text().empty() && emptyIsZero ? std::optional<std::int32_t>(0) : ParseWholeNumber(Text());
     if (value && *value >= minimum_ && *value <= maximum_) return std::nullopt;
     return std::to_string(minimum_) + " - " + std::to_string(maximum_);
 }

@@ -190,6 +190,10 @@ TEST_F(AccountsTest, EachFieldSavedAloneOverValuesThatDoNotSurviveTheirText) {
         {"the rate", {AltKeyCode('r'), '0', '.', '0', '0', '7', '8', '1', '2', '5'}, kInterestRate,
          std::string("\x7a\0\0\0\0\0", 6)},
         {"the daily turns", {AltKeyCode('t'), '7'}, kDailyTurns, std::string("\x07\0", 2)},
+        // Typed as a sysop types money: a sign or a point first starts the value afresh.
+        {"a balance owed", {AltKeyCode('b'), '-', '2', '5', '0', '.', '5', '0'}, kBalance,
+         std::string("\x88\0\0\0\x80\xfa", 6)},
+        {"a quarter in the safe", {AltKeyCode('d'), '.', '2', '5'}, kSafeDeposit, std::string("\x7f\0\0\0\0\0", 6)},
     };
     for (const auto& c : cases) {
         Lay(file);

@@ -254,6 +254,79 @@ INSTANTIATE_TEST_SUITE_P(
                     "     45000.90", 32, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The account editor's rule beside nvconfig's: the first digit, "-" or "." starts the value
+// afresh (also after a refused character), more digits than the cells hold are refused,
+// Backspace empties the field from its end. Each sequence as the account form reads it, and as
+// nvconfig's form reads the same keys where its rule differs.
+TEST_F(FormFieldTest, TypingReplacesInTheAccountEditor) {
+    const struct {
+        const char* name;
+        int whole, decimals;
+        const char *value, *minimum, *maximum;
+        std::vector<int> keys;
+        const char* accounts;  // the value read, at the field's decimals
+        int beeps;
+        const char* config;  // the same keys on nvconfig's rule, where it reads otherwise
+    } cases[] = {
+        {"a sign first", 12, 2, "45000", "-999999999999.99", "999999999999.99", {'-', '2', '5', '0', '.', '5', '0'},
+         "-250.50", 0, "25045000.50"},
+        {"a point first", 12, 2, "100", "-999999999999.99", "999999999999.99", {'.', '2', '5'}, "0.25", 0, "100.25"},
+        {"a third decimal", 12, 2, "0", "-999999999999.99", "999999999999.99", {'1', '.', '2', '3', '4'}, "1.23", 1,
+         "1.24"},
+        {"a refused sign, then the rate", 4, 8, "0.00157", "0", "1", {'-', '0', '.', '1'}, "0.10000000", 1,
+         "0.10157000"},
+        {"Backspace from the end", 12, 2, "7.89", "-999999999999.99", "999999999999.99",
+         {kKeyEnd, kKeyBackspace, kKeyBackspace, kKeyBackspace, kKeyBackspace, kKeyBackspace, '5'}, "5.00", 0, "5.90"},
+        {"a fifth whole digit in four cells", 4, 2, "0", "0", "9999.99", {'1', '2', '3', '4', '5'}, "1234.00", 1,
+         "1234.50"},
+    };
+    for (const auto& c : cases) {
+        for (const bool accounts : {true, false}) {
+            FormLook look = CurrentFormLook();
+            look.typingReplaces = accounts;
+            FixedDecimalField field(look, 20, 5, c.whole, c.decimals);
+            field.SetValue(Number(c.value));
+            field.SetRange(Number(c.minimum), Number(c.maximum));
+            const int beepsBefore = display.beeps;
+            Edit(field, c.keys);
+            const std::string read = Real6ToText(field.Value(), 0, static_cast<std::int16_t>(c.decimals));
+            EXPECT_EQ(read, accounts ? c.accounts : c.config) << c.name << (accounts ? "" : " (nvconfig)");
+            if (accounts) {
+                EXPECT_EQ(display.beeps - beepsBefore, c.beeps) << c.name;
+            }
+        }
+    }
+}
+
+// What is left is what is stored: a value the six-byte real would store as another number, or
+// one too wide for the cells, brings up the invalid-input box; an empty whole number too.
+TEST_F(FormFieldTest, TheAccountEditorLeavesOnlyStoredValues) {
+    FormLook look = CurrentFormLook();
+    look.typingReplaces = true;
+    FixedDecimalField amount(look, 20, 5, 12, 2);
+    amount.SetValue(Number("1"));
+    amount.SetRange(Number("-999999999999.99"), Number("999999999999.99"));
+    const struct {
+        std::vector<int> keys;
+        bool leaves;
+    } cases[] = {
+        {{'9', '9', '9', '9', '9', '9', '9', '9', '9', '.', '9', '9'}, true},             // 11 digits
+        {{'9', '9', '9', '9', '9', '9', '9', '9', '9', '9', '9', '9', '.', '9', '9'}, false},  // stored as 10^12
+        {{'0', '0', '7', '.', '5'}, true},
+    };
+    for (const auto& c : cases) {
+        Edit(amount, c.keys);
+        keys.Add({kKeyEnter});  // closes the box, if it comes
+        EXPECT_EQ(amount.Leave(console), c.leaves) << c.keys.size() << " keys";
+    }
+    WholeNumberField turns(look, 20, 6, 5);
+    turns.SetValue(12);
+    turns.SetRange(0, 65535);
+    Edit(turns, {kKeyDel, kKeyDel});
+    keys.Add({kKeyEnter});
+    EXPECT_FALSE(turns.Leave(console));  // an emptied number is not 0
+}
+
 TEST_F(FormFieldTest, FixedDecimalNormalisesAndReads) {
     FixedDecimalField bet(CurrentFormLook(), 20, 5, 10, 2);
     bet.SetValue(Number("45000"));
