@@ -126,7 +126,10 @@ bool AccountList::FindFromFocus() {
 ListAction AccountList::HandleKey(Console& console, const Key& key) {
     notice_.clear();
     switch (key.code) {
-        case kKeyEsc: return ListAction::leave;
+        case kKeyEsc:
+            if (search_.empty()) return ListAction::leave;
+            MoveTo(focus_);  // a search typed is cleared first
+            break;
         case kKeyEnter: return Open();
         case kKeyUp: MoveTo(focus_ - 1); break;
         case kKeyDown: MoveTo(focus_ + 1); break;

@@ -1,5 +1,6 @@
 #include "accounts/accountsrun.h"
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <string_view>
@@ -7,6 +8,8 @@
 
 #include "accounts/accountform.h"
 #include "accounts/accountlist.h"
+#include "console/hottext.h"
+#include "data/accountfields.h"
 #include "form/formscreen.h"
 #include "form/invalidinputbox.h"
 
@@ -50,9 +53,10 @@ std::string SaveRefusal(SaveOutcome outcome, const AccountFile& file) {
         case SaveOutcome::inUse:
             return "A nightly run holds USER.NRV. Not saved: the edit stays in the form; press F10 again "
                    "in a moment.";
-        case SaveOutcome::changed:
-            return "The account changed since it was opened: a night ran, or the game wrote it. Not "
-                   "saved; the list shows it as it is now.";
+        case SaveOutcome::changed: break;  // asked about (AskAboutChange)
+        case SaveOutcome::replaced:
+            return "USER.NRV was replaced since it was opened: another file now has its name. Not "
+                   "saved. Leave the list and open it again to edit the new file.";
         case SaveOutcome::saved: break;
     }
     return {};
@@ -68,6 +72,36 @@ bool AskSaveDuringUnfinishedNight(Console& console) {
     return AskYesOrNo(console, " Unfinished Night ", lines);
 }
 
+// The fields whose bytes changed on the disk since the form was opened, by their labels.
+std::string ChangedFields(const AccountRecord& loaded, const AccountRecord& now) {
+    std::string names;
+    for (const FieldDescription& field : kAccountFields) {
+        const auto at = loaded.bytes.begin() + static_cast<std::ptrdiff_t>(field.bytes.offset);
+        if (std::equal(at, at + static_cast<std::ptrdiff_t>(field.bytes.size),
+                       now.bytes.begin() + static_cast<std::ptrdiff_t>(field.bytes.offset))) {
+            continue;
+        }
+        names += (names.empty() ? "" : ", ") + HotText(field.label).text;
+    }
+    return names.empty() ? "bytes of the game's own" : names;
+}
+
+// A save refused because the record changed on the disk: the box says what changed and who can
+// have changed it; Y loads the account as it is now (the edits go), N goes on editing.
+bool AskAboutChange(Console& console, const AccountRecord& loaded, const AccountRecord& now) {
+    const std::vector<std::string> lines = BoxLines(
+        "Not saved: since the form was opened, " + ChangedFields(loaded, now) +
+        " changed on the disk (a night, another save, or the game). Load the account as it is now?");
+    const std::vector<std::string_view> views(lines.begin(), lines.end());
+    return AskYesOrNo(console, " Account Changed ", views);
+}
+
+// Esc with edits in the form asks before they are thrown away.
+bool AskLeaveWithoutSaving(Console& console) {
+    const std::string_view lines[] = {"", " The account has changes that are not", " saved. Leave the form without saving?", ""};
+    return AskYesOrNo(console, " Leave? ", lines);
+}
+
 // The focused account's form until Esc, or F10 with a save that lands or cannot land.
 void EditAccount(Console& console, AccountFile& file, AccountList& list) {
     const std::int64_t number = list.Focus();
@@ -77,17 +111,31 @@ void EditAccount(Console& console, AccountFile& file, AccountList& list) {
         return;
     }
     AccountForm form = BuildAccountForm(console.screen(), number, loaded);
-    while (RunAccountForm(console, form) == FormAction::finish) {
+    for (;;) {
+        const FormAction ending = RunAccountForm(console, form);
         const AccountRecord edited = EditedRecord(loaded, form);
-        if (edited.bytes == loaded.bytes) break;  // nothing changed: nothing to write
+        if (edited.bytes == loaded.bytes) break;  // nothing changed: nothing to write or lose
+        if (ending != FormAction::finish) {
+            // No key can come any more (the terminal is gone): nothing to ask.
+            if (console.keys().InputEnded() || AskLeaveWithoutSaving(console)) break;
+            continue;
+        }
         if (file.NightUnfinished() && !AskSaveDuringUnfinishedNight(console)) continue;
         const SaveOutcome outcome = file.SaveRecord(number, loaded, edited, kLockWait);
         if (outcome == SaveOutcome::saved) {
             list.SetNotice("Account " + std::to_string(number) + " saved.");
             break;
         }
+        if (outcome == SaveOutcome::changed) {
+            AccountRecord now;
+            if (file.ReadRecord(number, now) != 0) break;
+            if (AskAboutChange(console, loaded, now)) {
+                loaded = now;
+                form = BuildAccountForm(console.screen(), number, loaded);
+            }
+            continue;
+        }
         ShowNotSaved(console, SaveRefusal(outcome, file));
-        if (outcome == SaveOutcome::changed) break;
     }
     LeaveFormScreen(console.screen());
 }

@@ -149,6 +149,11 @@ AccountFileOpening AccountFile::OpenForEdit(const std::string& path) {
     return AccountFileOpening::opened;
 }
 
+bool AccountFile::NameLeadsHere() const {
+    struct stat st;
+    return ::stat(path_.c_str(), &st) == 0 && st.st_dev == owner_.device && st.st_ino == owner_.inode;
+}
+
 bool AccountFile::NightUnfinished() const {
     NightJournal journal;
     return journal.Read(NightJournal::PathBeside(path_), owner_) == JournalFound::unfinished;
@@ -196,6 +201,7 @@ int AccountFile::Flush() {
 SaveOutcome AccountFile::SaveRecord(std::int64_t n, const AccountRecord& loaded, const AccountRecord& edited,
                                     std::chrono::milliseconds wait) {
     if (ReadOnly()) return SaveOutcome::readOnly;
+    if (!NameLeadsHere()) return SaveOutcome::replaced;
     const auto giveUp = std::chrono::steady_clock::now() + wait;
     while (!file_.TryLock(LockKind::exclusive)) {
         if (std::chrono::steady_clock::now() >= giveUp) return SaveOutcome::inUse;

@@ -41,6 +41,7 @@ enum class SaveOutcome {
     readOnly,  // the file may not be written (ReadOnlyWhy says why)
     inUse,     // another program held the file for all of the wait
     changed,   // the record is no longer what the form was opened on: nothing was written
+    replaced,  // the name no longer leads to the file that was opened (moved over): nothing written
 };
 
 class AccountFile {
@@ -58,6 +59,9 @@ public:
     // Whether a night over this file was cut short and waits to be finished (its journal lies
     // beside it).
     bool NightUnfinished() const;
+    // Whether the file's name still leads to the file that was opened (no new file was moved
+    // over it).
+    bool NameLeadsHere() const;
 
     // The file's size in bytes as opened, and its whole records then. Kept wide: a file past
     // 32,767 records is serviced whole rather than looking empty.

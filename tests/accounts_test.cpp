@@ -247,7 +247,7 @@ TEST_F(AccountsTest, AnUnfinishedNightIsToldAndASaveAsksFirst) {
         }
         return false;
     };
-    Run({kKeyDown, kKeyDown, kKeyEnter, AltKeyCode('t'), '7', kKeyF10, 'n', kKeyEsc, kKeyEsc});
+    Run({kKeyDown, kKeyDown, kKeyEnter, AltKeyCode('t'), '7', kKeyF10, 'n', kKeyEsc, 'y', kKeyEsc});
     EXPECT_TRUE(asked());
     EXPECT_EQ(Bytes(), cutShort);
     keys.seen.clear();
@@ -257,6 +257,38 @@ TEST_F(AccountsTest, AnUnfinishedNightIsToldAndASaveAsksFirst) {
     saved[2 * kRecord + kDailyTurns.offset] = 7;
     saved[2 * kRecord + kDailyTurns.offset + 1] = 0;
     EXPECT_EQ(Bytes(), saved);
+}
+
+// No edit is lost by a key: Esc on a form with changes asks (N goes back to the form, Y leaves),
+// Esc on the list with a search typed clears the search first; and a save into a file that was
+// replaced under the editor (mv over USER.NRV) writes nothing, neither file, and says so.
+TEST_F(AccountsTest, NoEditIsLostByAKeyAndAReplacedFileIsRefused) {
+    Lay(kThree);
+    const auto seenBox = [&](std::string_view title) {
+        for (const Screen& seen : keys.seen) {
+            if (CellText(seen, 1, 80, 7).find(title) != std::string::npos) return true;
+        }
+        return false;
+    };
+    Run({kKeyEnter, AltKeyCode('t'), '7', kKeyEsc, 'n', kKeyEsc, 'y', kKeyEsc});
+    EXPECT_TRUE(seenBox(" Leave? "));
+    EXPECT_EQ(Bytes(), kThree);
+
+    AccountList list(file_);
+    list.Draw(screen);
+    EXPECT_EQ(list.HandleKey(console, {'b'}), ListAction::none);
+    EXPECT_EQ(list.HandleKey(console, {kKeyEsc}), ListAction::none);  // the search goes
+    list.Draw(screen);
+    EXPECT_EQ(CellText(screen, 2, 6, 23), "     ");
+    EXPECT_EQ(list.HandleKey(console, {kKeyEsc}), ListAction::leave);
+
+    const std::string replacement = Account("Newcomer", 1, 5) + kThree.substr(kRecord);
+    std::ofstream(path_ + ".new", std::ios::binary) << replacement;
+    fs::rename(path_ + ".new", path_);
+    keys.seen.clear();
+    Run({kKeyEnter, AltKeyCode('t'), '7', kKeyF10, kKeyEnter, kKeyEsc, 'y', kKeyEsc});
+    EXPECT_TRUE(seenBox(" Not Saved "));
+    EXPECT_EQ(Bytes(), replacement);
 }
 
 // A value out of its range keeps the focus behind the invalid-input box, and nothing is saved.
@@ -302,7 +334,7 @@ TEST_F(AccountsTest, ASaveNeverOverwritesAChangeOrAProtectedFile) {
 }
 
 // On a terminal of 80 x 24: a nightly run while an account's form is open, then F10. The
-// night is never undone: the box says so, and the list shows the account as the night left it.
+// night is never undone: the box says what changed, and Y loads the account as the night left it.
 TEST_F(AccountsTest, ANightRunWhileAFormIsOpenIsNeverUndone) {
     Lay(kThree);
     PtySession s({NV_NVACCOUNTS}, scratch_.Path().string(), {}, 24, 80);
@@ -315,9 +347,12 @@ TEST_F(AccountsTest, ANightRunWhileAFormIsOpenIsNeverUndone) {
     const std::string night = Bytes();
     ASSERT_NE(night, kThree);
     s.Send("\x1b[21~");
-    ASSERT_TRUE(s.WaitForText("The account changed since it was"));
-    s.Send("\r");
-    ASSERT_TRUE(s.WaitForText("45070.65"));  // record 0 as the night left it
+    ASSERT_TRUE(s.WaitForText("changed on the disk"));  // the box names what changed: Balance, Daily Turns...
+    EXPECT_TRUE(s.ScreenHas("Balance"));
+    s.Send("y");                             // the account as it is now
+    ASSERT_TRUE(s.WaitForText("45070.65"));  // record 0 as the night left it, on its form
+    s.Send("\x1b");                          // no edits now: the form goes at once
+    ASSERT_TRUE(s.WaitForText("Norvane Accounts"));
     s.Send("\x1b");
     EXPECT_EQ(s.WaitExit(), 0);
     EXPECT_TRUE(SameModes(s.ModesAtStart(), s.ModesNow()));
