@@ -103,7 +103,7 @@ bool AskLeaveWithoutSaving(Console& console) {
 }
 
 // The focused account's form until Esc, or F10 with a save that lands or cannot land.
-void EditAccount(Console& console, AccountFile& file, AccountList& list) {
+void EditAccount(Console& console, AccountFile& file, AccountList& list, const AuditSink& audit) {
     const std::int64_t number = list.Focus();
     AccountRecord loaded;
     if (file.ReadRecord(number, loaded) != 0) {
@@ -123,6 +123,7 @@ void EditAccount(Console& console, AccountFile& file, AccountList& list) {
         if (file.NightUnfinished() && !AskSaveDuringUnfinishedNight(console)) continue;
         const SaveOutcome outcome = file.SaveRecord(number, loaded, edited, kLockWait);
         if (outcome == SaveOutcome::saved) {
+            audit(AuditLine(file.Path(), number, loaded, edited));
             list.SetNotice("Account " + std::to_string(number) + " saved.");
             break;
         }
@@ -142,7 +143,7 @@ void EditAccount(Console& console, AccountFile& file, AccountList& list) {
 
 }  // namespace
 
-void RunAccountsProgram(Console& console, AccountFile& file) {
+void RunAccountsProgram(Console& console, AccountFile& file, const AuditSink& audit) {
     SetFormLook();
     AccountList list(file);
     for (;;) {
@@ -154,7 +155,7 @@ void RunAccountsProgram(Console& console, AccountFile& file) {
         }
         switch (list.HandleKey(console, *key)) {
             case ListAction::leave: return;
-            case ListAction::open: EditAccount(console, file, list); break;
+            case ListAction::open: EditAccount(console, file, list, audit); break;
             case ListAction::none: break;
         }
     }

@@ -1,11 +1,13 @@
 // The account editor's run: the list, an account's form, its save, until Esc on the list.
 #pragma once
 
+#include "accounts/audit.h"
 #include "console/console.h"
 #include "data/accountfile.h"
 
 namespace nv {
 
-void RunAccountsProgram(Console& console, AccountFile& file);
+// Each save sends its line to `audit`.
+void RunAccountsProgram(Console& console, AccountFile& file, const AuditSink& audit = SystemLog());
 
 }  // namespace nv

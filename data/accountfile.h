@@ -48,6 +48,7 @@ class AccountFile {
 public:
     AccountFileOpening Open(const std::string& path, AccountFileUse use);
     AccountFileUse Use() const { return use_; }
+    const std::string& Path() const { return path_; }
     // The operating system's error of an opening that failed.
     int OpenErrno() const { return openErrno_; }
     // What the entry is when it is no file: "a FIFO", "a folder"...

@@ -50,11 +50,12 @@ protected:
     // The whole program's run on the keys, to Esc on the list or the end of the keys.
     void Run(std::initializer_list<int> codes) {
         keys.Add(codes);
-        RunAccountsProgram(console, file_);
+        RunAccountsProgram(console, file_, [this](const std::string& line) { audit_.push_back(line); });
     }
     ScratchDir scratch_{"nvaccounts"};
     const std::string path_ = (scratch_.Path() / "USER.NRV").string();
     AccountFile file_;
+    std::vector<std::string> audit_;  // the lines the saves sent to the system log
 };
 
 const std::string kThree = Account("Aldric", 1, 45000) + Account("Brynja", 0, -50) + Account("\x80" "a\x87imir", 3, 7);
@@ -161,6 +162,12 @@ TEST_F(AccountsTest, AnEditLandsInItsFieldsOnly) {
     expected[at + kDailyTurns.offset] = static_cast<char>(0xFF);
     expected[at + kDailyTurns.offset + 1] = static_cast<char>(0xFF);
     EXPECT_EQ(Bytes(), expected);
+    // One audit line for the save, none for the edits not saved.
+    ASSERT_EQ(audit_.size(), 1u);
+    EXPECT_TRUE(audit_[0].starts_with("saved record 1 (Brynja) of " + path_ + " by ")) << audit_[0];
+    EXPECT_TRUE(audit_[0].ends_with(": Account Name Brynja -> Zed; State 0 -> -5; Balance -50.00 -> 12.50; "
+                                    "Daily Turns 12 -> 65535"))
+        << audit_[0];
 }
 
 // An account whose amounts and rate do not survive a trip through their shown text (1234.567

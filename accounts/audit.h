@@ -1,0 +1,21 @@
+// Who changed which account: one line for every save, to the system log (syslog(3), tag
+// nvaccounts; `journalctl -t nvaccounts` reads it), so that co-sysops can tell why a balance moved.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "data/accountrecord.h"
+
+namespace nv {
+
+// Where the lines go: the system log, or what a test gives.
+using AuditSink = std::function<void(const std::string& line)>;
+AuditSink SystemLog();
+
+// The line of a save: the file's full path, the record, the account's name, each changed field
+// as old and new value, and the login that saved it. Names from outside are shown escaped.
+std::string AuditLine(const std::string& path, std::int64_t number, const AccountRecord& before,
+                      const AccountRecord& after);
+
+}  // namespace nv
