@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "accounts/accountform.h"
 #include "accounts/accountlist.h"
+#include "console/cp437.h"
 #include "console/hottext.h"
 #include "data/accountfields.h"
 #include "form/formscreen.h"
@@ -96,6 +98,39 @@ bool AskAboutChange(Console& console, const AccountRecord& loaded, const Account
     return AskYesOrNo(console, " Account Changed ", views);
 }
 
+// Another account whose name is this one, in any case; nothing when none is.
+std::optional<std::int64_t> NameTaken(const AccountFile& file, std::int64_t number, std::string_view name) {
+    const auto lower = [](std::string_view text) {
+        std::string low(text);
+        for (char& c : low) c = static_cast<char>(Cp437Lower(static_cast<std::uint8_t>(c)));
+        return low;
+    };
+    const std::string wanted = lower(name);
+    AccountRecord other;
+    for (std::int64_t n = 0; n < file.RecordCountNow(); ++n) {
+        if (n != number && file.ReadRecord(n, other) == 0 && lower(AccountName(other)) == wanted) return n;
+    }
+    return std::nullopt;
+}
+
+// The name of an edited account, checked before it is saved: one of blanks only is refused, one
+// that another account has asks first. True when the save may go on.
+bool NameMaySave(Console& console, const AccountFile& file, std::int64_t number, const AccountRecord& loaded,
+                 const AccountRecord& edited) {
+    const std::string_view name = AccountName(edited);
+    if (name == AccountName(loaded)) return true;
+    if (name.find_first_not_of(' ') == std::string_view::npos) {
+        ShowNotSaved(console, "An account needs a name: one of blanks only cannot be saved.");
+        return false;
+    }
+    const auto other = NameTaken(file, number, name);
+    if (!other) return true;
+    const std::vector<std::string> lines =
+        BoxLines("Record " + std::to_string(*other) + " has this name too (in some case). Save it all the same?");
+    const std::vector<std::string_view> views(lines.begin(), lines.end());
+    return AskYesOrNo(console, " Name Taken ", views);
+}
+
 // Esc with edits in the form asks before they are thrown away.
 bool AskLeaveWithoutSaving(Console& console) {
     const std::string_view lines[] = {"", " The account has changes that are not", " saved. Leave the form without saving?", ""};
@@ -120,6 +155,7 @@ void EditAccount(Console& console, AccountFile& file, AccountList& list, const A
             if (console.keys().InputEnded() || AskLeaveWithoutSaving(console)) break;
             continue;
         }
+        if (!NameMaySave(console, file, number, loaded, edited)) continue;
         if (file.NightUnfinished() && !AskSaveDuringUnfinishedNight(console)) continue;
         const SaveOutcome outcome = file.SaveRecord(number, loaded, edited, kLockWait);
         if (outcome == SaveOutcome::saved) {

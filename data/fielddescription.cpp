@@ -23,6 +23,12 @@ std::string NormalisePath(std::string_view path) {
 std::string StoredText(const FieldDescription& field, std::string_view text) {
     switch (field.store) {
         case TextStore::asTyped: return std::string(text.substr(0, Capacity(field)));
+        case TextStore::trimmed: {
+            const auto first = text.find_first_not_of(' ');
+            if (first == std::string_view::npos) return {};
+            const auto last = text.find_last_not_of(' ');
+            return std::string(text.substr(first, last - first + 1).substr(0, Capacity(field)));
+        }
         case TextStore::capitals: return UpperStr(text).substr(0, Capacity(field));
         case TextStore::path: return NormalisePath(text);
     }

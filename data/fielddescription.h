@@ -17,8 +17,9 @@ namespace nv {
 enum class FieldKind { text, wholeNumber, fixedDecimal, checkBox };
 
 // How a text is stored: as typed (and, while it is as loaded, not at all, so that a damaged
-// length stays as it was); in capitals; or as a path, in capitals and ending in a backslash.
-enum class TextStore { asTyped, capitals, path };
+// length stays as it was); as typed without blanks at either end (a name); in capitals; or as
+// a path, in capitals and ending in a backslash.
+enum class TextStore { asTyped, trimmed, capitals, path };
 
 struct FieldDescription {
     FieldKind kind;

@@ -27,7 +27,8 @@ std::unique_ptr<LabelledField> MakeText(const FieldDescription& field, std::span
     const std::string loaded(GetShortString(record, field.bytes));
     text->SetText(loaded);
     store = [&field, item = text.get(), loaded](std::span<std::uint8_t> bytes) {
-        if (field.store == TextStore::asTyped && item->Text() == loaded) return;
+        const bool kept = field.store == TextStore::asTyped || field.store == TextStore::trimmed;
+        if (kept && item->Text() == loaded) return;
         SetShortString(bytes, field.bytes, StoredText(field, item->Text()));
     };
     return text;

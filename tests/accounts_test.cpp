@@ -298,6 +298,29 @@ TEST_F(AccountsTest, NoEditIsLostByAKeyAndAReplacedFileIsRefused) {
     EXPECT_EQ(Bytes(), replacement);
 }
 
+// Names are checked before a save: blanks only are refused, blanks at the ends go, a name that
+// another account has (in any case) asks first.
+TEST_F(AccountsTest, NamesAreCheckedBeforeASave) {
+    Lay(kThree);
+    const auto seenBox = [&](std::string_view title) {
+        for (const Screen& seen : keys.seen) {
+            if (CellText(seen, 1, 80, 7).find(title) != std::string::npos) return true;
+        }
+        return false;
+    };
+    Run({kKeyDown, kKeyEnter, AltKeyCode('n'), ' ', ' ', kKeyF10, kKeyEnter, kKeyEsc, 'y', kKeyEsc});
+    EXPECT_TRUE(seenBox(" Not Saved "));
+    EXPECT_EQ(Bytes(), kThree);
+
+    keys.seen.clear();
+    Run({kKeyDown, kKeyEnter, AltKeyCode('n'), 'A', 'L', 'D', 'R', 'I', 'C', kKeyF10, 'n', kKeyEsc, 'y', kKeyEsc});
+    EXPECT_TRUE(seenBox(" Name Taken "));
+    EXPECT_EQ(Bytes(), kThree);
+
+    Run({kKeyDown, kKeyEnter, AltKeyCode('n'), ' ', 'Z', 'e', 'd', ' ', kKeyF10, kKeyEsc});
+    EXPECT_EQ(Bytes().substr(kRecord, 4), "\x03Zed");
+}
+
 // A value out of its range keeps the focus behind the invalid-input box, and nothing is saved.
 TEST_F(AccountsTest, AStateOutOfRangeIsRefused) {
     Lay(kThree);
