@@ -4,6 +4,8 @@
 #include <string_view>
 
 #include "console/cp437.h"
+#include "data/dosname.h"
+#include "program/shownname.h"
 #include "data/real6.h"
 
 namespace nv {
@@ -68,8 +70,11 @@ void AccountList::Draw(Screen& screen) {
     focus_ = std::clamp<std::int64_t>(focus_, 0, std::max<std::int64_t>(count_ - 1, 0));
     top_ = std::clamp<std::int64_t>(top_, std::max<std::int64_t>(focus_ - kRows + 1, 0), focus_);
     FillRect(screen, 1, 1, Screen::kWidth, Screen::kHeight, ' ', Attr(kLightGrey, kBlack));
+    // The file as it was found (user.nrv, User.Nrv...) and what it holds.
+    const std::string title = " Norvane Accounts: " + ShownName(NameOf(file_.Path())) + ", " + std::to_string(count_) +
+                              (count_ == 1 ? " account " : " accounts ");
     DrawFrameBox(screen, 1, 1, 80, 22, {.border = Attr(kWhite, kBlack), .interior = kRowAttr, .title = kTitleAttr},
-                 " Norvane Accounts ");
+                 title);
     for (const Column& column : kColumns) Put(screen, column, 2, column.title, kTitleAttr);
     AccountRecord record, focused;
     bool focusRead = false;
@@ -82,6 +87,12 @@ void AccountList::Draw(Screen& screen) {
     }
     if (count_ == 0) WriteAt(screen, kNameColumn.x, kFirstRow, "(no accounts)", kRowAttr);
     WriteAt(screen, 2, 23, StatusLine(focusRead ? &focused : nullptr), kStatusAttr);
+    // Where the focus is, at the row's end; a part record at the end of the file, on the frame.
+    const std::string where = count_ > 0 ? "record " + std::to_string(focus_) + " of " + std::to_string(count_) : "";
+    WriteAt(screen, Screen::kWidth - static_cast<int>(where.size()), 23, where, kStatusAttr);
+    if (const std::int64_t tail = file_.TailBytesNow(); tail > 0) {
+        WriteCentred(screen, 22, " and a part record of " + std::to_string(tail) + " bytes at the end ", kTitleAttr);
+    }
     WriteCentred(screen, 24, kKeys, kKeysAttr);
     screen.ShowCursor(false);
 }
@@ -94,7 +105,7 @@ std::string AccountList::StatusLine(const AccountRecord* focused) const {
                std::to_string(focused->bytes[account_field::kAccountName.offset]) + " is more than 25";
     }
     if (file_.NightUnfinished()) return "A night was cut short: run nvmaint to finish it.";
-    if (file_.ReadOnly()) return "Read-only: " + file_.ReadOnlyWhy();
+    if (file_.ReadOnly()) return "Not to be saved: " + file_.ReadOnlyWhy();
     return {};
 }
 
@@ -125,6 +136,7 @@ bool AccountList::FindFromFocus() {
 
 ListAction AccountList::HandleKey(Console& console, const Key& key) {
     notice_.clear();
+    count_ = file_.RecordCountNow();  // the game may have added accounts since the list was drawn
     switch (key.code) {
         case kKeyEsc:
             if (search_.empty()) return ListAction::leave;

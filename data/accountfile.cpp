@@ -159,6 +159,8 @@ bool AccountFile::NightUnfinished() const {
     return journal.Read(NightJournal::PathBeside(path_), owner_) == JournalFound::unfinished;
 }
 
+std::int64_t AccountFile::TailBytesNow() const { return std::max<std::int64_t>(file_.Size(), 0) % kRecordSize; }
+
 std::int64_t AccountFile::RecordCountNow() const { return std::max<std::int64_t>(file_.Size(), 0) / kRecordSize; }
 
 int AccountFile::ReadRecord(std::int64_t n, AccountRecord& record) const {

@@ -70,8 +70,10 @@ public:
     std::int64_t RecordCount() const { return size_ / kRecordSize; }
     // The file as opened, for its night's journal.
     const JournalOwner& Owner() const { return owner_; }
-    // An edit's file as it is now, which the game may have made longer or shorter.
+    // An edit's file as it is now, which the game may have made longer or shorter: its whole
+    // records, and the bytes of a part record after them.
     std::int64_t RecordCountNow() const;
+    std::int64_t TailBytesNow() const;
 
     // 0, or the error number of a record that did not come whole (100 for a file now shorter
     // than its count); the buffer must then not be written back.

@@ -63,9 +63,12 @@ const std::string kThree = Account("Aldric", 1, 45000) + Account("Brynja", 0, -5
 TEST_F(AccountsTest, TheListShowsNvdumpsColumnsAndMarksDamage) {
     std::string damaged = Account("Ghost", 1, 1);
     damaged[0] = 40;  // a length past the field
-    Lay(kThree + damaged);
+    Lay(kThree + damaged + "tail");
     AccountList list(file_);
     list.Draw(screen);
+    EXPECT_NE(CellText(screen, 1, 80, 1).find(" Norvane Accounts: USER.NRV, 4 accounts "), std::string::npos);
+    EXPECT_EQ(CellText(screen, 67, 79, 23), "record 0 of 4");
+    EXPECT_NE(CellText(screen, 1, 80, 22).find(" and a part record of 4 bytes at the end "), std::string::npos);
     ExpectTexts(screen, {
         {5, 2, "Rec", Attr(kYellow, kBlack)},
         {15, 2, "Name", Attr(kYellow, kBlack)},
