@@ -136,4 +136,13 @@ std::string Cp437ToUtf8(std::string_view cp437) {
     return utf8;
 }
 
+std::string Cp437ToUtf8KeepingControls(std::string_view cp437) {
+    std::string utf8;
+    for (const char c : cp437) {
+        const auto byte = static_cast<std::uint8_t>(c);
+        utf8 += byte < 32 || byte == 127 ? std::string(1, c) : Cp437ToUtf8(std::string_view(&c, 1));
+    }
+    return utf8;
+}
+
 }  // namespace nv

@@ -36,6 +36,9 @@ bool AllPrintableAscii(std::span<const std::uint8_t, N> bytes) {
 // end of what was written comes back), or as a string of their own.
 char* PutCp437AsUtf8(std::string_view cp437, char* out);
 std::string Cp437ToUtf8(std::string_view cp437);
+// The same, but the control bytes (0 to 31, 127) kept as the characters they are, for a format
+// that escapes them in its own way (JSON) and so gives the text back exactly.
+std::string Cp437ToUtf8KeepingControls(std::string_view cp437);
 void AppendUtf8(std::string& out, char32_t c);
 
 // The small letter of a capital in code page 437 (A..Z and the accented capitals that have a

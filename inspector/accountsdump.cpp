@@ -33,7 +33,7 @@ bool PrintAccount(DumpPrinter& printer, std::int64_t index, const AccountRecord&
     const DumpValue values[] = {
         DumpValue::Number(index),
         DumpValue::Number(AccountState(r)),
-        DumpValue::Text(Cp437ToUtf8(AccountName(r))),
+        DumpValue::Name(AccountName(r)),
         DumpValue::Text(Real6ToText(GetReal6(r.bytes, kBalance), 0, 2)),
         DumpValue::Text(Real6ToText(GetReal6(r.bytes, kSafeDeposit), 0, 2)),
         DumpValue::Text(Real6ToText(GetReal6(r.bytes, kInterestRate), 0, 5)),

@@ -1,3 +1,5 @@
+#include <array>
+#include <optional>
 #include <ostream>
 
 #include "config/configsettings.h"
@@ -22,7 +24,7 @@ constexpr DumpColumn kColumns[] = {
 // text in the programs' own forms.
 DumpValue ValueOf(const FieldDescription& setting, const ConfigRecord& record) {
     switch (setting.kind) {
-        case FieldKind::text: return DumpValue::Text(Cp437ToUtf8(GetShortString(record.bytes, setting.bytes)));
+        case FieldKind::text: return DumpValue::Name(GetShortString(record.bytes, setting.bytes));
         case FieldKind::wholeNumber: return DumpValue::Number(GetWholeNumber(record.bytes, setting));
         case FieldKind::fixedDecimal: return DumpValue::Text(FieldText(record.bytes, setting));
         case FieldKind::checkBox: return DumpValue::Flag(record.bytes[setting.bytes.offset]);
@@ -58,8 +60,22 @@ int DumpConfig(const std::string& path, DumpForm form, std::ostream& out, std::o
         printer.WholeFileDamaged(ShownName(path), ShortNote(got));
         return kDamaged;
     }
-    bool damaged = false;
-    printer.Begin(ShownName(path), "settings");
+    // What follows the record: the game reads the first 320 bytes, which are shown.
+    std::int64_t more = 0;
+    for (std::array<std::uint8_t, 4096> rest; const std::int64_t n = input.Read(rest, why);) {
+        if (n < 0) return SayUnreadable(err, path, why);
+        more += n;
+        if (n < static_cast<std::int64_t>(rest.size())) break;
+    }
+    bool damaged = more > 0;
+    const std::optional<DumpNotice> longer =
+        more == 0 ? std::nullopt
+                  : std::optional<DumpNotice>(DumpNotice{
+                        "longerThanARecord",
+                        "This file holds " + std::to_string(ConfigRecord::kSize + more) +
+                            " bytes; a configuration file holds 320, which are shown.",
+                        {{"bytes", std::to_string(ConfigRecord::kSize + more)}}});
+    printer.Begin(ShownName(path), "settings", longer);
     for (const FieldDescription& setting : kConfigSettings) {
         const std::string label = HotText(setting.label).text;
         const DumpValue values[] = {DumpValue::Text(label), ValueOf(setting, record)};

@@ -1,5 +1,7 @@
 #include "inspector/dumpoutput.h"
 
+#include "console/cp437.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <ostream>
@@ -33,6 +35,12 @@ std::string JsonString(std::string_view utf8) {
         }
     }
     return json + '"';
+}
+
+DumpValue DumpValue::Name(std::string_view cp437) {
+    DumpValue value = Text(Cp437ToUtf8(cp437));
+    value.json = Cp437ToUtf8KeepingControls(cp437);
+    return value;
 }
 
 JsonWriter& JsonWriter::Key(std::string_view name) {
@@ -96,7 +104,7 @@ std::size_t DisplayWidth(std::string_view utf8) {
 
 DumpValue DumpValue::Flag(std::uint8_t state) {
     const std::string text = state == 0 ? "no" : state == 1 ? "yes" : "yes (state byte " + std::to_string(state) + ")";
-    return {Kind::flag, text, state};
+    return {Kind::flag, text, state, std::nullopt};
 }
 
 void DumpPrinter::TableLine(std::span<const std::string_view> cells) {
@@ -147,7 +155,7 @@ void DumpPrinter::Row(std::span<const DumpValue> values, std::string_view damage
         const DumpValue& value = values[i];
         json_.Key(columns_[i].key);
         switch (value.kind) {
-            case DumpValue::Kind::text: json_.String(value.text); break;
+            case DumpValue::Kind::text: json_.String(value.json.value_or(value.text)); break;
             case DumpValue::Kind::number: json_.Number(value.number); break;
             case DumpValue::Kind::flag:
                 json_.Bool(value.number != 0);

@@ -55,14 +55,18 @@ private:
 // One value of a row: the text the table shows, and what JSON makes of it.
 struct DumpValue {
     enum class Kind { text, number, flag };
-    static DumpValue Text(std::string utf8) { return {Kind::text, std::move(utf8), 0}; }
-    static DumpValue Number(std::int64_t n) { return {Kind::number, std::to_string(n), n}; }
+    static DumpValue Text(std::string utf8) { return {Kind::text, std::move(utf8), 0, std::nullopt}; }
+    // A name of the game's (code page 437): its glyphs in the table; in JSON its control bytes
+    // as JSON's own escapes ("\u001b"), so that the name comes back exactly.
+    static DumpValue Name(std::string_view cp437);
+    static DumpValue Number(std::int64_t n) { return {Kind::number, std::to_string(n), n, std::nullopt}; }
     // A flag's state byte: "no" for 0, "yes" for 1, and "yes (state byte N)" for the others,
     // which JSON gives as true with the byte beside it.
     static DumpValue Flag(std::uint8_t state);
     Kind kind;
     std::string text;
     std::int64_t number;
+    std::optional<std::string> json;  // JSON's text where it is not the table's
 };
 
 // A column of a listing: its title in the table, its member in JSON, and its width in the table

@@ -1,5 +1,6 @@
 // nvdump: what USER.NRV or CONFIG.NRV holds, as a table or as JSON. It only reads.
 #include <algorithm>
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <string_view>
@@ -80,6 +81,11 @@ int main(int argc, char** argv) {
         }
     }
     if (path.empty()) Usage("no file named");
+    // A folder is no file of either kind, whatever its name: said as a file that cannot be read.
+    if (std::error_code ignored; path != "-" && std::filesystem::is_directory(path, ignored)) {
+        std::cerr << "nvdump: " << nv::ShownName(nv::AbsolutePath(path)) << " is a folder, not a file\n";
+        nv::EndProgram(nv::kUnreadable);
+    }
     if (kind == Kind::unknown) kind = KindOfName(path);
     if (kind == Kind::unknown) Usage("say --user or --config for " + nv::ShownName(path));
     path = FoundAsDos(path);

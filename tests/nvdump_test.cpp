@@ -85,6 +85,9 @@ TEST_F(NvdumpTest, AccountsAsAnAlignedTableWithSafeNames) {
               "  Rec  State  Name                             Balance   Safe deposit     Rate  Turns\n"
               "    0      1  Caçimir                         45000.00           0.00  0.00157     12\n"
               "    1     -1  Esc\u2190[2J                           -50.00           0.00  0.00157     12\n");
+    // In JSON a name's control bytes are JSON's own escapes: the name comes back exactly.
+    const Result json = Run(DumpAccounts, path, DumpForm::json);
+    EXPECT_NE(json.out.find("\"name\": \"Esc\\u001b[2J\""), std::string::npos) << json.out;
 }
 
 TEST_F(NvdumpTest, DamagedAccountsAreShownAsDamaged) {
@@ -141,6 +144,16 @@ TEST_F(NvdumpTest, DamagedOrMissingConfig) {
     const Result shortFile = Run(DumpConfig, Put("CONFIG.NRV", "abc"), DumpForm::table);
     EXPECT_EQ(shortFile.status, kDamaged);
     EXPECT_NE(shortFile.out.find("damaged: 3 bytes, a configuration record takes 320"), std::string::npos);
+    // Longer than its record: the size said, the settings of its first 320 bytes still shown.
+    const ConfigRecord defaults = DefaultConfigRecord();
+    const std::string longer = std::string(defaults.bytes.begin(), defaults.bytes.end()) + std::string(80, 'x');
+    const Result table = Run(DumpConfig, Put("CONFIG.NRV", longer), DumpForm::table);
+    EXPECT_EQ(table.status, kDamaged);
+    EXPECT_TRUE(table.out.starts_with("This file holds 400 bytes; a configuration file holds 320, which are shown.\n"))
+        << table.out;
+    EXPECT_NE(table.out.find("Kel Dorrin"), std::string::npos);
+    const Result json = Run(DumpConfig, Put("CONFIG.NRV", longer), DumpForm::json);
+    EXPECT_NE(json.out.find("\"longerThanARecord\": {\"bytes\": \"400\"}"), std::string::npos) << json.out;
     const Result missing = Run(DumpConfig, (dir_ / "none").string(), DumpForm::table);
     EXPECT_EQ(missing.status, kUnreadable);
     EXPECT_NE(missing.err.find("cannot read"), std::string::npos);
@@ -191,7 +204,8 @@ TEST_F(NvdumpTest, StreamsFoldersAndAnyName) {
     } unreadable[] = {
         // USER.NRV in the words every program uses for it.
         {dump + " --user folder", "nvdump: " + at + "/folder is a folder, not a file\nstatus 2\n"},
-        {dump + " --config folder", "nvdump: cannot read folder: it is a folder\nstatus 2\n"},
+        {dump + " --config folder", "nvdump: " + at + "/folder is a folder, not a file\nstatus 2\n"},
+        {dump + " folder", "nvdump: " + at + "/folder is a folder, not a file\nstatus 2\n"},  // whatever its name
         {dump + " --user none", "nvdump: no none in " + at + "\nstatus 2\n"},
         {dump + " --user loop", "nvdump: cannot open " + at + "/loop for reading: too many levels of symbolic links\nstatus 2\n"},
         {dump + " --user $(printf \"ev\\033[2Jil\\377\")", "nvdump: no ev\\x1B[2Jil\\xFF in " + at + "\nstatus 2\n"},
