@@ -157,7 +157,12 @@ void EditAccount(Console& console, AccountFile& file, AccountList& list, const A
         }
         if (!NameMaySave(console, file, number, loaded, edited)) continue;
         if (file.NightUnfinished() && !AskSaveDuringUnfinishedNight(console)) continue;
-        const SaveOutcome outcome = file.SaveRecord(number, loaded, edited, kLockWait);
+        const SaveOutcome outcome = file.SaveRecord(number, loaded, edited, kLockWait, [&console] {
+            // The screen must not freeze without a word while a night holds the file.
+            WriteCentred(console.screen(), kFormHelpY - 1, " Waiting for USER.NRV: a night holds it... ",
+                         Attr(kYellow, kRed));
+            console.Present(true);
+        });
         if (outcome == SaveOutcome::saved) {
             audit(AuditLine(file.Path(), number, loaded, edited));
             list.SetNotice("Account " + std::to_string(number) + " saved.");

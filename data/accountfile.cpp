@@ -201,11 +201,12 @@ int AccountFile::Flush() {
 }
 
 SaveOutcome AccountFile::SaveRecord(std::int64_t n, const AccountRecord& loaded, const AccountRecord& edited,
-                                    std::chrono::milliseconds wait) {
+                                    std::chrono::milliseconds wait, const std::function<void()>& waiting) {
     if (ReadOnly()) return SaveOutcome::readOnly;
     if (!NameLeadsHere()) return SaveOutcome::replaced;
     const auto giveUp = std::chrono::steady_clock::now() + wait;
-    while (!file_.TryLock(LockKind::exclusive)) {
+    for (bool told = false; !file_.TryLock(LockKind::exclusive); told = true) {
+        if (!told && waiting) waiting();
         if (std::chrono::steady_clock::now() >= giveUp) return SaveOutcome::inUse;
         std::this_thread::sleep_for(kLockRetry);
     }

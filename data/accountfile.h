@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -95,8 +96,9 @@ public:
     // An edit's save: `edited` over record n if the record still holds `loaded`, under the
     // nightly run's lock, waited for up to `wait`, taken only for the write, and on the disk
     // before this returns. A write that fails ends the program with its run-time error.
+    // `waiting` is told once when the lock is not to be had at once.
     SaveOutcome SaveRecord(std::int64_t n, const AccountRecord& loaded, const AccountRecord& edited,
-                           std::chrono::milliseconds wait);
+                           std::chrono::milliseconds wait, const std::function<void()>& waiting = {});
 
     static constexpr std::int64_t kRecordSize = static_cast<std::int64_t>(AccountRecord::kSize);
 

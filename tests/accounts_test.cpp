@@ -351,7 +351,9 @@ TEST_F(AccountsTest, ASaveNeverOverwritesAChangeOrAProtectedFile) {
     ASSERT_TRUE(file_.ReadRecord(0, loaded) == 0);
     const int holder = ::open(path_.c_str(), O_RDONLY);
     ASSERT_EQ(::flock(holder, LOCK_EX), 0);
-    EXPECT_EQ(file_.SaveRecord(0, loaded, edited, std::chrono::milliseconds(100)), SaveOutcome::inUse);
+    int told = 0;
+    EXPECT_EQ(file_.SaveRecord(0, loaded, edited, std::chrono::milliseconds(100), [&told] { ++told; }), SaveOutcome::inUse);
+    EXPECT_EQ(told, 1);  // the wait is said, once
     ::close(holder);
     EXPECT_EQ(Bytes(), night);
     EXPECT_EQ(file_.SaveRecord(0, loaded, edited, std::chrono::milliseconds(100)), SaveOutcome::saved);
