@@ -157,12 +157,14 @@ void EditAccount(Console& console, AccountFile& file, AccountList& list, const A
         }
         if (!NameMaySave(console, file, number, loaded, edited)) continue;
         if (file.NightUnfinished() && !AskSaveDuringUnfinishedNight(console)) continue;
+        // The screen must not freeze without a word while a night holds the file.
+        constexpr int kWaitRow = kFormHelpY - 1;
+        const SavedRect beneath = SaveRect(console.screen(), 1, kWaitRow, Screen::kWidth, kWaitRow);
         const SaveOutcome outcome = file.SaveRecord(number, loaded, edited, kLockWait, [&console] {
-            // The screen must not freeze without a word while a night holds the file.
-            WriteCentred(console.screen(), kFormHelpY - 1, " Waiting for USER.NRV: a night holds it... ",
-                         Attr(kYellow, kRed));
+            WriteCentred(console.screen(), kWaitRow, " Waiting for USER.NRV: a night holds it... ", Attr(kYellow, kRed));
             console.Present(true);
         });
+        RestoreRect(console.screen(), beneath);
         if (outcome == SaveOutcome::saved) {
             audit(AuditLine(file.Path(), number, loaded, edited));
             list.SetNotice("Account " + std::to_string(number) + " saved.");
