@@ -25,9 +25,10 @@ struct Column {
     int x, width;
     bool alignRight;
 };
-constexpr Column kRecColumn{"Rec", 2, 6, true}, kStateColumn{"State", 9, 5, true}, kNameColumn{"Name", 15, 25, false},
-    kBalanceColumn{"Balance", 41, 12, true}, kSafeColumn{"Safe deposit", 54, 12, true},
-    kRateColumn{"Rate", 67, 7, true}, kTurnsColumn{"Turns", 75, 5, true};
+// (A blank is kept before the frame's right border.)
+constexpr Column kRecColumn{"Rec", 2, 5, true}, kStateColumn{"State", 8, 5, true}, kNameColumn{"Name", 14, 25, false},
+    kBalanceColumn{"Balance", 40, 12, true}, kSafeColumn{"Safe deposit", 53, 12, true},
+    kRateColumn{"Rate", 66, 7, true}, kTurnsColumn{"Turns", 74, 5, true};
 constexpr Column kColumns[] = {kRecColumn, kStateColumn, kNameColumn, kBalanceColumn, kSafeColumn, kRateColumn, kTurnsColumn};
 
 constexpr std::string_view kKeys = "Up/Down PgUp/PgDn Home/End move / type to find a name / ENTER Open / ESC Exit";

@@ -15,7 +15,7 @@ inline constexpr const char* kLowestAmount = "-999999999999.99";
 // The form, in tab order.
 inline constexpr FieldDescription kAccountFields[] = {
     {.kind = FieldKind::text, .bytes = account_field::kAccountName, .label = "Account ~N~ame", .x = kAccountFieldX,
-     .y = 4, .help = "The player's name, as the game shows it: up to 25 characters; blanks at its ends go",
+     .y = 4, .help = "The player's name: up to 25 characters, blanks at either end dropped",
      .cells = 25, .store = TextStore::trimmed},
     {.kind = FieldKind::wholeNumber, .bytes = account_field::kAccountState, .label = "~S~tate", .x = kAccountFieldX,
      .y = 6, .help = "Above 0 the account is in use, and each nightly run serves it", .cells = 4,

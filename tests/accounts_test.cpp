@@ -70,14 +70,14 @@ TEST_F(AccountsTest, TheListShowsNvdumpsColumnsAndMarksDamage) {
     EXPECT_EQ(CellText(screen, 67, 79, 23), "record 0 of 4");
     EXPECT_NE(CellText(screen, 1, 80, 22).find(" and a part record of 4 bytes at the end "), std::string::npos);
     ExpectTexts(screen, {
-        {5, 2, "Rec", Attr(kYellow, kBlack)},
-        {15, 2, "Name", Attr(kYellow, kBlack)},
-        {2, 3, "     0     1 Aldric", Attr(kYellow, kBlue)},  // the focus
-        {41, 3, "    45000.00        10.00 0.00157    12", Attr(kYellow, kBlue)},
-        {2, 4, "     1     0 Brynja", Attr(kLightCyan, kBlack)},
-        {41, 4, "      -50.00", Attr(kLightCyan, kBlack)},
-        {15, 5, "\x80" "a\x87imir", Attr(kLightCyan, kBlack)},
-        {2, 6, "     3     1 Ghost", Attr(kLightRed, kBlack)},  // damaged
+        {4, 2, "Rec", Attr(kYellow, kBlack)},
+        {14, 2, "Name", Attr(kYellow, kBlack)},
+        {2, 3, "    0     1 Aldric", Attr(kYellow, kBlue)},  // the focus
+        {40, 3, "    45000.00        10.00 0.00157    12 ", Attr(kYellow, kBlue)},  // a blank before the frame
+        {2, 4, "    1     0 Brynja", Attr(kLightCyan, kBlack)},
+        {40, 4, "      -50.00", Attr(kLightCyan, kBlack)},
+        {14, 5, "\x80" "a\x87imir", Attr(kLightCyan, kBlack)},
+        {2, 6, "    3     1 Ghost", Attr(kLightRed, kBlack)},  // damaged
     }, "the list");
     for (int k = 0; k < 3; ++k) list.HandleKey(console, {kKeyDown});
     list.Draw(screen);

@@ -13,6 +13,7 @@
 #include "data/accountfields.h"
 #include "data/shortstring.h"
 #include "form/fieldform.h"
+#include "form/formscreen.h"
 
 namespace nv {
 namespace {
@@ -76,6 +77,15 @@ TEST(FieldDescriptions, TheTablesCoverTheirRecords) {
     };
     check(kConfigSettings, ConfigRecord::kSize, {config_field::kReserved}, true);
     check(kAccountFields, AccountRecord::kSize, {}, false);
+}
+
+// Every help text stands inside the frame of its form's help row, a blank before the border.
+TEST(FieldDescriptions, HelpTextsFitTheirRow) {
+    for (const auto fields : {std::span<const FieldDescription>(kConfigSettings), std::span<const FieldDescription>(kAccountFields)}) {
+        for (const FieldDescription& f : fields) {
+            EXPECT_LE(kFormHelpX + static_cast<int>(std::string_view(f.help).size()), Screen::kWidth - 2) << f.help;
+        }
+    }
 }
 
 TEST(FieldDescriptions, TextsAndNumbersInTheirStoredForms) {
