@@ -31,7 +31,10 @@ constexpr Column kRecColumn{"Rec", 2, 5, true}, kStateColumn{"State", 8, 5, true
     kRateColumn{"Rate", 66, 7, true}, kTurnsColumn{"Turns", 74, 5, true};
 constexpr Column kColumns[] = {kRecColumn, kStateColumn, kNameColumn, kBalanceColumn, kSafeColumn, kRateColumn, kTurnsColumn};
 
-constexpr std::string_view kKeys = "Up/Down PgUp/PgDn Home/End move / type to find a name / ENTER Open / ESC Exit";
+constexpr std::string_view kKeys = "Up Down PgUp PgDn Home End / type to find, ^N next / ^G record / ENTER / ESC";
+constexpr int kKeyFindNext = 14;  // Ctrl+N
+constexpr int kKeyGoTo = 7;       // Ctrl+G
+constexpr std::size_t kRecordDigits = 10;
 
 // A value in its column; one wider than the column shows as a row of '*', never cut into
 // another number.
@@ -99,6 +102,7 @@ void AccountList::Draw(Screen& screen) {
 }
 
 std::string AccountList::StatusLine(const AccountRecord* focused) const {
+    if (goingTo_) return "Go to record: " + goTo_ + "_   (ENTER goes, ESC does not)";
     if (!search_.empty()) return "Find: " + search_ + (searchFailed_ ? "   (no name holds it)" : "");
     if (!notice_.empty()) return notice_;
     if (focused != nullptr && NameDamaged(*focused)) {
@@ -135,10 +139,48 @@ bool AccountList::FindFromFocus() {
     return false;
 }
 
+// A record's number typed on the status row: digits, Backspace, Enter to go, Esc not to.
+void AccountList::TypeRecordNumber(Console& console, const Key& key) {
+    if (key.code >= '0' && key.code <= '9' && goTo_.size() < kRecordDigits) {
+        goTo_ += static_cast<char>(key.code);
+    } else if (key.code == kKeyBackspace && !goTo_.empty()) {
+        goTo_.pop_back();
+    } else if (key.code == kKeyEnter) {
+        goingTo_ = false;
+        if (!goTo_.empty()) MoveTo(std::stoll(goTo_));
+    } else if (key.code == kKeyEsc) {
+        goingTo_ = false;
+    } else {
+        console.display().Beep();
+    }
+}
+
+// The next account after the focus, round to the first, whose name holds the last search.
+void AccountList::FindNext(Console& console) {
+    if (lastSearch_.empty() || count_ == 0) return console.display().Beep();
+    const std::int64_t from = focus_;
+    focus_ = (focus_ + 1) % count_;
+    search_ = lastSearch_;
+    searchFailed_ = !FindFromFocus();
+    if (searchFailed_) {
+        focus_ = from;
+        console.display().Beep();
+    }
+}
+
 ListAction AccountList::HandleKey(Console& console, const Key& key) {
     notice_.clear();
     count_ = file_.RecordCountNow();  // the game may have added accounts since the list was drawn
+    if (goingTo_) {
+        TypeRecordNumber(console, key);
+        return ListAction::none;
+    }
     switch (key.code) {
+        case kKeyGoTo:
+            goingTo_ = true;
+            goTo_.clear();
+            break;
+        case kKeyFindNext: FindNext(console); break;
         case kKeyEsc:
             if (search_.empty()) return ListAction::leave;
             MoveTo(focus_);  // a search typed is cleared first
@@ -165,6 +207,7 @@ ListAction AccountList::HandleKey(Console& console, const Key& key) {
         default:
             if (key.code < 32 || key.code > 255) break;  // keys of no use here
             search_ += static_cast<char>(key.code);
+            lastSearch_ = search_;
             searchFailed_ = !FindFromFocus();
             if (searchFailed_) console.display().Beep();
     }

@@ -32,6 +32,8 @@ private:
     // The next account from the focus on, round to the first, whose name holds the search.
     bool FindFromFocus();
     std::string StatusLine(const AccountRecord* focused) const;
+    void TypeRecordNumber(Console& console, const Key& key);
+    void FindNext(Console& console);
 
     const AccountFile& file_;
     std::int64_t count_ = 0;
@@ -39,6 +41,9 @@ private:
     std::int64_t top_ = 0;
     std::string search_;  // code page 437, as typed
     bool searchFailed_ = false;
+    std::string lastSearch_;  // for Ctrl+N, after the search has been cleared
+    bool goingTo_ = false;    // a record's number is being typed (Ctrl+G)
+    std::string goTo_;
     std::string notice_;
 };
 

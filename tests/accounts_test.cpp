@@ -96,6 +96,11 @@ TEST_F(AccountsTest, KeysAndClicksMoveTheFocus) {
         {{{kKeyPgDn}}, 19}, {{{kKeyPgDn}, {kKeyPgDn}}, 29}, {{{kKeyEnd}, {kKeyPgUp}}, 10},
         {{{kKeyEnd}, {kKeyHome}}, 0}, {{Click(30, 5)}, 2}, {{{kKeyEnd}, Click(30, 3)}, 11},
         {{Click(30, 1)}, 0},  // the frame: nothing
+        {{{7}, {'2'}, {'5'}, {kKeyEnter}}, 25},       // Ctrl+G and a record's number
+        {{{7}, {'9'}, {'9'}, {'9'}, {kKeyEnter}}, 29},  // past the end: the last
+        {{{7}, {'5'}, {kKeyEsc}}, 0},                 // Esc goes nowhere
+        {{{'1'}, {14}}, 10},                          // a search, then Ctrl+N: the next name that holds it
+        {{{'1'}, {14}, {14}}, 11},
     };
     for (const auto& c : cases) {
         AccountList list(file_);
