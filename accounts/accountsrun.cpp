@@ -1,6 +1,5 @@
 #include "accounts/accountsrun.h"
 
-#include <algorithm>
 #include <chrono>
 #include <optional>
 #include <string>
@@ -78,11 +77,7 @@ bool AskSaveDuringUnfinishedNight(Console& console) {
 std::string ChangedFields(const AccountRecord& loaded, const AccountRecord& now) {
     std::string names;
     for (const FieldDescription& field : kAccountFields) {
-        const auto at = loaded.bytes.begin() + static_cast<std::ptrdiff_t>(field.bytes.offset);
-        if (std::equal(at, at + static_cast<std::ptrdiff_t>(field.bytes.size),
-                       now.bytes.begin() + static_cast<std::ptrdiff_t>(field.bytes.offset))) {
-            continue;
-        }
+        if (SameFieldBytes(loaded.bytes, now.bytes, field.bytes)) continue;
         names += (names.empty() ? "" : ", ") + HotText(field.label).text;
     }
     return names.empty() ? "bytes of the game's own" : names;

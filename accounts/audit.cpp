@@ -4,8 +4,6 @@
 #include <syslog.h>
 #include <unistd.h>
 
-#include <algorithm>
-
 #include "console/cp437.h"
 #include "console/hottext.h"
 #include "data/accountfields.h"
@@ -43,11 +41,7 @@ std::string AuditLine(const std::string& path, std::int64_t number, const Accoun
                       const AccountRecord& after) {
     std::string changes;
     for (const FieldDescription& field : kAccountFields) {
-        const auto at = static_cast<std::ptrdiff_t>(field.bytes.offset);
-        if (std::equal(before.bytes.begin() + at, before.bytes.begin() + at + static_cast<std::ptrdiff_t>(field.bytes.size),
-                       after.bytes.begin() + at)) {
-            continue;
-        }
+        if (SameFieldBytes(before.bytes, after.bytes, field.bytes)) continue;
         changes += (changes.empty() ? "" : "; ") + HotText(field.label).text + " " + Shown(before, field) + " -> " +
                    Shown(after, field);
     }

@@ -17,7 +17,7 @@ namespace nv {
 namespace {
 
 constexpr char kMagic[8] = {'N', 'V', 'N', 'I', 'G', 'H', 'T', '1'};
-constexpr std::size_t kHeaderSize = 64, kEntrySize = 24, kStateAt = 8, kCheckedFrom = 16, kCheckAt = 56;
+constexpr std::size_t kHeaderSize = 64, kEntrySize = 4 + kJournaledBytes, kStateAt = 8, kCheckedFrom = 16, kCheckAt = 56;
 constexpr std::uint8_t kWriting = 'W', kReady = 'R', kDone = 'D';
 
 void PutNumber(std::uint8_t* at, std::uint64_t value) {
@@ -45,32 +45,23 @@ std::uint64_t CheckOf(const std::vector<std::uint8_t>& bytes) {
 
 void PutEntry(std::uint8_t* at, const JournalEntry& e) {
     for (int i = 0; i < 4; ++i) at[i] = static_cast<std::uint8_t>(e.record >> (8 * i));
-    std::copy(e.balance.begin(), e.balance.end(), at + 4);
-    std::copy(e.safeDeposit.begin(), e.safeDeposit.end(), at + 10);
-    std::copy(e.interestRate.begin(), e.interestRate.end(), at + 16);
-    std::copy(e.dailyTurns.begin(), e.dailyTurns.end(), at + 22);
+    std::copy(e.fields.begin(), e.fields.end(), at + 4);
 }
 JournalEntry EntryAt(const std::uint8_t* at) {
     JournalEntry e;
     e.record = static_cast<std::uint32_t>(at[0] | at[1] << 8 | at[2] << 16 | static_cast<std::uint32_t>(at[3]) << 24);
-    std::copy_n(at + 4, 6, e.balance.begin());
-    std::copy_n(at + 10, 6, e.safeDeposit.begin());
-    std::copy_n(at + 16, 6, e.interestRate.begin());
-    std::copy_n(at + 22, 2, e.dailyTurns.begin());
+    std::copy_n(at + 4, kJournaledBytes, e.fields.begin());
     return e;
 }
 
-template <std::size_t N>
-void CopyField(std::array<std::uint8_t, N>& to, const AccountRecord& record, FieldSpan field) {
-    std::copy_n(record.bytes.begin() + static_cast<std::ptrdiff_t>(field.offset), N, to.begin());
-}
-template <std::size_t N>
-bool SameField(const std::array<std::uint8_t, N>& held, const AccountRecord& record, FieldSpan field) {
-    return std::equal(held.begin(), held.end(), record.bytes.begin() + static_cast<std::ptrdiff_t>(field.offset));
-}
-template <std::size_t N>
-void PutField(const std::array<std::uint8_t, N>& held, AccountRecord& record, FieldSpan field) {
-    std::copy(held.begin(), held.end(), record.bytes.begin() + static_cast<std::ptrdiff_t>(field.offset));
+// Each journaled field with its place in the entry and in the record, in the table's order.
+template <typename Visit>
+void ForEachField(Visit visit) {
+    std::size_t at = 0;
+    for (const FieldSpan& field : kJournaledFields) {
+        visit(field, at);
+        at += field.size;
+    }
 }
 
 // The folder's entries on the disk: a new or a removed journal is seen there after a power cut.
@@ -90,27 +81,28 @@ bool SetState(int fd, std::uint8_t state) {
 }  // namespace
 
 void JournalEntry::PutInto(AccountRecord& r) const {
-    using namespace account_field;
-    PutField(balance, r, kBalance);
-    PutField(safeDeposit, r, kSafeDeposit);
-    PutField(interestRate, r, kInterestRate);
-    PutField(dailyTurns, r, kDailyTurns);
+    ForEachField([&](FieldSpan field, std::size_t at) {
+        std::copy_n(fields.begin() + static_cast<std::ptrdiff_t>(at), field.size, r.bytes.begin() + static_cast<std::ptrdiff_t>(field.offset));
+    });
 }
 
 bool JournalEntry::MoneyAndTurnsOf(const AccountRecord& r) const {
-    using namespace account_field;
-    return SameField(balance, r, kBalance) && SameField(safeDeposit, r, kSafeDeposit) &&
-           SameField(dailyTurns, r, kDailyTurns);
+    bool same = true;
+    ForEachField([&](FieldSpan field, std::size_t at) {
+        if (field.offset == account_field::kInterestRate.offset) return;  // read by the night, never changed
+        same = same && std::equal(fields.begin() + static_cast<std::ptrdiff_t>(at),
+                                  fields.begin() + static_cast<std::ptrdiff_t>(at + field.size),
+                                  r.bytes.begin() + static_cast<std::ptrdiff_t>(field.offset));
+    });
+    return same;
 }
 
 JournalEntry EntryOf(std::uint32_t number, const AccountRecord& r) {
-    using namespace account_field;
     JournalEntry e;
     e.record = number;
-    CopyField(e.balance, r, kBalance);
-    CopyField(e.safeDeposit, r, kSafeDeposit);
-    CopyField(e.interestRate, r, kInterestRate);
-    CopyField(e.dailyTurns, r, kDailyTurns);
+    ForEachField([&](FieldSpan field, std::size_t at) {
+        std::copy_n(r.bytes.begin() + static_cast<std::ptrdiff_t>(field.offset), field.size, e.fields.begin() + static_cast<std::ptrdiff_t>(at));
+    });
     return e;
 }
 

@@ -25,11 +25,19 @@ namespace nv {
 
 inline constexpr const char* kNightJournalName = "NIGHT.JNL";
 
-// An account as the night found it: the bytes of the fields the night reads or changes.
+// The fields an entry keeps, in its order: what the night reads, all but the rate changed by it.
+inline constexpr FieldSpan kJournaledFields[] = {account_field::kBalance, account_field::kSafeDeposit,
+                                                account_field::kInterestRate, account_field::kDailyTurns};
+inline constexpr std::size_t kJournaledBytes = [] {
+    std::size_t bytes = 0;
+    for (const FieldSpan& field : kJournaledFields) bytes += field.size;
+    return bytes;
+}();
+
+// An account as the night found it: the bytes of those fields.
 struct JournalEntry {
     std::uint32_t record = 0;
-    std::array<std::uint8_t, 6> balance{}, safeDeposit{}, interestRate{};
-    std::array<std::uint8_t, 2> dailyTurns{};
+    std::array<std::uint8_t, kJournaledBytes> fields{};
 
     // The entry's bytes put into a record (the record's other bytes as they are).
     void PutInto(AccountRecord& record) const;

@@ -29,6 +29,12 @@ inline void SetReal6(std::span<std::uint8_t> record, FieldSpan field, Real6 valu
     std::memcpy(record.subspan(field.offset, sizeof value).data(), value.bytes.data(), sizeof value);
 }
 
+// Whether two records of one layout hold the same bytes in the field.
+inline bool SameFieldBytes(std::span<const std::uint8_t> a, std::span<const std::uint8_t> b, FieldSpan field) {
+    return std::memcmp(a.subspan(field.offset, field.size).data(), b.subspan(field.offset, field.size).data(),
+                       field.size) == 0;
+}
+
 // Little-endian 16 bits.
 std::uint16_t GetWord(std::span<const std::uint8_t> record, FieldSpan field);
 void SetWord(std::span<std::uint8_t> record, FieldSpan field, std::uint16_t value);

@@ -5,7 +5,6 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -66,9 +65,7 @@ bool AsLoaded(const nv::FieldDescription& setting, const nv::ConfigRecord& loade
     if (setting.store == nv::TextStore::path && after != nv::NormalisePath(before)) return false;
     if (setting.store == nv::TextStore::capitals && after != nv::UpperStr(before)) return false;
     if (setting.kind == nv::FieldKind::text) return true;
-    const auto first = loaded.bytes.begin() + static_cast<std::ptrdiff_t>(setting.bytes.offset);
-    return std::equal(first, first + static_cast<std::ptrdiff_t>(setting.bytes.size),
-                      stored.bytes.begin() + static_cast<std::ptrdiff_t>(setting.bytes.offset));
+    return nv::SameFieldBytes(loaded.bytes, stored.bytes, setting.bytes);
 }
 
 }  // namespace

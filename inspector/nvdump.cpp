@@ -1,5 +1,4 @@
 // nvdump: what USER.NRV or CONFIG.NRV holds, as a table or as JSON. It only reads.
-#include <algorithm>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -35,8 +34,7 @@ constexpr nv::ProgramInfo kInfo{
 enum class Kind { unknown, user, config };
 
 Kind KindOfName(const std::string& path) {
-    const auto slash = path.rfind('/');
-    const std::string name = nv::UpperStr(slash == std::string::npos ? path : path.substr(slash + 1));
+    const std::string name = nv::UpperStr(nv::NameOf(path));
     if (name == "USER.NRV") return Kind::user;
     if (name == "CONFIG.NRV") return Kind::config;
     return Kind::unknown;
@@ -49,13 +47,10 @@ Kind KindOfName(const std::string& path) {
 
 // The game's file as DOS finds it: a name in no case is that file in any case.
 std::string FoundAsDos(const std::string& path) {
-    if (path == "-") return path;
-    const auto slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : path.substr(0, std::max<std::size_t>(slash, 1));
-    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    if (name.empty()) return path;
-    const std::string found = nv::FindDosName(name, kInfo.name, folder);
-    return slash == std::string::npos ? found : path.substr(0, slash + 1) + found;
+    const std::string name = nv::NameOf(path);
+    if (path == "-" || name.empty()) return path;
+    // The path as given, its last entry replaced by the one found.
+    return path.substr(0, path.size() - name.size()) + nv::FindDosName(name, kInfo.name, nv::FolderOf(path));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -54,6 +55,11 @@ protected:
     }
     ScratchDir scratch_{"nvaccounts"};
     const std::string path_ = (scratch_.Path() / "USER.NRV").string();
+    // Whether a box with this title was on the screen at any wait for a key.
+    bool BoxSeen(std::string_view title) const {
+        return std::any_of(keys.seen.begin(), keys.seen.end(),
+                           [&](const Screen& seen) { return CellText(seen, 1, 80, 7).find(title) != std::string::npos; });
+    }
     AccountFile file_;
     std::vector<std::string> audit_;  // the lines the saves sent to the system log
 };
@@ -247,27 +253,20 @@ TEST_F(AccountsTest, ASaveIsFlushedBeforeItsLockGoes) {
 // and the finishing run will leave that account and name it).
 TEST_F(AccountsTest, AnUnfinishedNightIsToldAndASaveAsksFirst) {
     Lay(kThree);
-    const std::string kill = "cd '" + scratch_.Path().string() + "' && ASAN_OPTIONS=detect_leaks=0 strace -o /dev/null "
-                             "-P USER.NRV -e trace=pwrite64 -e inject=pwrite64:signal=KILL:when=2 '" NV_NVMAINT
-                             "' </dev/null >/dev/null 2>&1";
+    const std::string kill = "cd '" + scratch_.Path().string() + "' && " +
+                             TracedLine(AtRecordWrite(NV_NVMAINT, "signal=KILL", 2)) + " </dev/null >/dev/null 2>&1";
     ASSERT_NE(std::system(kill.c_str()), 0);  // record 0 has its night, record 2 has not
     const std::string cutShort = Bytes();
     AccountList list(file_);
     list.Draw(screen);
     EXPECT_EQ(CellText(screen, 2, 49, 23), "A night was cut short: run nvmaint to finish it.");
 
-    const auto asked = [&] {
-        for (const Screen& seen : keys.seen) {
-            if (CellText(seen, 1, 80, 7).find(" Unfinished Night ") != std::string::npos) return true;
-        }
-        return false;
-    };
     Run({kKeyDown, kKeyDown, kKeyEnter, AltKeyCode('t'), '7', kKeyF10, 'n', kKeyEsc, 'y', kKeyEsc});
-    EXPECT_TRUE(asked());
+    EXPECT_TRUE(BoxSeen(" Unfinished Night "));
     EXPECT_EQ(Bytes(), cutShort);
     keys.seen.clear();
     Run({kKeyDown, kKeyDown, kKeyEnter, AltKeyCode('t'), '7', kKeyF10, 'y', kKeyEsc});
-    EXPECT_TRUE(asked());
+    EXPECT_TRUE(BoxSeen(" Unfinished Night "));
     std::string saved = cutShort;
     saved[2 * kRecord + kDailyTurns.offset] = 7;
     saved[2 * kRecord + kDailyTurns.offset + 1] = 0;
@@ -279,14 +278,8 @@ TEST_F(AccountsTest, AnUnfinishedNightIsToldAndASaveAsksFirst) {
 // replaced under the editor (mv over USER.NRV) writes nothing, neither file, and says so.
 TEST_F(AccountsTest, NoEditIsLostByAKeyAndAReplacedFileIsRefused) {
     Lay(kThree);
-    const auto seenBox = [&](std::string_view title) {
-        for (const Screen& seen : keys.seen) {
-            if (CellText(seen, 1, 80, 7).find(title) != std::string::npos) return true;
-        }
-        return false;
-    };
     Run({kKeyEnter, AltKeyCode('t'), '7', kKeyEsc, 'n', kKeyEsc, 'y', kKeyEsc});
-    EXPECT_TRUE(seenBox(" Leave? "));
+    EXPECT_TRUE(BoxSeen(" Leave? "));
     EXPECT_EQ(Bytes(), kThree);
 
     AccountList list(file_);
@@ -302,7 +295,7 @@ TEST_F(AccountsTest, NoEditIsLostByAKeyAndAReplacedFileIsRefused) {
     fs::rename(path_ + ".new", path_);
     keys.seen.clear();
     Run({kKeyEnter, AltKeyCode('t'), '7', kKeyF10, kKeyEnter, kKeyEsc, 'y', kKeyEsc});
-    EXPECT_TRUE(seenBox(" Not Saved "));
+    EXPECT_TRUE(BoxSeen(" Not Saved "));
     EXPECT_EQ(Bytes(), replacement);
 }
 
@@ -310,19 +303,13 @@ TEST_F(AccountsTest, NoEditIsLostByAKeyAndAReplacedFileIsRefused) {
 // another account has (in any case) asks first.
 TEST_F(AccountsTest, NamesAreCheckedBeforeASave) {
     Lay(kThree);
-    const auto seenBox = [&](std::string_view title) {
-        for (const Screen& seen : keys.seen) {
-            if (CellText(seen, 1, 80, 7).find(title) != std::string::npos) return true;
-        }
-        return false;
-    };
     Run({kKeyDown, kKeyEnter, AltKeyCode('n'), ' ', ' ', kKeyF10, kKeyEnter, kKeyEsc, 'y', kKeyEsc});
-    EXPECT_TRUE(seenBox(" Not Saved "));
+    EXPECT_TRUE(BoxSeen(" Not Saved "));
     EXPECT_EQ(Bytes(), kThree);
 
     keys.seen.clear();
     Run({kKeyDown, kKeyEnter, AltKeyCode('n'), 'A', 'L', 'D', 'R', 'I', 'C', kKeyF10, 'n', kKeyEsc, 'y', kKeyEsc});
-    EXPECT_TRUE(seenBox(" Name Taken "));
+    EXPECT_TRUE(BoxSeen(" Name Taken "));
     EXPECT_EQ(Bytes(), kThree);
 
     Run({kKeyDown, kKeyEnter, AltKeyCode('n'), ' ', 'Z', 'e', 'd', ' ', kKeyF10, kKeyEsc});
@@ -333,9 +320,7 @@ TEST_F(AccountsTest, NamesAreCheckedBeforeASave) {
 TEST_F(AccountsTest, AStateOutOfRangeIsRefused) {
     Lay(kThree);
     Run({kKeyEnter, AltKeyCode('s'), '2', '0', '0', kKeyF10, kKeyEnter, kKeyEsc, kKeyEsc});
-    bool boxShown = false;
-    for (const Screen& seen : keys.seen) boxShown |= CellText(seen, 1, 80, 7).find("Invalid Input!") != std::string::npos;
-    EXPECT_TRUE(boxShown);
+    EXPECT_TRUE(BoxSeen("Invalid Input!"));
     EXPECT_EQ(Bytes(), kThree);
 }
 

@@ -26,6 +26,16 @@ Parts PartsOf(Real6 x) {
 
 bool IsZero(Real6 x) { return x.bytes[0] == 0; }
 
+// A value's six bytes at `offset` of a file's bytes, read and written.
+Real6 Real6At(const std::string& bytes, std::size_t offset) {
+    Real6 x;
+    for (std::size_t i = 0; i < 6; ++i) x.bytes[i] = static_cast<std::uint8_t>(bytes[offset + i]);
+    return x;
+}
+void PutReal6(std::string& bytes, std::size_t offset, Real6 x) {
+    for (std::size_t i = 0; i < 6; ++i) bytes[offset + i] = static_cast<char>(x.bytes[i]);
+}
+
 // The rounding of the working form W (mantissa and guard byte), then the value; nothing when the
 // exponent leaves the range upwards, zero when it leaves it downwards.
 std::optional<Real6> Rounded(std::uint64_t w, int e, bool negative) {
@@ -110,18 +120,10 @@ std::optional<std::string> ReferenceNight(std::string_view file) {
     constexpr std::size_t kRecord = 308, kBalance = 26, kSafe = 32, kRate = 38, kState = 277, kTurns = 292;
     const Real6 chargeRate = Real6FromHex("7c713d0ad723");  // 0.04
     std::string night(file);
-    const auto at = [&](std::size_t offset) {
-        Real6 x;
-        for (std::size_t i = 0; i < 6; ++i) x.bytes[i] = static_cast<std::uint8_t>(night[offset + i]);
-        return x;
-    };
-    const auto put = [&](std::size_t offset, Real6 x) {
-        for (std::size_t i = 0; i < 6; ++i) night[offset + i] = static_cast<char>(x.bytes[i]);
-    };
     for (std::size_t r = 0; r + kRecord <= night.size(); r += kRecord) {
         if (static_cast<std::int8_t>(night[r + kState]) <= 0) continue;
-        Real6 balance = at(r + kBalance), safe = at(r + kSafe);
-        const auto interest = ReferenceMul(balance, at(r + kRate));
+        Real6 balance = Real6At(night, r + kBalance), safe = Real6At(night, r + kSafe);
+        const auto interest = ReferenceMul(balance, Real6At(night, r + kRate));
         if (!interest) return std::nullopt;
         if (Positive(balance)) {
             const auto sum = ReferenceAdd(balance, *interest);
@@ -134,8 +136,8 @@ std::optional<std::string> ReferenceNight(std::string_view file) {
             if (!rest) return std::nullopt;
             safe = *rest;
         }
-        put(r + kBalance, balance);
-        put(r + kSafe, safe);
+        PutReal6(night, r + kBalance, balance);
+        PutReal6(night, r + kSafe, safe);
         night[r + kTurns] = night[r + kTurns + 1] = '\0';
     }
     return night;
@@ -183,13 +185,9 @@ std::string NightFixture() {
         const std::string_view name(a.name);
         record[0] = static_cast<char>(name.size());
         name.copy(record.data() + 1, name.size());
-        const auto put = [&](std::size_t offset, const char* hex) {
-            const Real6 x = Real6FromHex(hex);
-            for (std::size_t i = 0; i < 6; ++i) record[offset + i] = static_cast<char>(x.bytes[i]);
-        };
-        put(26, a.balance);
-        put(32, a.safe);
-        put(38, a.rate);
+        PutReal6(record, 26, Real6FromHex(a.balance));
+        PutReal6(record, 32, Real6FromHex(a.safe));
+        PutReal6(record, 38, Real6FromHex(a.rate));
         record[277] = static_cast<char>(a.state);
         file += record;
     }

@@ -51,8 +51,8 @@ protected:
 // run of nvmaint, which shows what the finishing run would do and writes nothing.
 TEST_F(NvdumpTest, AnUnfinishedNightIsTold) {
     const std::string path = Put("USER.NRV", Account("Aldric", 1, 45000) + Account("Bryn", 2, 7) + Account("Cai", 1, 9));
-    const std::string kill = "cd '" + dir_.string() + "' && ASAN_OPTIONS=detect_leaks=0 strace -o /dev/null -P USER.NRV "
-                             "-e trace=pwrite64 -e inject=pwrite64:signal=KILL:when=2 '" NV_NVMAINT "' </dev/null >/dev/null 2>&1";
+    const std::string kill = "cd '" + dir_.string() + "' && " + TracedLine(AtRecordWrite(NV_NVMAINT, "signal=KILL", 2)) +
+                             " </dev/null >/dev/null 2>&1";
     ASSERT_NE(std::system(kill.c_str()), 0);  // record 0 has its night, 1 and 2 have not
     const std::string cutShort = FileBytes(path);
 

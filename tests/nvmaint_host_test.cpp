@@ -163,12 +163,9 @@ TEST_F(NvmaintHost, WhatIsWrittenIsFlushedBeforeTheEnd) {
     EXPECT_TRUE(log.output.ends_with(".\r\n"));
 }
 
-// nvmaint under strace, with `inject` at its k-th write to USER.NRV (the journal's writes are
-// not counted): a signal or a failure that lands at a known point of the pass, however fast or
-// loaded the machine is.
+// nvmaint with `inject` at its k-th record write (or `call`).
 std::vector<std::string> AtRecordWrite(const std::string& inject, int k, const std::string& call = "pwrite64") {
-    return {"/usr/bin/strace", "-o", "/dev/null", "-P", "USER.NRV", "-e", "trace=" + call,
-            "-e", "inject=" + call + ":" + inject + ":when=" + std::to_string(k), NV_NVMAINT};
+    return test::AtRecordWrite(NV_NVMAINT, inject, k, call);
 }
 
 // SIGTERM, SIGHUP and SIGQUIT on a terminal, at the pause and in the middle of a run: the pass
@@ -236,9 +233,7 @@ TEST_F(NvmaintHost, KilledMidRunLeavesNoRecordTorn) {
     std::string all;
     for (std::size_t i = 0; i < kCount; ++i) all += old;
     std::ofstream(dir_ / "USER.NRV", std::ios::binary | std::ios::trunc) << all;
-    std::string line = "ASAN_OPTIONS=detect_leaks=0";
-    for (const std::string& arg : AtRecordWrite("signal=KILL", kKilledAt)) line += " '" + arg + "'";
-    EXPECT_EQ(Shell(line + " </dev/null >/dev/null 2>&1; echo $?").output, std::to_string(128 + SIGKILL) + "\n");
+    EXPECT_EQ(Shell(TracedLine(AtRecordWrite("signal=KILL", kKilledAt)) + " </dev/null >/dev/null 2>&1; echo $?").output, std::to_string(128 + SIGKILL) + "\n");
     const std::string after = Bytes();
     ASSERT_EQ(after.size(), all.size());
     for (std::size_t n = 0; n < kCount; ++n) {
@@ -252,9 +247,7 @@ TEST_F(NvmaintHost, KilledMidRunLeavesNoRecordTorn) {
 TEST_F(NvmaintHost, ANightCutShortIsFinishedByTheNextRun) {
     constexpr int kCopies = 10;  // 240 accounts, 200 of them serviced
     const auto run = [&](const std::vector<std::string>& argv) {
-        std::string line = "ASAN_OPTIONS=detect_leaks=0";
-        for (const std::string& arg : argv) line += " '" + arg + "'";
-        return Shell(line + " </dev/null >/dev/null 2>stderr.txt; echo $?").output;
+        return Shell(TracedLine(argv) + " </dev/null >/dev/null 2>stderr.txt; echo $?").output;
     };
     const auto killedAt = [&](int k) { return AtRecordWrite("signal=KILL", k); };
     const struct {
@@ -314,9 +307,7 @@ TEST_F(NvmaintHost, ANightCutShortIsFinishedByTheNextRun) {
 // while it was written, is removed and the run does its own night.
 TEST_F(NvmaintHost, AJournalIsAppliedOnlyWhenItBelongs) {
     const auto kill = [&] {
-        std::string line = "ASAN_OPTIONS=detect_leaks=0";
-        for (const std::string& arg : AtRecordWrite("signal=KILL", 5)) line += " '" + arg + "'";
-        ASSERT_EQ(Shell(line + " </dev/null >/dev/null 2>&1; echo $?").output, std::to_string(128 + SIGKILL) + "\n");
+        ASSERT_EQ(Shell(TracedLine(AtRecordWrite("signal=KILL", 5)) + " </dev/null >/dev/null 2>&1; echo $?").output, std::to_string(128 + SIGKILL) + "\n");
     };
     const std::string journal = (dir_ / "NIGHT.JNL").string();
     const auto poke = [&](std::size_t at, char byte) {
@@ -361,17 +352,15 @@ TEST_F(NvmaintHost, AJournalIsAppliedOnlyWhenItBelongs) {
 // The journal takes USER.NRV's owner, group and mode (made by root for a sysop's file, as by the
 // sysop), and where the folder takes no new file the night runs without one and says so.
 TEST_F(NvmaintHost, TheJournalIsLikeUserNrvOrTheNightSaysItHasNone) {
-    const auto killed = [&](const std::string& as) {
-        std::string line = "ASAN_OPTIONS=detect_leaks=0 " + as;
-        for (const std::string& arg : AtRecordWrite("signal=KILL", 3)) line += " '" + arg + "'";
-        return Shell(line + " </dev/null >/dev/null 2>&1; echo $?").output;
+    const auto killed = [&] {
+        return Shell(TracedLine(AtRecordWrite("signal=KILL", 3)) + " </dev/null >/dev/null 2>&1; echo $?").output;
     };
     LayFixture(1);
     const bool root = ::geteuid() == 0;
     const uid_t owner = root ? kUnprivilegedId : ::geteuid();
     ASSERT_EQ(::chown((dir_ / "USER.NRV").c_str(), owner, root ? kUnprivilegedId : ::getegid()), 0);
     ASSERT_EQ(::chmod((dir_ / "USER.NRV").c_str(), 0640), 0);
-    EXPECT_EQ(killed(""), std::to_string(128 + SIGKILL) + "\n");
+    EXPECT_EQ(killed(), std::to_string(128 + SIGKILL) + "\n");
     struct stat user, journal;
     ASSERT_EQ(::stat((dir_ / "USER.NRV").c_str(), &user), 0);
     ASSERT_EQ(::stat((dir_ / "NIGHT.JNL").c_str(), &journal), 0);

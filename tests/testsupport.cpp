@@ -60,6 +60,18 @@ ChildResult RunInChild(const std::function<void()>& body) {
     return result;
 }
 
+std::vector<std::string> AtRecordWrite(const std::string& program, const std::string& inject, int k,
+                                       const std::string& call) {
+    return {"/usr/bin/strace", "-o", "/dev/null", "-P", "USER.NRV", "-e", "trace=" + call,
+            "-e", "inject=" + call + ":" + inject + ":when=" + std::to_string(k), program};
+}
+
+std::string TracedLine(const std::vector<std::string>& argv) {
+    std::string line = "ASAN_OPTIONS=detect_leaks=0";
+    for (const std::string& word : argv) line += " '" + word + "'";
+    return line;
+}
+
 ChildResult RunShell(const std::string& command) {
     std::FILE* pipe = ::popen(command.c_str(), "r");
     if (pipe == nullptr) return {-1, {}};
