@@ -1,12 +1,13 @@
 #include "accounts/accountlist.h"
 
 #include <algorithm>
+#include <array>
 #include <string_view>
 
 #include "console/cp437.h"
+#include "data/accountfields.h"
 #include "data/dosname.h"
 #include "program/shownname.h"
-#include "data/real6.h"
 
 namespace nv {
 
@@ -19,44 +20,46 @@ constexpr std::uint8_t kTitleAttr = Attr(kYellow, kBlack);
 constexpr std::uint8_t kStatusAttr = Attr(kLightCyan, kBlack);
 constexpr std::uint8_t kKeysAttr = Attr(kLightBlue, kBlack);
 
-// The columns, as nvdump's, in the frame's 78 inner cells.
+// The account's fields as columns, as nvdump's and at its widths, a blank apart and clear of
+// the frame; the focus's record number is said below the list.
 struct Column {
-    const char* title;
+    const FieldDescription* field;
     int x, width;
-    bool alignRight;
 };
-// (A blank is kept before the frame's right border.)
-constexpr Column kRecColumn{"Rec", 2, 5, true}, kStateColumn{"State", 8, 5, true}, kNameColumn{"Name", 14, 25, false},
-    kBalanceColumn{"Balance", 40, 12, true}, kSafeColumn{"Safe deposit", 53, 12, true},
-    kRateColumn{"Rate", 66, 7, true}, kTurnsColumn{"Turns", 74, 5, true};
-constexpr Column kColumns[] = {kRecColumn, kStateColumn, kNameColumn, kBalanceColumn, kSafeColumn, kRateColumn, kTurnsColumn};
+constexpr auto LayColumns() {
+    std::array<Column, std::size(kAccountFields)> columns{};
+    int x = 3;
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        const int width = static_cast<int>(ColumnWidth(kAccountFields[i]));
+        columns[i] = {&kAccountFields[i], x, width};
+        x += width + 1;
+    }
+    return columns;
+}
+constexpr auto kColumns = LayColumns();
+// The last column ends a blank before the frame's right border.
+static_assert(kColumns.back().x + kColumns.back().width - 1 <= Screen::kWidth - 2, "the columns fit inside the frame");
 
 constexpr std::string_view kKeys = "Up Down PgUp PgDn Home End / type to find, ^N next / ^G record / ENTER / ESC";
 constexpr int kKeyFindNext = 14;  // Ctrl+N
 constexpr int kKeyGoTo = 7;       // Ctrl+G
 constexpr std::size_t kRecordDigits = 10;
+constexpr int kWheelRows = 3;  // a notch of the wheel moves the focus, and the view with it
 
-// A value in its column; one wider than the column shows as a row of '*', never cut into
-// another number.
+// A value in its column (numbers to the right); one wider than the column, which only a
+// damaged or foreign file holds, shows as a row of '*', never cut into another number.
 void Put(Screen& screen, const Column& column, int y, std::string_view text, std::uint8_t attr) {
     const auto width = static_cast<std::size_t>(column.width);
     const std::string shown = text.size() > width ? std::string(width, '*') : std::string(text);
-    const int pad = column.alignRight ? column.width - static_cast<int>(shown.size()) : 0;
+    const int pad = column.field->kind == FieldKind::text ? 0 : column.width - static_cast<int>(shown.size());
     WriteAt(screen, column.x + pad, y, shown, attr);
 }
 
 bool NameDamaged(const AccountRecord& r) { return ShortStringOverflows(r.bytes, account_field::kAccountName); }
 
-void DrawAccount(Screen& screen, int y, std::int64_t number, const AccountRecord& r, std::uint8_t attr) {
-    using namespace account_field;
+void DrawAccount(Screen& screen, int y, const AccountRecord& r, std::uint8_t attr) {
     FillRect(screen, 2, y, Screen::kWidth - 1, y, ' ', attr);
-    Put(screen, kRecColumn, y, std::to_string(number), attr);
-    Put(screen, kStateColumn, y, std::to_string(AccountState(r)), attr);
-    Put(screen, kNameColumn, y, AccountName(r), attr);
-    Put(screen, kBalanceColumn, y, Real6ToText(GetReal6(r.bytes, kBalance), 0, 2), attr);
-    Put(screen, kSafeColumn, y, Real6ToText(GetReal6(r.bytes, kSafeDeposit), 0, 2), attr);
-    Put(screen, kRateColumn, y, Real6ToText(GetReal6(r.bytes, kInterestRate), 0, 5), attr);
-    Put(screen, kTurnsColumn, y, std::to_string(GetWord(r.bytes, kDailyTurns)), attr);
+    for (const Column& column : kColumns) Put(screen, column, y, FieldText(r.bytes, *column.field), attr);
 }
 
 bool NameHolds(const AccountRecord& r, std::string_view search) {
@@ -79,17 +82,17 @@ void AccountList::Draw(Screen& screen) {
                               (count_ == 1 ? " account " : " accounts ");
     DrawFrameBox(screen, 1, 1, 80, 22, {.border = Attr(kWhite, kBlack), .interior = kRowAttr, .title = kTitleAttr},
                  title);
-    for (const Column& column : kColumns) Put(screen, column, 2, column.title, kTitleAttr);
+    for (const Column& column : kColumns) Put(screen, column, 2, column.field->column, kTitleAttr);
     AccountRecord record, focused;
     bool focusRead = false;
     for (int row = 0; row < kRows && top_ + row < count_; ++row) {
         const std::int64_t number = top_ + row;
         if (file_.ReadRecord(number, record) != 0) break;
         const bool isFocus = number == focus_;
-        DrawAccount(screen, kFirstRow + row, number, record, isFocus ? kFocusAttr : NameDamaged(record) ? kDamagedAttr : kRowAttr);
+        DrawAccount(screen, kFirstRow + row, record, isFocus ? kFocusAttr : NameDamaged(record) ? kDamagedAttr : kRowAttr);
         if (isFocus) focused = record, focusRead = true;
     }
-    if (count_ == 0) WriteAt(screen, kNameColumn.x, kFirstRow, "(no accounts)", kRowAttr);
+    if (count_ == 0) WriteAt(screen, kColumns.front().x, kFirstRow, "(no accounts)", kRowAttr);
     WriteAt(screen, 2, 23, StatusLine(focusRead ? &focused : nullptr), kStatusAttr);
     // Where the focus is, at the row's end; a part record at the end of the file, on the frame.
     const std::string where = count_ > 0 ? "record " + std::to_string(focus_) + " of " + std::to_string(count_) : "";
@@ -192,6 +195,8 @@ ListAction AccountList::HandleKey(Console& console, const Key& key) {
         case kKeyPgDn: MoveTo(focus_ + kRows); break;
         case kKeyHome: MoveTo(0); break;
         case kKeyEnd: MoveTo(count_ - 1); break;
+        case kKeyWheelUp: MoveTo(focus_ - kWheelRows); break;
+        case kKeyWheelDown: MoveTo(focus_ + kWheelRows); break;
         case kKeyClick: {
             const std::int64_t target = top_ + (key.y - kFirstRow);
             if (key.y < kFirstRow || key.y >= kFirstRow + kRows || target >= count_) break;

@@ -24,6 +24,8 @@ enum KeyCode : int {
     kKeyF10 = 256 + 68,
     kKeyClick = 0x1000,    // a left click at a cell
     kKeyRefused = 0x1001,  // a key that has no PC code: every handler refuses it
+    kKeyWheelUp = 0x1002,  // the mouse wheel turned a notch (where the mouse is asked for)
+    kKeyWheelDown = 0x1003,
 };
 
 // Alt with a letter (either case) or a digit of the top row; 0 for anything else.

@@ -68,12 +68,23 @@ std::optional<int> PlainNumber(std::string_view text) {
     return n;
 }
 
+// A mouse report's button byte (less its modifier and motion bits) at a cell: a press of the
+// left button is a click, 64 and 65 the wheel; the rest is not taken.
+std::optional<Key> MouseKey(int button, int x, int y) {
+    if (x < 1 || y < 1) return std::nullopt;
+    switch (button & 0x63) {
+        case 0: return Key{kKeyClick, x, y};
+        case 64: return Key{kKeyWheelUp, x, y};
+        case 65: return Key{kKeyWheelDown, x, y};
+        default: return std::nullopt;
+    }
+}
+
 // ESC [ M b x y: the button and the cell, each as a byte 32 above its value.
 std::optional<Key> ReadX10Mouse(const NextByte& next) {
     const int button = next(), x = next(), y = next();
-    if (button < 32 || x < 33 || y < 33) return std::nullopt;
-    if (((button - 32) & 0x63) != 0) return std::nullopt;  // only a press of the left button
-    return Key{kKeyClick, x - 32, y - 32};
+    if (button < 32) return std::nullopt;
+    return MouseKey(button - 32, x - 32, y - 32);
 }
 
 // ESC [ < b ; x ; y M (press) or m (release).
@@ -88,11 +99,8 @@ std::optional<Key> SgrMouse(const Csi& csi) {
         if (semicolon == std::string_view::npos) break;
         rest.remove_prefix(semicolon + 1);
     }
-    if (csi.final != 'M' || values.size() != 3 || (values[0] & 0x63) != 0 || values[1] < 1 ||
-        values[2] < 1) {
-        return std::nullopt;
-    }
-    return Key{kKeyClick, values[1], values[2]};
+    if (csi.final != 'M' || values.size() != 3) return std::nullopt;
+    return MouseKey(values[0], values[1], values[2]);
 }
 
 std::optional<int> CsiKey(const Csi& csi) {

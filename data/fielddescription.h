@@ -4,6 +4,7 @@
 // from them, and nvdump names, lines up and shows the values by them.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -37,7 +38,32 @@ struct FieldDescription {
     const char* maximum = "";
     bool isSigned = false;  // a whole number of one or two bytes, read as signed
     TextStore store = TextStore::asTyped;
+    // An account field's name in nvdump's listing (a JSON member), and its column's title there
+    // and in the account list.
+    const char* name = "";
+    const char* column = "";
 };
+
+// The widest value the field takes, in characters: a text's cells, a whole number's limits as
+// written, an amount's limits with its decimals; a column's width is the wider of that and its
+// title.
+constexpr std::size_t ValueWidth(const FieldDescription& field) {
+    const std::string_view lowest(field.minimum), highest(field.maximum);
+    switch (field.kind) {
+        case FieldKind::text: return static_cast<std::size_t>(field.cells);
+        case FieldKind::wholeNumber: return std::max(lowest.size(), highest.size());
+        case FieldKind::fixedDecimal: {
+            const std::size_t whole = std::max(lowest.substr(0, lowest.find('.')).size(),
+                                               highest.substr(0, highest.find('.')).size());
+            return whole + (field.decimals > 0 ? 1 + static_cast<std::size_t>(field.decimals) : 0);
+        }
+        case FieldKind::checkBox: return 1;
+    }
+    return 0;
+}
+constexpr std::size_t ColumnWidth(const FieldDescription& field) {
+    return std::max(ValueWidth(field), std::string_view(field.column).size());
+}
 
 // A text as its field stores it (cut to what the field holds).
 std::string StoredText(const FieldDescription& field, std::string_view text);

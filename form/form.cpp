@@ -66,6 +66,7 @@ FormAction HandleKeys(Console& console, std::span<const KeyBinding> keyTable,
     for (;;) {
         const auto key = console.ReadFormKey();
         if (!key) return FormAction::escape;
+        if (key->code == kKeyWheelUp || key->code == kKeyWheelDown) continue;  // a form does not scroll
         if (const auto action = TableAction(keyTable, key->code)) {
             switch (*action) {
                 case FormAction::escape: return FormAction::escape;

@@ -60,7 +60,9 @@ private:
 };
 
 bool IsOurs(const nv::Key& key) {
-    if (key.code == nv::kKeyClick) return key.x >= 1 && key.y >= 1;
+    if (key.code == nv::kKeyClick || key.code == nv::kKeyWheelUp || key.code == nv::kKeyWheelDown) {
+        return key.x >= 1 && key.y >= 1;
+    }
     return key.code >= 0 && key.code <= nv::kKeyRefused;
 }
 

@@ -1,9 +1,11 @@
 #include <sys/stat.h>
 
+#include <array>
 #include <optional>
 #include <ostream>
 
 #include "console/cp437.h"
+#include "data/accountfields.h"
 #include "data/accountfile.h"
 #include "data/nightjournal.h"
 #include "data/accountrecord.h"
@@ -15,31 +17,25 @@ namespace nv {
 
 namespace {
 
-// The widths hold what the game stores: 32,767 records, a state byte, a 25-character name,
-// amounts of ten whole digits, a rate below 1 with five decimals, a 16-bit counter.
-constexpr DumpColumn kColumns[] = {
-    {"Rec", "record", 5, true},
-    {"State", "state", 5, true},
-    {"Name", "name", 25, false},
-    {"Balance", "balance", 13, true},
-    {"Safe deposit", "safeDeposit", 13, true},
-    {"Rate", "interestRate", 7, true},
-    {"Turns", "dailyTurns", 5, true},
-};
+// The record's number (32,767 of them fit), then the account's fields as the account list
+// shows them, at its widths.
+constexpr auto LayColumns() {
+    std::array<DumpColumn, 1 + std::size(kAccountFields)> columns{};
+    columns[0] = {"Rec", "record", 5, true};
+    for (std::size_t i = 0; i < std::size(kAccountFields); ++i) {
+        const FieldDescription& field = kAccountFields[i];
+        columns[i + 1] = {field.column, field.name, ColumnWidth(field), field.kind != FieldKind::text};
+    }
+    return columns;
+}
+constexpr auto kColumns = LayColumns();
 
 // Prints the account's row; true when its name is damaged.
 bool PrintAccount(DumpPrinter& printer, std::int64_t index, const AccountRecord& r) {
-    using namespace account_field;
-    const DumpValue values[] = {
-        DumpValue::Number(index),
-        DumpValue::Number(AccountState(r)),
-        DumpValue::Name(AccountName(r)),
-        DumpValue::Text(Real6ToText(GetReal6(r.bytes, kBalance), 0, 2)),
-        DumpValue::Text(Real6ToText(GetReal6(r.bytes, kSafeDeposit), 0, 2)),
-        DumpValue::Text(Real6ToText(GetReal6(r.bytes, kInterestRate), 0, 5)),
-        DumpValue::Number(GetWord(r.bytes, kDailyTurns)),
-    };
-    const std::string damage = StringDamage(r.bytes, kAccountName);
+    std::array<DumpValue, kColumns.size()> values;
+    values[0] = DumpValue::Number(index);
+    for (std::size_t i = 0; i < std::size(kAccountFields); ++i) values[i + 1] = FieldValue(r.bytes, kAccountFields[i]);
+    const std::string damage = StringDamage(r.bytes, account_field::kAccountName);
     printer.Row(values, damage.empty() ? damage : "name " + damage, "record " + std::to_string(index));
     return !damage.empty();
 }

@@ -20,18 +20,6 @@ constexpr DumpColumn kColumns[] = {
     {"Value", "value", 0, false},
 };
 
-// The setting's value: numbers as numbers, flags by their state byte, texts and amounts as
-// text in the programs' own forms.
-DumpValue ValueOf(const FieldDescription& setting, const ConfigRecord& record) {
-    switch (setting.kind) {
-        case FieldKind::text: return DumpValue::Name(GetShortString(record.bytes, setting.bytes));
-        case FieldKind::wholeNumber: return DumpValue::Number(GetWholeNumber(record.bytes, setting));
-        case FieldKind::fixedDecimal: return DumpValue::Text(FieldText(record.bytes, setting));
-        case FieldKind::checkBox: return DumpValue::Flag(record.bytes[setting.bytes.offset]);
-    }
-    return DumpValue::Text({});
-}
-
 std::string Damage(const FieldDescription& setting, const ConfigRecord& record) {
     return setting.kind == FieldKind::text ? StringDamage(record.bytes, setting.bytes) : std::string();
 }
@@ -78,7 +66,7 @@ int DumpConfig(const std::string& path, DumpForm form, std::ostream& out, std::o
     printer.Begin(ShownName(path), "settings", longer);
     for (const FieldDescription& setting : kConfigSettings) {
         const std::string label = HotText(setting.label).text;
-        const DumpValue values[] = {DumpValue::Text(label), ValueOf(setting, record)};
+        const DumpValue values[] = {DumpValue::Text(label), FieldValue(record.bytes, setting)};
         const std::string damage = Damage(setting, record);
         damaged |= !damage.empty();
         printer.Row(values, damage, label);

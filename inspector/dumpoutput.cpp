@@ -43,6 +43,16 @@ DumpValue DumpValue::Name(std::string_view cp437) {
     return value;
 }
 
+DumpValue FieldValue(std::span<const std::uint8_t> record, const FieldDescription& field) {
+    switch (field.kind) {
+        case FieldKind::text: return DumpValue::Name(GetShortString(record, field.bytes));
+        case FieldKind::wholeNumber: return DumpValue::Number(GetWholeNumber(record, field));
+        case FieldKind::fixedDecimal: return DumpValue::Text(FieldText(record, field));
+        case FieldKind::checkBox: return DumpValue::Flag(record[field.bytes.offset]);
+    }
+    return DumpValue::Text({});
+}
+
 JsonWriter& JsonWriter::Key(std::string_view name) {
     Level& level = levels_.back();
     if (!level.empty) out_ << ", ";

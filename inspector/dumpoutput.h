@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "data/fielddescription.h"
 #include "data/recordfield.h"
 #include "inspector/dumps.h"
 
@@ -68,6 +69,10 @@ struct DumpValue {
     std::int64_t number;
     std::optional<std::string> json;  // JSON's text where it is not the table's
 };
+
+// A field's value in a record: numbers as numbers, flags by their state byte, texts and amounts
+// as text in the programs' own forms (an amount at its field's decimals).
+DumpValue FieldValue(std::span<const std::uint8_t> record, const FieldDescription& field);
 
 // A column of a listing: its title in the table, its member in JSON, and its width in the table
 // from the record's layout (a wider value widens its own line only).

@@ -20,15 +20,17 @@ std::optional<Key> Terminal::Decode(int status, wint_t c) {
         if (c == KEY_RESIZE) return std::nullopt;  // the reader of keys redraws
         if (c == KEY_MOUSE) {
             // A press and its release read in one go come out as one KEY_MOUSE with both
-            // events queued: the press is the click.
-            std::optional<Key> click;
+            // events queued: the press is the click. Buttons 4 and 5 are the wheel.
+            std::optional<Key> mouse;
             MEVENT event;
             while (getmouse(&event) == OK) {
-                if (!click && (event.bstate & (BUTTON1_PRESSED | BUTTON1_CLICKED))) {
-                    click = Key{kKeyClick, event.x + 1, event.y + 1};
-                }
+                const int code = (event.bstate & (BUTTON1_PRESSED | BUTTON1_CLICKED)) ? kKeyClick
+                                 : (event.bstate & BUTTON4_PRESSED)                  ? kKeyWheelUp
+                                 : (event.bstate & BUTTON5_PRESSED)                  ? kKeyWheelDown
+                                                                                     : 0;
+                if (!mouse && code != 0) mouse = Key{code, event.x + 1, event.y + 1};
             }
-            return click;
+            return mouse;
         }
         if (c >= kOwnKeyBase) return Key{static_cast<int>(c) - kOwnKeyBase, 0, 0};
         auto code = FunctionKeyCode(static_cast<int>(c));

@@ -33,7 +33,7 @@ std::unique_ptr<Terminal> Terminal::Start(SCREEN* term, std::FILE* out, Terminal
     if (std::getenv("ESCDELAY") == nullptr) set_escdelay(kEscDelayMs);
     if (options.mouse) {
         mouseinterval(0);     // a press is a click at once, no waiting for a double click
-        mousemask(BUTTON1_PRESSED | BUTTON1_CLICKED, nullptr);
+        mousemask(BUTTON1_PRESSED | BUTTON1_CLICKED | BUTTON4_PRESSED | BUTTON5_PRESSED, nullptr);
     }
     ClaimKeySequences();
     for (const auto& named : kNamedKeypadKeys) {

@@ -66,24 +66,42 @@ protected:
 
 const std::string kThree = Account("Aldric", 1, 45000) + Account("Brynja", 0, -50) + Account("\x80" "a\x87imir", 3, 7);
 
-TEST_F(AccountsTest, TheListShowsNvdumpsColumnsAndMarksDamage) {
+// The widest values the form takes, each in full, and the rate with the form's eight decimals:
+// the same cells as nvdump's table (nvdump_test) a blank apart.
+std::string WidestAccount() {
+    std::string bytes = Account("Theodora Montgomery-Blyth", -128, 0);
+    const auto put = [&](FieldSpan field, const char* text) {
+        std::array<std::uint8_t, kRecord> record;
+        std::copy(bytes.begin(), bytes.end(), record.begin());
+        SetReal6(record, field, Real6FromText(text).value);
+        bytes.assign(record.begin(), record.end());
+    };
+    put(kBalance, "-999999999.99");
+    put(kSafeDeposit, "999999999.99");
+    put(kInterestRate, "0.12345679");
+    bytes[kDailyTurns.offset] = bytes[kDailyTurns.offset + 1] = '\xFF';
+    return bytes;
+}
+
+TEST_F(AccountsTest, TheListShowsNvdumpsColumnsInFullAndMarksDamage) {
     std::string damaged = Account("Ghost", 1, 1);
     damaged[0] = 40;  // a length past the field
-    Lay(kThree + damaged + "tail");
+    Lay(WidestAccount() + kThree.substr(kRecord) + damaged + "tail");
     AccountList list(file_);
     list.Draw(screen);
     EXPECT_NE(CellText(screen, 1, 80, 1).find(" Norvane Accounts: USER.NRV, 4 accounts "), std::string::npos);
     EXPECT_EQ(CellText(screen, 67, 79, 23), "record 0 of 4");
     EXPECT_NE(CellText(screen, 1, 80, 22).find(" and a part record of 4 bytes at the end "), std::string::npos);
+    EXPECT_EQ(CellText(screen, 2, 79, 2), " Name                      State       Balance  Safe deposit       Rate Turns ");
     ExpectTexts(screen, {
-        {4, 2, "Rec", Attr(kYellow, kBlack)},
-        {14, 2, "Name", Attr(kYellow, kBlack)},
-        {2, 3, "    0     1 Aldric", Attr(kYellow, kBlue)},  // the focus
-        {40, 3, "    45000.00        10.00 0.00157    12 ", Attr(kYellow, kBlue)},  // a blank before the frame
-        {2, 4, "    1     0 Brynja", Attr(kLightCyan, kBlack)},
-        {40, 4, "      -50.00", Attr(kLightCyan, kBlack)},
-        {14, 5, "\x80" "a\x87imir", Attr(kLightCyan, kBlack)},
-        {2, 6, "    3     1 Ghost", Attr(kLightRed, kBlack)},  // damaged
+        {3, 2, "Name", Attr(kYellow, kBlack)},
+        {74, 2, "Turns", Attr(kYellow, kBlack)},
+        {2, 3, " Theodora Montgomery-Blyth  -128 -999999999.99  999999999.99 0.12345679 65535 ",
+         Attr(kYellow, kBlue)},  // the focus
+        {2, 4, " Brynja                        0        -50.00         10.00 0.00157000    12 ",
+         Attr(kLightCyan, kBlack)},
+        {3, 5, "\x80" "a\x87imir", Attr(kLightCyan, kBlack)},
+        {2, 6, " Ghost" + std::string(20, '\xEE') + "     1", Attr(kLightRed, kBlack)},  // damaged: its 25 cells
     }, "the list");
     for (int k = 0; k < 3; ++k) list.HandleKey(console, {kKeyDown});
     list.Draw(screen);
@@ -102,6 +120,7 @@ TEST_F(AccountsTest, KeysAndClicksMoveTheFocus) {
         {{{kKeyPgDn}}, 19}, {{{kKeyPgDn}, {kKeyPgDn}}, 29}, {{{kKeyEnd}, {kKeyPgUp}}, 10},
         {{{kKeyEnd}, {kKeyHome}}, 0}, {{Click(30, 5)}, 2}, {{{kKeyEnd}, Click(30, 3)}, 11},
         {{Click(30, 1)}, 0},  // the frame: nothing
+        {{{kKeyWheelDown}, {kKeyWheelDown}}, 6}, {{{kKeyEnd}, {kKeyWheelUp}}, 26},  // three rows a notch
         {{{7}, {'2'}, {'5'}, {kKeyEnter}}, 25},       // Ctrl+G and a record's number
         {{{7}, {'9'}, {'9'}, {'9'}, {kKeyEnter}}, 29},  // past the end: the last
         {{{7}, {'5'}, {kKeyEsc}}, 0},                 // Esc goes nowhere

@@ -79,9 +79,12 @@ TEST_F(KeyDecoder, EveryTypeGivesTheseKeys) {
         {"an X10 click", "\x1b[M *%\x1b[M#*%", Click(10, 5)},
         {"an X10 release and a right click", "\x1b[M#**\x1b[M\"**x", "120"},
         {"an SGR click", "\x1b[<0;10;5M\x1b[<0;10;5m", Click(10, 5)},
-        {"an SGR release, a right click, a wheel", "\x1b[<0;10;5m\x1b[<2;3;3M\x1b[<64;3;3Mx", "120"},
+        {"an SGR release and a right click", "\x1b[<0;10;5m\x1b[<2;3;3Mx", "120"},
+        {"the wheel, SGR and X10", "\x1b[<64;3;3M\x1b[<65;3;3M\x1b[M`##\x1b[Ma##",
+         Code(kKeyWheelUp) + " " + Code(kKeyWheelDown) + " " + Code(kKeyWheelUp) + " " + Code(kKeyWheelDown)},
         {"a click between typed keys", "ab\x1b[<0;70;12Mc", "97 98 " + Click(70, 12) + " 99"},
         {"typed text", "Sysop \xc3\xa7!", "83 121 115 111 112 32 135 33"},  // c cedilla is cp437 135
+        {"a character code page 437 has not", "\xe2\x82\xac\xe4\xbd\xa0", Code(kKeyRefused) + " " + Code(kKeyRefused)},
     };
     for (const char* type : kTypes) {
         ASSERT_TRUE(Known(type)) << type << ": no description installed (ncurses-term)";

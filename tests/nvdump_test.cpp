@@ -77,14 +77,20 @@ TEST_F(NvdumpTest, AnUnfinishedNightIsTold) {
 }
 
 TEST_F(NvdumpTest, AccountsAsAnAlignedTableWithSafeNames) {
-    const std::string path = Put("USER.NRV", Account("Ca\x87imir", 1, 45000) + Account("Esc\x1b[2J", -1, -50));
+    std::string widest = Account("Theodora Montgomery-Blyth", -128, 0);
+    SetReal6(std::span(reinterpret_cast<std::uint8_t*>(widest.data()), widest.size()), account_field::kBalance,
+             Real6FromText("-999999999.99").value);
+    const std::string path = Put("USER.NRV", Account("Ca\x87imir", 1, 45000) + Account("Esc\x1b[2J", -1, -50) + widest);
     const Result r = Run(DumpAccounts, path, DumpForm::table);
     EXPECT_EQ(r.status, 0);
-    // Column widths from the record's layout, so that a stream prints as it reads.
+    // The account list's columns and widths, wide enough for what its form takes; the rate with
+    // the form's eight decimals. Widths from the record's layout, so that a stream prints as it
+    // reads.
     EXPECT_EQ(r.out,
-              "  Rec  State  Name                             Balance   Safe deposit     Rate  Turns\n"
-              "    0      1  Caçimir                         45000.00           0.00  0.00157     12\n"
-              "    1     -1  Esc\u2190[2J                           -50.00           0.00  0.00157     12\n");
+              "  Rec  Name                       State        Balance   Safe deposit        Rate  Turns\n"
+              "    0  Caçimir                        1       45000.00           0.00  0.00157000     12\n"
+              "    1  Esc\u2190[2J                       -1         -50.00           0.00  0.00157000     12\n"
+              "    2  Theodora Montgomery-Blyth   -128  -999999999.99           0.00  0.00157000     12\n");
     // In JSON a name's control bytes are JSON's own escapes: the name comes back exactly.
     const Result json = Run(DumpAccounts, path, DumpForm::json);
     EXPECT_NE(json.out.find("\"name\": \"Esc\\u001b[2J\""), std::string::npos) << json.out;
@@ -101,8 +107,8 @@ TEST_F(NvdumpTest, DamagedAccountsAreShownAsDamaged) {
 
     const Result json = Run(DumpAccounts, path, DumpForm::json);
     EXPECT_EQ(json.status, kDamaged);
-    EXPECT_NE(json.out.find("{\"record\": 0, \"state\": 1, \"name\": \"Fine\", \"balance\": \"2.00\", "
-                            "\"safeDeposit\": \"0.00\", \"interestRate\": \"0.00157\", \"dailyTurns\": 12, "
+    EXPECT_NE(json.out.find("{\"record\": 0, \"name\": \"Fine\", \"state\": 1, \"balance\": \"2.00\", "
+                            "\"safeDeposit\": \"0.00\", \"interestRate\": \"0.00157000\", \"dailyTurns\": 12, "
                             "\"damaged\": null}"),
               std::string::npos);
     EXPECT_NE(json.out.find("\"damaged\": \"name length 40"), std::string::npos);
