@@ -18,8 +18,6 @@ namespace nv {
 
 namespace {
 
-// How long a save waits for a night that holds the file: a night takes well under a second.
-constexpr auto kLockWait = std::chrono::seconds(3);
 constexpr std::size_t kBoxWidth = 38;
 
 // The text in lines of a message box, broken between words.
@@ -95,15 +93,10 @@ bool AskAboutChange(Console& console, const AccountRecord& loaded, const Account
 
 // Another account whose name is this one, in any case; nothing when none is.
 std::optional<std::int64_t> NameTaken(const AccountFile& file, std::int64_t number, std::string_view name) {
-    const auto lower = [](std::string_view text) {
-        std::string low(text);
-        for (char& c : low) c = static_cast<char>(Cp437Lower(static_cast<std::uint8_t>(c)));
-        return low;
-    };
-    const std::string wanted = lower(name);
+    const std::string wanted = Cp437LowerText(name);
     AccountRecord other;
     for (std::int64_t n = 0; n < file.RecordCountNow(); ++n) {
-        if (n != number && file.ReadRecord(n, other) == 0 && lower(AccountName(other)) == wanted) return n;
+        if (n != number && file.ReadRecord(n, other) == 0 && Cp437LowerText(AccountName(other)) == wanted) return n;
     }
     return std::nullopt;
 }
@@ -155,7 +148,7 @@ void EditAccount(Console& console, AccountFile& file, AccountList& list, const A
         // The screen must not freeze without a word while a night holds the file.
         constexpr int kWaitRow = kFormHelpY - 1;
         const SavedRect beneath = SaveRect(console.screen(), 1, kWaitRow, Screen::kWidth, kWaitRow);
-        const SaveOutcome outcome = file.SaveRecord(number, loaded, edited, kLockWait, [&console] {
+        const SaveOutcome outcome = file.SaveRecord(number, loaded, edited, kSaveLockWait, [&console] {
             WriteCentred(console.screen(), kWaitRow, " Waiting for USER.NRV: a night holds it... ", Attr(kYellow, kRed));
             console.Present(true);
         });

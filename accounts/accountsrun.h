@@ -1,11 +1,16 @@
 // The account editor's run: the list, an account's form, its save, until Esc on the list.
 #pragma once
 
+#include <chrono>
+
 #include "accounts/audit.h"
 #include "console/console.h"
 #include "data/accountfile.h"
 
 namespace nv {
+
+// How long a save waits for a night that holds the file: a night takes well under a second.
+inline constexpr auto kSaveLockWait = std::chrono::seconds(3);
 
 // Each save sends its line to `audit`.
 void RunAccountsProgram(Console& console, AccountFile& file, const AuditSink& audit = SystemLog());

@@ -1,5 +1,7 @@
 #include "console/cp437.h"
 
+#include "program/shownname.h"
+
 #include <algorithm>
 #include <array>
 #include <utility>
@@ -78,6 +80,22 @@ int Cp437FromUnicode(char32_t c) {
     return it != reverse.end() && it->first == c ? it->second : -1;
 }
 
+std::string Utf8ToCp437(std::string_view utf8, char32_t& missing) {
+    std::string cp437;
+    missing = 0;
+    while (!utf8.empty()) {
+        const Utf8Char c = DecodeUtf8Char(utf8);
+        const int byte = c.length == 0 ? -1 : c.code < 32 || c.code == 127 ? static_cast<int>(c.code) : Cp437FromUnicode(c.code);
+        if (byte < 0) {
+            missing = c.length == 0 ? 0xFFFD : c.code;
+            break;
+        }
+        cp437 += static_cast<char>(byte);
+        utf8.remove_prefix(c.length);
+    }
+    return cp437;
+}
+
 void AppendUtf8(std::string& out, char32_t c) {
     if (c < 0x80) {
         out += static_cast<char>(c);
@@ -143,6 +161,12 @@ std::string Cp437ToUtf8KeepingControls(std::string_view cp437) {
         utf8 += byte < 32 || byte == 127 ? std::string(1, c) : Cp437ToUtf8(std::string_view(&c, 1));
     }
     return utf8;
+}
+
+std::string Cp437LowerText(std::string_view cp437) {
+    std::string lower(cp437);
+    for (char& c : lower) c = static_cast<char>(Cp437Lower(static_cast<std::uint8_t>(c)));
+    return lower;
 }
 
 }  // namespace nv

@@ -40,9 +40,14 @@ std::string Cp437ToUtf8(std::string_view cp437);
 // that escapes them in its own way (JSON) and so gives the text back exactly.
 std::string Cp437ToUtf8KeepingControls(std::string_view cp437);
 void AppendUtf8(std::string& out, char32_t c);
+// UTF-8 text in code page 437, the control characters as the bytes they are (the way back from
+// Cp437ToUtf8KeepingControls, and from the glyphs); the first character that code page 437
+// has not (or a byte that is no UTF-8), as `missing`, stops it: the text so far comes back.
+std::string Utf8ToCp437(std::string_view utf8, char32_t& missing);
 
 // The small letter of a capital in code page 437 (A..Z and the accented capitals that have a
 // small one in the set); any other byte as it is. For searches that ignore case.
 std::uint8_t Cp437Lower(std::uint8_t byte);
+std::string Cp437LowerText(std::string_view cp437);
 
 }  // namespace nv

@@ -202,6 +202,12 @@ int AccountFile::Flush() {
 
 SaveOutcome AccountFile::SaveRecord(std::int64_t n, const AccountRecord& loaded, const AccountRecord& edited,
                                     std::chrono::milliseconds wait, const std::function<void()>& waiting) {
+    const RecordEdit edit{n, loaded, edited};
+    return SaveRecords(std::span(&edit, 1), wait, waiting);
+}
+
+SaveOutcome AccountFile::SaveRecords(std::span<const RecordEdit> edits, std::chrono::milliseconds wait,
+                                     const std::function<void()>& waiting, std::int64_t* changed) {
     if (ReadOnly()) return SaveOutcome::readOnly;
     if (!NameLeadsHere()) return SaveOutcome::replaced;
     const auto giveUp = std::chrono::steady_clock::now() + wait;
@@ -211,12 +217,21 @@ SaveOutcome AccountFile::SaveRecord(std::int64_t n, const AccountRecord& loaded,
         std::this_thread::sleep_for(kLockRetry);
     }
     // Read again under the lock: a night that ran, or the game, has the last word.
-    AccountRecord now;
-    if (ReadRecord(n, now) != 0 || now.bytes != loaded.bytes) {
-        file_.Unlock();
-        return SaveOutcome::changed;
+    std::vector<bool> toWrite;
+    for (const RecordEdit& edit : edits) {
+        AccountRecord now;
+        const bool read = ReadRecord(edit.number, now) == 0;
+        if (!read || (now.bytes != edit.loaded.bytes && now.bytes != edit.edited.bytes)) {
+            file_.Unlock();
+            if (changed != nullptr) *changed = edit.number;
+            return SaveOutcome::changed;
+        }
+        toWrite.push_back(now.bytes != edit.edited.bytes);
     }
-    int error = file_.Write(n * kRecordSize, edited.bytes);
+    int error = 0;
+    for (std::size_t i = 0; i < edits.size() && error == 0; ++i) {
+        if (toWrite[i]) error = file_.Write(edits[i].number * kRecordSize, edits[i].edited.bytes);
+    }
     if (error == 0) error = file_.Flush();
     file_.Unlock();
     if (error != 0) RaiseRuntimeError(error);

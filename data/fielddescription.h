@@ -82,4 +82,12 @@ Real6 DecimalLimit(const char* text);
 // in decimal, an amount in the fixed form with the field's decimals.
 std::string FieldText(std::span<const std::uint8_t> record, const FieldDescription& field);
 
+// A value given as text (a name in code page 437) stored into the field of `record` by the
+// account form's rules, for values that come from outside the form: a name of no control
+// character, at most the field's characters, blanks at either end dropped, not blanks only; a
+// whole number in its range; an amount of the field's whole digits and decimals at most, in its
+// range, stored as the number it says. Empty when it was stored; else why not, and the record
+// is as it was.
+std::string StoreTypedValue(std::span<std::uint8_t> record, const FieldDescription& field, std::string_view typed);
+
 }  // namespace nv

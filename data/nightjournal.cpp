@@ -9,6 +9,7 @@
 #include <ctime>
 
 #include "data/dosname.h"
+#include "data/recordfield.h"
 #include "data/recordfile.h"
 #include "program/ioerror.h"
 
@@ -29,18 +30,12 @@ std::uint64_t NumberAt(const std::uint8_t* at) {
     return value;
 }
 
-// FNV-1a over the bytes: enough to tell a journal that is not whole, or was changed by hand.
-std::uint64_t Check(std::span<const std::uint8_t> bytes) {
-    std::uint64_t hash = 0xcbf29ce484222325ULL;
-    for (const std::uint8_t b : bytes) hash = (hash ^ b) * 0x100000001b3ULL;
-    return hash;
-}
-
-// The check of a journal's bytes: the header from its times on, to the check, and the entries.
+// The check of a journal's bytes: the header from its times on, to the check, and the entries;
+// enough to tell a journal that is not whole, or was changed by hand.
 std::uint64_t CheckOf(const std::vector<std::uint8_t>& bytes) {
     const std::span<const std::uint8_t> all(bytes);
-    const std::uint64_t header = Check(all.subspan(kCheckedFrom, kCheckAt - kCheckedFrom));
-    return header ^ Check(all.subspan(kHeaderSize));
+    const std::uint64_t header = BytesDigest(all.subspan(kCheckedFrom, kCheckAt - kCheckedFrom));
+    return header ^ BytesDigest(all.subspan(kHeaderSize));
 }
 
 void PutEntry(std::uint8_t* at, const JournalEntry& e) {

@@ -27,4 +27,10 @@ void SetShortString(std::span<std::uint8_t> record, FieldSpan field, std::string
     WriteShortString(record.subspan(field.offset, field.size), text);
 }
 
+std::uint64_t BytesDigest(std::span<const std::uint8_t> bytes) {
+    std::uint64_t hash = 0xcbf29ce484222325ULL;
+    for (const std::uint8_t b : bytes) hash = (hash ^ b) * 0x100000001b3ULL;
+    return hash;
+}
+
 }  // namespace nv

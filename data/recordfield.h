@@ -45,4 +45,8 @@ void SetShortString(std::span<std::uint8_t> record, FieldSpan field, std::string
 // The string's length byte is more than its field holds (GetShortString then gives the field).
 bool ShortStringOverflows(std::span<const std::uint8_t> record, FieldSpan field);
 
+// FNV-1a over the bytes: a change of any one byte always changes it, and two records that
+// differ share it by chance once in 2^64.
+std::uint64_t BytesDigest(std::span<const std::uint8_t> bytes);
+
 }  // namespace nv

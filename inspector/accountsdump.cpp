@@ -30,13 +30,15 @@ constexpr auto LayColumns() {
 }
 constexpr auto kColumns = LayColumns();
 
-// Prints the account's row; true when its name is damaged.
+// Prints the account's row, and in JSON its version, which an apply checks; true when its name
+// is damaged.
 bool PrintAccount(DumpPrinter& printer, std::int64_t index, const AccountRecord& r) {
-    std::array<DumpValue, kColumns.size()> values;
-    values[0] = DumpValue::Number(index);
+    std::array<ShownValue, kColumns.size()> values;
+    values[0] = ShownValue::Number(index);
     for (std::size_t i = 0; i < std::size(kAccountFields); ++i) values[i + 1] = FieldValue(r.bytes, kAccountFields[i]);
     const std::string damage = StringDamage(r.bytes, account_field::kAccountName);
-    printer.Row(values, damage.empty() ? damage : "name " + damage, "record " + std::to_string(index));
+    const std::pair<std::string_view, std::string> version[] = {{"version", RecordVersion(r.bytes)}};
+    printer.Row(values, damage.empty() ? damage : "name " + damage, "record " + std::to_string(index), version);
     return !damage.empty();
 }
 

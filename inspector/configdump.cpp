@@ -66,7 +66,7 @@ int DumpConfig(const std::string& path, DumpForm form, std::ostream& out, std::o
     printer.Begin(ShownName(path), "settings", longer);
     for (const FieldDescription& setting : kConfigSettings) {
         const std::string label = HotText(setting.label).text;
-        const DumpValue values[] = {DumpValue::Text(label), FieldValue(record.bytes, setting)};
+        const ShownValue values[] = {ShownValue::Text(label), FieldValue(record.bytes, setting)};
         const std::string damage = Damage(setting, record);
         damaged |= !damage.empty();
         printer.Row(values, damage, label);

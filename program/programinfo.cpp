@@ -28,6 +28,13 @@ void AnswerStandardOptions(int argc, char** argv, const ProgramInfo& info) {
     }
 }
 
+void RefuseArgument(const ProgramInfo& info, std::string_view argument) {
+    const std::string line = std::string(info.name) + ": unknown argument '" + ShownName(argument) + "'; see " +
+                             std::string(info.name) + " --help.\n";
+    std::fputs(line.c_str(), stderr);
+    std::exit(kStatusBadArgument);
+}
+
 bool ReadProgramArguments(int argc, char** argv, const ProgramInfo& info) {
     AnswerStandardOptions(argc, argv, info);
     bool flag = false;
@@ -37,10 +44,7 @@ bool ReadProgramArguments(int argc, char** argv, const ProgramInfo& info) {
             flag = true;
             continue;
         }
-        const std::string line = std::string(info.name) + ": unknown argument '" + ShownName(argument) +
-                                 "'; see " + std::string(info.name) + " --help.\n";
-        std::fputs(line.c_str(), stderr);
-        std::exit(kStatusBadArgument);
+        RefuseArgument(info, argument);
     }
     return flag;
 }

@@ -27,5 +27,7 @@ void AnswerStandardOptions(int argc, char** argv, const ProgramInfo& info);
 // those, refuses any other with one line on standard error and status 2, and tells whether
 // the flag was given. Touches no file.
 bool ReadProgramArguments(int argc, char** argv, const ProgramInfo& info);
+// The refusal of an argument: one line on standard error, status 2.
+[[noreturn]] void RefuseArgument(const ProgramInfo& info, std::string_view argument);
 
 }  // namespace nv

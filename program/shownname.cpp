@@ -6,14 +6,10 @@
 
 namespace nv {
 
-namespace {
-
-// The length of the well-formed UTF-8 character at the start of `bytes` (1 to 4), or 0 when
-// the bytes there are no such character (a stray byte, an overlong form, a surrogate).
-std::size_t Utf8CharLength(std::string_view bytes) {
-    if (bytes.empty()) return 0;
+Utf8Char DecodeUtf8Char(std::string_view bytes) {
+    if (bytes.empty()) return {};
     const auto lead = static_cast<std::uint8_t>(bytes[0]);
-    if (lead < 0x80) return 1;
+    if (lead < 0x80) return {lead, 1};
     std::size_t length;
     char32_t code, least;
     if (lead >= 0xC2 && lead <= 0xDF) {
@@ -23,20 +19,17 @@ std::size_t Utf8CharLength(std::string_view bytes) {
     } else if (lead >= 0xF0 && lead <= 0xF4) {
         length = 4, code = lead & 0x07, least = 0x10000;
     } else {
-        return 0;
+        return {};
     }
-    if (bytes.size() < length) return 0;
+    if (bytes.size() < length) return {};
     for (std::size_t i = 1; i < length; ++i) {
         const auto next = static_cast<std::uint8_t>(bytes[i]);
-        if ((next & 0xC0) != 0x80) return 0;
+        if ((next & 0xC0) != 0x80) return {};
         code = (code << 6) | (next & 0x3F);
     }
-    if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
-    return length;
+    if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return {};
+    return {code, length};
 }
-
-}  // namespace
-
 
 namespace {
 
@@ -52,7 +45,7 @@ std::string ShownName(std::string_view name) {
     std::string shown;
     shown.reserve(name.size());
     while (!name.empty()) {
-        const std::size_t length = Utf8CharLength(name);
+        const std::size_t length = DecodeUtf8Char(name).length;
         if (length > 0 && !IsControl(name.substr(0, length))) {
             shown.append(name.substr(0, length));
         } else {

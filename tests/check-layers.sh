@@ -1,7 +1,8 @@
 #!/bin/sh
 # The layers as the includes say them, from the bottom: program/ (the frame), data/ (the game's
-# numbers and files) and console/ (the screen, keys) on it, terminal/ on console/, form/ on all
-# but the terminal; the programs' folders never include each other but for the settings' table
+# numbers and files) and console/ (the screen, keys) on it, terminal/ on console/, exchange/ (the
+# values as they leave the programs and come back: nvdump's JSON) on data/ and console/, form/
+# on all but the terminal and exchange/; the programs' folders never include each other but for the settings' table
 # in config/ that the inspector reads, the inspector never includes form/, and
 # only the terminal includes ncurses; testing/ (scripted keys, a null display) is for tests,
 # benchmarks and fuzz targets, never the programs. $1 is the project root.
@@ -20,6 +21,7 @@ breaks "program/ includes a layer above it" "$(includes program | grep -v '#incl
 breaks "data/ includes a layer above it" "$(includes data | grep -v '#include "\(program\|data\)/')"
 breaks "console/ includes a layer beside or above it" "$(includes console | grep -v '#include "\(program\|console\)/')"
 breaks "terminal/ includes more than console/ and program/" "$(includes terminal | grep -v '#include "\(program\|console\|terminal\)/')"
+breaks "exchange/ includes more than data/, console/ and program/" "$(includes exchange | grep -v '#include "\(program\|data\|console\|exchange\)/')"
 breaks "testing/ includes a program's folder or form/" "$(includes testing | grep -v '#include "\(program\|data\|console\|terminal\|testing\)/')"
 for program in maint config accounts inspector; do
     breaks "$program/ includes the test support" "$(includes $program | grep '#include "testing/')"
@@ -30,5 +32,5 @@ breaks "config/ includes another program's folder" "$(includes config | grep '#i
 breaks "accounts/ includes another program's folder" "$(includes accounts | grep '#include "\(config\|inspector\|maint\)/')"
 breaks "the inspector includes form/ or more of config/ than its data" \
     "$(includes inspector | grep '#include "\(form\|accounts\)/\|#include "config/' | grep -v 'config/config\(record\|settings\|file\)\.h')"
-breaks "ncurses outside the terminal" "$(grep -ln 'curses.h' program/* data/* console/* testing/* form/* maint/* config/* accounts/* inspector/*)"
+breaks "ncurses outside the terminal" "$(grep -ln 'curses.h' program/* data/* console/* exchange/* testing/* form/* maint/* config/* accounts/* inspector/*)"
 exit $status

@@ -9,6 +9,7 @@
 
 #include "config/configrecord.h"
 #include "data/accountrecord.h"
+#include "exchange/fieldvalue.h"
 #include "inspector/dumps.h"
 #include "tests/testsupport.h"
 
@@ -61,7 +62,7 @@ TEST_F(NvdumpTest, AnUnfinishedNightIsTold) {
     EXPECT_TRUE(table.out.starts_with("A night begun ")) << table.out;
     EXPECT_NE(table.out.find(" is unfinished: run nvmaint to finish it (" + journal + ").\n  Rec"), std::string::npos) << table.out;
     const Result json = Run(DumpAccounts, path, DumpForm::json);
-    EXPECT_NE(json.out.find("\"unfinishedNight\": {\"journal\": \"" + journal + "\", \"began\": \""), std::string::npos) << json.out;
+    EXPECT_EQ(Json::parse(json.out)["unfinishedNight"]["journal"], journal) << json.out;
 
     const ChildResult dry = RunShell("cd '" + dir_.string() + "' && '" NV_NVMAINT "' -n </dev/null 2>err.txt");
     EXPECT_EQ(dry.exitStatus, 0);
@@ -93,7 +94,8 @@ TEST_F(NvdumpTest, AccountsAsAnAlignedTableWithSafeNames) {
               "    2  Theodora Montgomery-Blyth   -128  -999999999.99           0.00  0.00157000     12\n");
     // In JSON a name's control bytes are JSON's own escapes: the name comes back exactly.
     const Result json = Run(DumpAccounts, path, DumpForm::json);
-    EXPECT_NE(json.out.find("\"name\": \"Esc\\u001b[2J\""), std::string::npos) << json.out;
+    EXPECT_NE(json.out.find("\"name\":\"Esc\\u001b[2J\""), std::string::npos) << json.out;
+    EXPECT_EQ(Json::parse(json.out)["accounts"][1]["name"], "Esc\x1b[2J");
 }
 
 TEST_F(NvdumpTest, DamagedAccountsAreShownAsDamaged) {
@@ -107,20 +109,23 @@ TEST_F(NvdumpTest, DamagedAccountsAreShownAsDamaged) {
 
     const Result json = Run(DumpAccounts, path, DumpForm::json);
     EXPECT_EQ(json.status, kDamaged);
-    EXPECT_NE(json.out.find("{\"record\": 0, \"name\": \"Fine\", \"state\": 1, \"balance\": \"2.00\", "
-                            "\"safeDeposit\": \"0.00\", \"interestRate\": \"0.00157000\", \"dailyTurns\": 12, "
-                            "\"damaged\": null}"),
-              std::string::npos);
-    EXPECT_NE(json.out.find("\"damaged\": \"name length 40"), std::string::npos);
-    EXPECT_NE(json.out.find("], \"incompleteBytes\": 100}"), std::string::npos);
+    // A row on a line of its own, in the columns' order, its version after them.
+    EXPECT_NE(json.out.find("\n  {\"record\":0,\"name\":\"Fine\",\"state\":1,\"balance\":\"2.00\","
+                            "\"safeDeposit\":\"0.00\",\"interestRate\":\"0.00157000\",\"dailyTurns\":12,"
+                            "\"version\":\""),
+              std::string::npos) << json.out;
+    const Json document = Json::parse(json.out);
+    EXPECT_TRUE(document["accounts"][0]["damaged"].is_null());
+    EXPECT_TRUE(document["accounts"][1]["damaged"].get<std::string>().starts_with("name length 40"));
+    EXPECT_EQ(document["incompleteBytes"], 100);
 }
 
 TEST_F(NvdumpTest, JsonEscapesWhatAFileHolds) {
     const std::string path = Put("USER.NRV", Account("a\"b\\c", 1, 0));
     const Result r = Run(DumpAccounts, path, DumpForm::json);
-    EXPECT_NE(r.out.find("\"name\": \"a\\\"b\\\\c\""), std::string::npos);
+    EXPECT_NE(r.out.find("\"name\":\"a\\\"b\\\\c\""), std::string::npos) << r.out;
     EXPECT_EQ(Run(DumpAccounts, Put("USER.NRV", ""), DumpForm::json).out,
-              "{\"file\": \"" + (dir_ / "USER.NRV").string() + "\", \"accounts\": [], \"incompleteBytes\": 0}\n");
+              "{\"file\":\"" + (dir_ / "USER.NRV").string() + "\",\"accounts\":[],\"incompleteBytes\":0}\n");
 }
 
 TEST_F(NvdumpTest, ConfigSettingsByTheirLabels) {
@@ -137,9 +142,9 @@ TEST_F(NvdumpTest, ConfigSettingsByTheirLabels) {
         EXPECT_NE(r.out.find(line), std::string::npos) << line << r.out;
     }
     const Result json = Run(DumpConfig, path, DumpForm::json);
-    EXPECT_NE(json.out.find("{\"label\": \"Starting Turns\", \"value\": 10, \"damaged\": null}"), std::string::npos);
-    EXPECT_NE(json.out.find("{\"label\": \"Display Full Title Screen\", \"value\": true, \"stateByte\": 5, "
-                            "\"damaged\": null}"),
+    EXPECT_NE(json.out.find("{\"label\":\"Starting Turns\",\"value\":10,\"damaged\":null}"), std::string::npos);
+    EXPECT_NE(json.out.find("{\"label\":\"Display Full Title Screen\",\"value\":true,\"stateByte\":5,"
+                            "\"damaged\":null}"),
               std::string::npos);
 }
 
@@ -159,7 +164,7 @@ TEST_F(NvdumpTest, DamagedOrMissingConfig) {
         << table.out;
     EXPECT_NE(table.out.find("Kel Dorrin"), std::string::npos);
     const Result json = Run(DumpConfig, Put("CONFIG.NRV", longer), DumpForm::json);
-    EXPECT_NE(json.out.find("\"longerThanARecord\": {\"bytes\": \"400\"}"), std::string::npos) << json.out;
+    EXPECT_EQ(Json::parse(json.out)["longerThanARecord"]["bytes"], "400") << json.out;
     const Result missing = Run(DumpConfig, (dir_ / "none").string(), DumpForm::table);
     EXPECT_EQ(missing.status, kUnreadable);
     EXPECT_NE(missing.err.find("cannot read"), std::string::npos);
@@ -220,7 +225,7 @@ TEST_F(NvdumpTest, StreamsFoldersAndAnyName) {
 
     Put(std::string("odd\xff\x1b.nrv"), Account("X", 1, 1));
     const std::string json = run(dump + " --json --user odd*.nrv").output;
-    EXPECT_NE(json.find("{\"file\": \"odd\\\\xFF\\\\x1B.nrv\", \"accounts\": ["), std::string::npos) << json;
+    EXPECT_NE(json.find("{\"file\":\"odd\\\\xFF\\\\x1B.nrv\",\"accounts\":["), std::string::npos) << json;
     EXPECT_EQ(json.find('\x1b'), std::string::npos);
     EXPECT_EQ(json.find('\xff'), std::string::npos);
 }

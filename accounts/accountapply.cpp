@@ -1,0 +1,232 @@
+#include "accounts/accountapply.h"
+
+#include <algorithm>
+#include <istream>
+#include <map>
+#include <ostream>
+#include <set>
+#include <string_view>
+#include <vector>
+
+#include "accounts/accountsrun.h"
+#include "console/cp437.h"
+#include "data/accountfields.h"
+#include "data/dosname.h"
+#include "exchange/fieldvalue.h"
+#include "program/shownname.h"
+
+namespace nv {
+
+namespace {
+
+// What nvdump writes beside the accounts' fields: read (record, version) or let be.
+constexpr std::string_view kDocumentMembers[] = {"file", "unfinishedNight", "accounts", "incompleteBytes"};
+constexpr std::string_view kAccountMembers[] = {"record", "version", "damaged"};
+
+const FieldDescription* FieldNamed(std::string_view name) {
+    const auto found = std::find_if(std::begin(kAccountFields), std::end(kAccountFields),
+                                    [name](const FieldDescription& field) { return name == field.name; });
+    return found == std::end(kAccountFields) ? nullptr : &*found;
+}
+
+bool NvdumpWrites(std::span<const std::string_view> members, std::string_view key) {
+    return std::find(members.begin(), members.end(), key) != members.end() || FieldNamed(key) != nullptr;
+}
+
+// A member's name as a line shows it.
+std::string Quoted(std::string_view name) {
+    std::string quoted(1, '"');
+    quoted += ShownName(name);
+    quoted += '"';
+    return quoted;
+}
+
+// A field's value as a line shows it: a name's glyphs, escaped where they could drive a terminal.
+std::string Shown(const AccountRecord& record, const FieldDescription& field) {
+    return ShownName(FieldValue(record.bytes, field).text);
+}
+
+struct Plan {
+    std::vector<AccountFile::RecordEdit> edits;
+    std::int64_t alreadyAsAsked = 0, left = 0;
+    std::vector<std::string> problems;
+};
+
+class Planner {
+public:
+    Planner(const AccountFile& file, Plan& plan) : file_(file), plan_(plan) {}
+
+    void Document(const Json& document) {
+        if (!document.is_object() || !document.contains("accounts") || !document["accounts"].is_array()) {
+            return Problem("the document", "not nvdump's shape: an object with an \"accounts\" list");
+        }
+        for (const auto& [key, value] : document.items()) {
+            if (!NvdumpWrites(kDocumentMembers, key)) Problem("the document", Quoted(key) + " is no member of nvdump's");
+        }
+        const Json& accounts = document["accounts"];
+        for (std::size_t i = 0; i < accounts.size(); ++i) Account(accounts[i], i + 1);
+        NamesTaken();
+    }
+
+private:
+    void Problem(const std::string& where, const std::string& why) { plan_.problems.push_back(where + ": " + why); }
+
+    // One account of the document against its record as it is now.
+    void Account(const Json& account, std::size_t position) {
+        const std::string place = "account " + std::to_string(position) + " of the list";
+        if (!account.is_object()) return Problem(place, "not an object");
+        if (!account.contains("record") || !account["record"].is_number_unsigned()) {
+            return Problem(place, "no \"record\" number");
+        }
+        const auto number = account["record"].get<std::uint64_t>();
+        const std::string where = "record " + std::to_string(number);
+        const std::int64_t count = file_.RecordCountNow();
+        if (number >= static_cast<std::uint64_t>(count)) {
+            return Problem(where, "not in USER.NRV, which holds " + std::to_string(count) + " accounts");
+        }
+        const auto n = static_cast<std::int64_t>(number);
+        if (!seen_.insert(n).second) return Problem(where, "in the document twice");
+        if (!account.contains("version") || !account["version"].is_string()) {
+            return Problem(where, "no \"version\" (nvdump --json gives each account its own)");
+        }
+        for (const auto& [key, value] : account.items()) {
+            if (!NvdumpWrites(kAccountMembers, key)) Problem(where, Quoted(key) + " is no member of nvdump's");
+        }
+        AccountRecord now;
+        if (file_.ReadRecord(n, now) != 0) return Problem(where, "cannot be read");
+        AccountRecord edited = now;
+        for (const FieldDescription& field : kAccountFields) {
+            if (!account.contains(field.name)) continue;
+            const Json& asked = account[field.name];
+            if (asked == FieldValue(now.bytes, field).json) continue;  // as it is: never written again
+            if (const std::string why = StoreJsonValue(edited.bytes, field, asked); !why.empty()) {
+                Problem(where + ", " + field.name, why);
+            }
+        }
+        const bool sameVersion = account["version"] == RecordVersion(now.bytes);
+        if (edited.bytes == now.bytes) {
+            ++(sameVersion ? plan_.left : plan_.alreadyAsAsked);
+        } else if (!sameVersion) {
+            Problem(where, "changed since it was dumped (by a night, a save or the game): dump it again");
+        } else {
+            plan_.edits.push_back({n, now, edited});
+        }
+    }
+
+    // A changed name that another account holds (in any case), as the file will be.
+    void NamesTaken() {
+        std::map<std::int64_t, std::string> names;  // the edited accounts' new names
+        for (const auto& edit : plan_.edits) names[edit.number] = Cp437LowerText(AccountName(edit.edited));
+        AccountRecord other;
+        for (const auto& edit : plan_.edits) {
+            if (AccountName(edit.edited) == AccountName(edit.loaded)) continue;
+            const std::string& wanted = names[edit.number];
+            for (std::int64_t n = 0; n < file_.RecordCountNow(); ++n) {
+                if (n == edit.number || file_.ReadRecord(n, other) != 0) continue;
+                const auto renamed = names.find(n);
+                if ((renamed != names.end() ? renamed->second : Cp437LowerText(AccountName(other))) == wanted) {
+                    Problem("record " + std::to_string(edit.number) + ", name",
+                            "record " + std::to_string(n) + " has this name too (in some case)");
+                    break;
+                }
+            }
+        }
+    }
+
+    const AccountFile& file_;
+    Plan& plan_;
+    std::set<std::int64_t> seen_;
+};
+
+// The document as JSON; a problem when it is none.
+std::optional<Json> ReadDocument(std::istream& document, Plan& plan) {
+    try {
+        return Json::parse(document);
+    } catch (const Json::parse_error& e) {
+        const std::string_view what = e.what();
+        const std::size_t start = what.find("] ");  // past the library's own tag
+        plan.problems.push_back("the document: not JSON: " +
+                                std::string(start == std::string_view::npos ? what : what.substr(start + 2)));
+        return std::nullopt;
+    }
+}
+
+void SayChanges(const AccountFile::RecordEdit& edit, std::ostream& out) {
+    for (const FieldDescription& field : kAccountFields) {
+        if (SameFieldBytes(edit.loaded.bytes, edit.edited.bytes, field.bytes)) continue;
+        out << "record " << edit.number << " (" << Shown(edit.loaded, kAccountFields[0]) << "): " << field.name << " "
+            << Shown(edit.loaded, field) << " -> " << Shown(edit.edited, field) << "\n";
+    }
+}
+
+std::string Counts(const Plan& plan, std::string_view changed) {
+    return std::to_string(plan.edits.size()) + " accounts " + std::string(changed) + ", " +
+           std::to_string(plan.alreadyAsAsked) + " already as asked, " + std::to_string(plan.left) +
+           " left as they were";
+}
+
+// Why the save did not land, as a line.
+std::string NotSaved(SaveOutcome outcome, const AccountFile& file, std::int64_t changed) {
+    switch (outcome) {
+        case SaveOutcome::readOnly: return "USER.NRV may not be written: " + file.ReadOnlyWhy();
+        case SaveOutcome::inUse: return "a nightly run holds USER.NRV: run the apply again when it is done";
+        case SaveOutcome::changed:
+            return "record " + std::to_string(changed) + " changed while the document was checked: dump it again";
+        case SaveOutcome::replaced: return "USER.NRV was replaced since it was opened: run the apply again";
+        case SaveOutcome::saved: break;
+    }
+    return {};
+}
+
+int StatusOf(SaveOutcome outcome) {
+    switch (outcome) {
+        case SaveOutcome::saved: return 0;
+        case SaveOutcome::inUse: return kStatusHeld;
+        case SaveOutcome::changed: return kStatusDocumentRefused;
+        case SaveOutcome::readOnly:
+        case SaveOutcome::replaced: break;
+    }
+    return kStatusCannotRead;
+}
+
+}  // namespace
+
+int ApplyDocument(AccountFile& file, std::istream& document, bool dryRun, std::ostream& out, std::ostream& err,
+                  const AuditSink& audit) {
+    const std::string said = "nvaccounts: ";
+    if (file.NightUnfinished()) {
+        err << said << "a night was cut short and waits to be finished: run nvmaint first; nothing was applied.\n";
+        return kStatusHeld;
+    }
+    if (file.ReadOnly() && !dryRun) {
+        err << said << "USER.NRV may not be written: " << file.ReadOnlyWhy() << "; nothing was applied.\n";
+        return kStatusCannotRead;
+    }
+    Plan plan;
+    if (const std::optional<Json> json = ReadDocument(document, plan)) Planner(file, plan).Document(*json);
+    if (!plan.problems.empty()) {
+        for (const std::string& problem : plan.problems) err << said << problem << "\n";
+        err << said << "the document was refused: nothing was written.\n";
+        return kStatusDocumentRefused;
+    }
+    if (dryRun) {
+        for (const auto& edit : plan.edits) SayChanges(edit, out);
+        out << said << "a dry run, nothing was written: " << Counts(plan, "would change") << ".\n";
+        return 0;
+    }
+    std::int64_t changed = -1;
+    const SaveOutcome outcome =
+        plan.edits.empty() ? SaveOutcome::saved
+                           : file.SaveRecords(plan.edits, kSaveLockWait, [&err, &said] {
+                                 err << said << "waiting for USER.NRV: a night holds it...\n";
+                             }, &changed);
+    if (outcome != SaveOutcome::saved) {
+        err << said << NotSaved(outcome, file, changed) << "; nothing was written.\n";
+        return StatusOf(outcome);
+    }
+    for (const auto& edit : plan.edits) audit(AuditLine(file.Path(), edit.number, edit.loaded, edit.edited));
+    out << said << ShownName(AbsolutePath(file.Path())) << ": " << Counts(plan, "changed") << ".\n";
+    return 0;
+}
+
+}  // namespace nv

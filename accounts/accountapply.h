@@ -1,0 +1,27 @@
+// Edits by script: a JSON document of nvdump's shape (nvdump --json, edited with jq or by hand)
+// applied to USER.NRV with the account editor's rules. The whole document is checked first;
+// anything wrong and nothing is written. Then, under the nightly run's lock, the changed
+// accounts are written in place, only the fields that differ, and flushed; each one sent to
+// the audit log as a save is.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+
+#include "accounts/audit.h"
+#include "data/accountfile.h"
+
+namespace nv {
+
+// nvaccounts' statuses beside 0 (done, or nothing to do) and those of every program.
+inline constexpr int kStatusCannotRead = 2;  // a document or a USER.NRV not to be read, or not to be written
+inline constexpr int kStatusDocumentRefused = 3;  // not JSON, not nvdump's shape, a value refused, an account changed
+inline constexpr int kStatusHeld = 75;            // a night holds USER.NRV, or waits to be finished
+
+// Applies the document to the file (opened for an edit); `dryRun` says what would change and
+// writes nothing. Problems go to `err`, a line each; the changes of a dry run and the summary
+// to `out`. Returns the status.
+int ApplyDocument(AccountFile& file, std::istream& document, bool dryRun, std::ostream& out, std::ostream& err,
+                  const AuditSink& audit = SystemLog());
+
+}  // namespace nv

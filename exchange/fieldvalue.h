@@ -1,0 +1,50 @@
+// A field's value as it leaves the programs, and as it comes back: the text of nvdump's table,
+// the value of its JSON, and a JSON value read into a record by the field's rules. What nvdump
+// writes for a field and what an apply takes for "as it is" are the same value.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "data/fielddescription.h"
+
+namespace nv {
+
+// Members in the order they are added, as nvdump writes them.
+using Json = nlohmann::ordered_json;
+
+struct ShownValue {
+    std::string text;  // the table's: a name's bytes as their glyphs in UTF-8
+    Json json;         // a name with its control bytes kept (JSON escapes them), a number, an amount as text
+    std::optional<std::int64_t> stateByte;  // a flag's state byte other than 0 and 1
+
+    static ShownValue Text(std::string utf8);
+    // A name of the game's (code page 437): the table shows its glyphs, JSON gives it back exactly.
+    static ShownValue Name(std::string_view cp437);
+    static ShownValue Number(std::int64_t n);
+    // A flag's state byte: "no" for 0, "yes" for 1, and "yes (state byte N)" for the others,
+    // which JSON gives as true with the byte beside it.
+    static ShownValue Flag(std::uint8_t state);
+};
+
+// The field's value in the record: numbers as numbers, flags by their state byte, texts and
+// amounts as text in the programs' own forms (an amount at its field's decimals).
+ShownValue FieldValue(std::span<const std::uint8_t> record, const FieldDescription& field);
+
+// A short text that changes whenever any byte of the record does (a digest of them).
+std::string RecordVersion(std::span<const std::uint8_t> record);
+
+// A JSON value stored into the field of `record` by the field's rules (StoreTypedValue): a name
+// as a string, a whole number as a number, an amount as a string or a number. Empty when it was
+// stored; else why not, and the record is as it was.
+std::string StoreJsonValue(std::span<std::uint8_t> record, const FieldDescription& field, const Json& value);
+
+// JSON's text of a value, on one line.
+std::string JsonText(const Json& value);
+
+}  // namespace nv
