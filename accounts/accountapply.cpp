@@ -159,8 +159,10 @@ void SayChanges(const AccountFile::RecordEdit& edit, std::ostream& out) {
     }
 }
 
+std::string Accounts(std::int64_t n) { return std::to_string(n) + (n == 1 ? " account " : " accounts "); }
+
 std::string Counts(const Plan& plan, std::string_view changed) {
-    return std::to_string(plan.edits.size()) + " accounts " + std::string(changed) + ", " +
+    return Accounts(static_cast<std::int64_t>(plan.edits.size())) + std::string(changed) + ", " +
            std::to_string(plan.alreadyAsAsked) + " already as asked, " + std::to_string(plan.left) +
            " left as they were";
 }

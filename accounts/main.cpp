@@ -1,5 +1,6 @@
 // nvaccounts: the account editor over "USER.NRV" in the current directory.
 #include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -50,13 +51,19 @@ struct Arguments {
     bool dryRun = false;
 };
 
+[[noreturn]] void RefuseArguments(std::string_view why) {
+    std::cerr << "nvaccounts: " << why << "; see nvaccounts --help.\n";
+    std::exit(nv::kStatusBadArgument);
+}
+
 Arguments ReadArguments(int argc, char** argv) {
     nv::PrepareProgram();
     nv::AnswerStandardOptions(argc, argv, kInfo);
     Arguments arguments;
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
-        if (argument == "--apply" && i + 1 < argc && !arguments.apply) {
+        if (argument == "--apply" && !arguments.apply) {
+            if (i + 1 == argc) RefuseArguments("--apply needs a file, or - for standard input");
             arguments.apply = argv[++i];
         } else if (argument == "-n" || argument == "--dry-run") {
             arguments.dryRun = true;
@@ -64,7 +71,7 @@ Arguments ReadArguments(int argc, char** argv) {
             nv::RefuseArgument(kInfo, argument);
         }
     }
-    if (arguments.dryRun && !arguments.apply) nv::RefuseArgument(kInfo, "--dry-run without --apply");
+    if (arguments.dryRun && !arguments.apply) RefuseArguments("--dry-run is for --apply");
     return arguments;
 }
 

@@ -21,12 +21,12 @@ constexpr nv::ProgramInfo kInfo{
     .version = "1.0",
     .help = "Usage: nvdump [--json] [--user | --config] FILE\n"
             "Lists what a Norvane file holds, without changing it: the accounts of USER.NRV\n"
-            "(record, state, name, balance, safe deposit, rate, daily turns) or every setting\n"
+            "(record, name, state, balance, safe deposit, rate, daily turns) or every setting\n"
             "of CONFIG.NRV by its label in nvconfig. The kind of file follows from its name,\n"
             "found in any case as DOS finds it; --user or --config says it for a file named\n"
             "otherwise, and for a pipe or standard input (FILE \"-\"), which are read to their\n"
             "end. --json prints the same as JSON, the amounts as strings in the programs' own\n"
-            "fixed forms.\n"
+            "fixed forms, each account with a version for nvaccounts --apply.\n"
             "Exit status: 0; 3 when something damaged was shown; 2 when the file cannot be\n"
             "read (a folder, no such file...); 1 for a usage error. See nvdump(1).\n",
 };

@@ -1,0 +1,343 @@
+// Edits by script: nvdump's JSON, edited, applied to USER.NRV. What lands (only the fields that
+// differ, bit for bit), what is refused (and then nothing is written), a night between the dump
+// and the apply, the same apply twice and an apply killed half way and run again.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+
+#include <fstream>
+#include <functional>
+#include <set>
+#include <sstream>
+
+#include "accounts/accountapply.h"
+#include "data/accountfile.h"
+#include "data/accountrecord.h"
+#include "data/real6.h"
+#include "exchange/fieldvalue.h"
+#include "inspector/dumps.h"
+#include "tests/testsupport.h"
+
+namespace nv::test {
+namespace {
+
+using namespace account_field;
+
+struct Laid {
+    std::string name;
+    std::int8_t state;
+    const char* balance;
+};
+
+// The game's bytes in every place no field names, so that a write of more than a field shows.
+AccountRecord Account(const Laid& laid, std::size_t number) {
+    AccountRecord r;
+    for (std::size_t i = 0; i < r.bytes.size(); ++i) r.bytes[i] = static_cast<std::uint8_t>(i * 7 + number);
+    std::fill_n(r.bytes.begin(), kAccountName.size, 0xEE);  // what lies past a name's length
+    SetShortString(r.bytes, kAccountName, laid.name);
+    r.bytes[kAccountState.offset] = static_cast<std::uint8_t>(laid.state);
+    SetReal6(r.bytes, kBalance, Real6FromText(laid.balance).value);
+    SetReal6(r.bytes, kSafeDeposit, Real6FromText("100").value);
+    SetReal6(r.bytes, kInterestRate, Real6FromText("0.00157").value);
+    SetWord(r.bytes, kDailyTurns, 12);
+    return r;
+}
+
+const Laid kAccounts[] = {
+    {"Aldric", 1, "45000"}, {"Brynja", 1, "1234.567"}, {"Retired Ghost", 0, "999"}, {"D\x94rte", 1, "-50"},
+};
+
+class AccountApply : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (std::size_t n = 0; n < std::size(kAccounts); ++n) {
+            const AccountRecord r = Account(kAccounts[n], n);
+            laid_.append(r.bytes.begin(), r.bytes.end());
+        }
+        Lay(laid_);
+    }
+    void Lay(const std::string& bytes) const {
+        std::ofstream(path_, std::ios::binary | std::ios::trunc) << bytes;
+    }
+    Json Dump() const {
+        std::ostringstream out, err;
+        DumpAccounts(path_, DumpForm::json, out, err);
+        return Json::parse(out.str());
+    }
+    struct Result {
+        int status;
+        std::string out, err;
+        std::vector<std::string> audit;
+    };
+    Result Apply(const std::string& document, bool dryRun = false) const {
+        AccountFile file;
+        EXPECT_EQ(file.Open(path_, AccountFileUse::edit), AccountFileOpening::opened);
+        std::istringstream in(document);
+        std::ostringstream out, err;
+        Result r;
+        r.status = ApplyDocument(file, in, dryRun, out, err, [&r](const std::string& line) { r.audit.push_back(line); });
+        r.out = out.str();
+        r.err = err.str();
+        return r;
+    }
+    Result Apply(const Json& document, bool dryRun = false) const { return Apply(document.dump(), dryRun); }
+    std::string Bytes() const { return FileBytes(path_); }
+
+    // The laid bytes with a field of record n as the game would store the value.
+    static void Put(std::string& bytes, std::size_t n, FieldSpan field, const std::string& value) {
+        AccountRecord r;
+        std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(n * AccountRecord::kSize), r.bytes.size(), r.bytes.begin());
+        if (field.offset == kAccountName.offset) {
+            SetShortString(r.bytes, field, value);
+        } else if (field.size == sizeof(Real6)) {
+            SetReal6(r.bytes, field, Real6FromText(value).value);
+        } else if (field.size == 2) {
+            SetWord(r.bytes, field, static_cast<std::uint16_t>(std::stoi(value)));
+        } else {
+            r.bytes[field.offset] = static_cast<std::uint8_t>(std::stoi(value));
+        }
+        std::copy(r.bytes.begin(), r.bytes.end(), bytes.begin() + static_cast<std::ptrdiff_t>(n * AccountRecord::kSize));
+    }
+
+    ScratchDir scratch_{"nvapply"};
+    const std::string path_ = (scratch_.Path() / "USER.NRV").string();
+    std::string laid_;
+};
+
+std::int64_t ModifiedNs(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 ? st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec : -1;
+}
+
+// A dump applied as it is writes nothing at all, not even the modification time; amounts nvdump
+// rounded (1234.567 shows as 1234.57) are never written back as the rounded number.
+TEST_F(AccountApply, AnUnchangedDocumentWritesNothing) {
+    const std::int64_t before = ModifiedNs(path_);
+    const Result r = Apply(Dump());
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(Bytes(), laid_);
+    EXPECT_EQ(ModifiedNs(path_), before);
+    EXPECT_TRUE(r.audit.empty());
+    EXPECT_NE(r.out.find(": 0 accounts changed, 0 already as asked, 4 left as they were.\n"), std::string::npos) << r.out;
+}
+
+// Edited documents: exactly the fields that differ, as the form would store them, and one audit
+// line per changed account.
+TEST_F(AccountApply, EditsLandInTheirFieldsOnly) {
+    struct Change {
+        std::size_t record;
+        FieldSpan field;
+        std::string stored;
+    };
+    const struct {
+        const char* name;
+        std::function<void(Json&)> edit;
+        std::vector<Change> changes;
+    } cases[] = {
+        {"one amount, as typed",
+         [](Json& d) { d["accounts"][0]["balance"] = "-250.50"; },
+         {{0, kBalance, "-250.50"}}},
+        {"a leading point, a number, a rate of eight decimals",
+         [](Json& d) {
+             d["accounts"][1]["safeDeposit"] = ".25";
+             d["accounts"][2]["balance"] = 1999;
+             d["accounts"][3]["interestRate"] = "0.12345679";
+         },
+         {{1, kSafeDeposit, "0.25"}, {2, kBalance, "1999"}, {3, kInterestRate, "0.12345679"}}},
+        {"jq's sum, meant as 46000.01",
+         [](Json& d) { d["accounts"][0]["balance"] = 45000.01 + 1000; },
+         {{0, kBalance, "46000.01"}}},
+        {"the turns of every account",
+         [](Json& d) {
+             for (Json& a : d["accounts"]) a["dailyTurns"] = 0;
+         },
+         {{0, kDailyTurns, "0"}, {1, kDailyTurns, "0"}, {2, kDailyTurns, "0"}, {3, kDailyTurns, "0"}}},
+        {"a name, blanks at its ends dropped, and a state",
+         [](Json& d) {
+             d["accounts"][1]["name"] = "  Brynja the Bold ";
+             d["accounts"][2]["state"] = -5;
+         },
+         {{1, kAccountName, "Brynja the Bold"}, {2, kAccountState, "-5"}}},
+        {"a name in code page 437, and only some accounts in the document",
+         [](Json& d) {
+             d["accounts"][3]["name"] = "Dörte Ironfoot";
+             d["accounts"].erase(0);
+         },
+         {{3, kAccountName, "D\x94rte Ironfoot"}}},
+    };
+    for (const auto& c : cases) {
+        Lay(laid_);
+        Json document = Dump();
+        c.edit(document);
+        const Result r = Apply(document);
+        EXPECT_EQ(r.status, 0) << c.name << "\n" << r.err;
+        std::string expected = laid_;
+        std::set<std::size_t> accounts;
+        for (const Change& change : c.changes) {
+            Put(expected, change.record, change.field, change.stored);
+            accounts.insert(change.record);
+        }
+        EXPECT_EQ(Bytes(), expected) << c.name;
+        EXPECT_EQ(r.audit.size(), accounts.size()) << c.name;
+    }
+}
+
+// A document with anything wrong writes nothing, and each problem is a line: where and why.
+TEST_F(AccountApply, ARefusedDocumentWritesNothing) {
+    const auto edited = [this](const std::function<void(Json&)>& edit) {
+        Json document = Dump();
+        edit(document);
+        return document.dump();
+    };
+    const struct {
+        const char* name;
+        std::string document;
+        const char* said;
+    } cases[] = {
+        {"not JSON", "{\"accounts\": [", "the document: not JSON: "},
+        {"not an object", "[]", "the document: not nvdump's shape"},
+        {"accounts not a list", "{\"accounts\": {}}", "the document: not nvdump's shape"},
+        {"a member nvdump never writes", edited([](Json& d) { d["accounts"][0]["balanse"] = "5"; }),
+         "record 0: \"balanse\" is no member of nvdump's"},
+        {"no record number", edited([](Json& d) { d["accounts"][1].erase("record"); }),
+         "account 2 of the list: no \"record\" number"},
+        {"an unknown record", edited([](Json& d) { d["accounts"][1]["record"] = 4; }),
+         "record 4: not in USER.NRV, which holds 4 accounts"},
+        {"a record twice", edited([](Json& d) { d["accounts"][1]["record"] = 0; }), "record 0: in the document twice"},
+        {"no version", edited([](Json& d) { d["accounts"][2].erase("version"); }), "record 2: no \"version\""},
+        {"a stale version", edited([](Json& d) {
+             d["accounts"][2]["version"] = "0000000000000000";
+             d["accounts"][2]["dailyTurns"] = 0;
+         }),
+         "record 2: changed since it was dumped"},
+        {"a state out of range", edited([](Json& d) { d["accounts"][0]["state"] = 128; }),
+         "record 0, state: out of range: -128 to 127"},
+        {"an emptied whole number", edited([](Json& d) { d["accounts"][0]["dailyTurns"] = ""; }),
+         "record 0, dailyTurns: not a whole number"},
+        {"a balance past the range", edited([](Json& d) { d["accounts"][0]["balance"] = "1000000000"; }),
+         "record 0, balance: out of range: -999999999.99 to 999999999.99"},
+        {"a third decimal", edited([](Json& d) { d["accounts"][0]["balance"] = "1.234"; }),
+         "record 0, balance: more than 2 decimals"},
+        {"a sign where the range has none", edited([](Json& d) { d["accounts"][0]["interestRate"] = "-0"; }),
+         "record 0, interestRate: out of range: 0 to 1"},
+        {"thousands separated", edited([](Json& d) { d["accounts"][0]["balance"] = "1,000"; }),
+         "record 0, balance: not an amount"},
+        {"a name of blanks", edited([](Json& d) { d["accounts"][0]["name"] = "   "; }),
+         "record 0, name: blanks only"},
+        {"a name too long", edited([](Json& d) { d["accounts"][0]["name"] = std::string(26, 'x'); }),
+         "record 0, name: longer than 25 characters"},
+        {"a control character", edited([](Json& d) { d["accounts"][0]["name"] = "Al\x1b[2J"; }),
+         "record 0, name: a control character"},
+        {"a character code page 437 has not", edited([](Json& d) { d["accounts"][0]["name"] = "Al€"; }),
+         "record 0, name: a character code page 437 has not (U+20AC)"},
+        {"a name another account holds, in another case", edited([](Json& d) { d["accounts"][0]["name"] = "BRYNJA"; }),
+         "record 0, name: record 1 has this name too"},
+        {"two accounts given one new name", edited([](Json& d) {
+             d["accounts"][0]["name"] = "Twin";
+             d["accounts"][1]["name"] = "twin";
+         }),
+         "record 0, name: record 1 has this name too"},
+        {"one bad account among good ones", edited([](Json& d) {
+             d["accounts"][0]["balance"] = "5";
+             d["accounts"][3]["balance"] = "five";
+         }),
+         "record 3, balance: not an amount"},
+    };
+    for (const auto& c : cases) {
+        const Result r = Apply(c.document);
+        EXPECT_EQ(r.status, kStatusDocumentRefused) << c.name;
+        EXPECT_NE(r.err.find(std::string("nvaccounts: ") + c.said), std::string::npos) << c.name << "\n" << r.err;
+        EXPECT_NE(r.err.find("nvaccounts: the document was refused: nothing was written.\n"), std::string::npos) << c.name;
+        EXPECT_EQ(Bytes(), laid_) << c.name;
+        EXPECT_TRUE(r.audit.empty()) << c.name;
+    }
+}
+
+// The same apply twice: the second finds every account already as asked and writes nothing; a
+// dry run lists each change and writes nothing.
+TEST_F(AccountApply, TheSameApplyTwiceAndADryRun) {
+    Json document = Dump();
+    document["accounts"][0]["balance"] = "46000.00";
+    document["accounts"][3]["name"] = "Dorte";
+    const Result dry = Apply(document, true);
+    EXPECT_EQ(dry.status, 0);
+    EXPECT_EQ(dry.out,
+              "record 0 (Aldric): balance 45000.00 -> 46000.00\n"
+              "record 3 (Dörte): name Dörte -> Dorte\n"
+              "nvaccounts: a dry run, nothing was written: 2 accounts would change, 0 already as asked, 2 left as "
+              "they were.\n");
+    EXPECT_EQ(Bytes(), laid_);
+    EXPECT_TRUE(dry.audit.empty());
+
+    const Result first = Apply(document);
+    ASSERT_EQ(first.status, 0) << first.err;
+    ASSERT_EQ(first.audit.size(), 2u);
+    EXPECT_NE(first.audit[0].find("saved record 0 (Aldric) of "), std::string::npos) << first.audit[0];
+    EXPECT_NE(first.audit[0].find(": Balance 45000.00 -> 46000.00"), std::string::npos) << first.audit[0];
+    const std::string applied = Bytes();
+    const Result second = Apply(document);
+    EXPECT_EQ(second.status, 0) << second.err;
+    EXPECT_NE(second.out.find(": 0 accounts changed, 2 already as asked, 2 left as they were.\n"), std::string::npos)
+        << second.out;
+    EXPECT_EQ(Bytes(), applied);
+    EXPECT_TRUE(second.audit.empty());
+}
+
+// A night between the dump and the apply changed the accounts it served, or the game changed a
+// byte of its own: the document is refused, and neither is ever written over. A night cut short refuses any apply until it is finished.
+TEST_F(AccountApply, ANightBetweenDumpAndApplyIsNeverOverwritten) {
+    Json document = Dump();
+    document["accounts"][0]["dailyTurns"] = 5;
+    const std::string run = "cd '" + scratch_.Path().string() + "' && '" NV_NVMAINT "' </dev/null >/dev/null 2>&1";
+    ASSERT_EQ(RunShell(run).exitStatus, 0);
+    const std::string night = Bytes();
+    ASSERT_NE(night, laid_);
+    const Result r = Apply(document);
+    EXPECT_EQ(r.status, kStatusDocumentRefused);
+    EXPECT_NE(r.err.find("nvaccounts: record 0: changed since it was dumped"), std::string::npos) << r.err;
+    EXPECT_EQ(Bytes(), night);
+
+    // The game's own bytes count as much: the version is of all 308.
+    Lay(laid_);
+    document = Dump();
+    document["accounts"][1]["dailyTurns"] = 5;
+    std::string played = laid_;
+    played[AccountRecord::kSize + 300] ^= 1;
+    Lay(played);
+    EXPECT_NE(Apply(document).err.find("nvaccounts: record 1: changed since it was dumped"), std::string::npos);
+    EXPECT_EQ(Bytes(), played);
+
+    Lay(laid_);
+    const std::string cut = "cd '" + scratch_.Path().string() + "' && " +
+                            TracedLine(AtRecordWrite(NV_NVMAINT, "signal=KILL", 2)) + " </dev/null >/dev/null 2>&1";
+    RunShell(cut);
+    const std::string cutShort = Bytes();
+    const Result refused = Apply(Dump());
+    EXPECT_EQ(refused.status, kStatusHeld);
+    EXPECT_NE(refused.err.find("run nvmaint first; nothing was applied."), std::string::npos) << refused.err;
+    EXPECT_EQ(Bytes(), cutShort);
+}
+
+// An apply killed after its second record: run again, it writes the rest and counts the two as
+// already as asked; the file ends as one apply would leave it.
+TEST_F(AccountApply, AKilledApplyRunAgainEndsAsOneApply) {
+    Json document = Dump();
+    for (Json& account : document["accounts"]) account["dailyTurns"] = 0;
+    const std::string file = (scratch_.Path() / "turns.json").string();
+    std::ofstream(file) << document.dump();
+    const std::string dir = "cd '" + scratch_.Path().string() + "' && ";
+    const std::string killed = TracedLine(AtRecordWrite(NV_NVACCOUNTS, "signal=KILL", 3, "pwrite64", {"--apply", file}));
+    EXPECT_EQ(RunShell(dir + killed + " >/dev/null 2>&1; echo $?").output, std::to_string(128 + SIGKILL) + "\n");
+    std::string expected = laid_;
+    for (std::size_t n = 0; n < 4; ++n) Put(expected, n, kDailyTurns, "0");
+    ASSERT_EQ(Bytes().substr(0, 2 * AccountRecord::kSize), expected.substr(0, 2 * AccountRecord::kSize));
+    ASSERT_EQ(Bytes().substr(2 * AccountRecord::kSize), laid_.substr(2 * AccountRecord::kSize));
+    const ChildResult again = RunShell(dir + "'" NV_NVACCOUNTS "' --apply '" + file + "' 2>&1");
+    EXPECT_EQ(again.exitStatus, 0) << again.output;
+    EXPECT_NE(again.output.find(": 2 accounts changed, 2 already as asked, 0 left as they were.\n"), std::string::npos)
+        << again.output;
+    EXPECT_EQ(Bytes(), expected);
+}
+
+}  // namespace
+}  // namespace nv::test
