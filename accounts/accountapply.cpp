@@ -113,22 +113,30 @@ private:
         }
     }
 
-    // A changed name that another account holds (in any case), as the file will be.
+    // A changed name that another account holds (in any case), as the file will be: each
+    // record read once, however many names change.
     void NamesTaken() {
-        std::map<std::int64_t, std::string> names;  // the edited accounts' new names
-        for (const auto& edit : plan_.edits) names[edit.number] = Cp437LowerText(AccountName(edit.edited));
-        AccountRecord other;
+        std::map<std::int64_t, const AccountFile::RecordEdit*> edited;
+        bool renames = false;
+        for (const auto& edit : plan_.edits) {
+            edited[edit.number] = &edit;
+            renames |= AccountName(edit.edited) != AccountName(edit.loaded);
+        }
+        if (!renames) return;
+        std::map<std::string, std::vector<std::int64_t>> holders;  // a name in small letters: its records
+        AccountRecord record;
+        for (std::int64_t n = 0; n < file_.RecordCountNow(); ++n) {
+            const auto edit = edited.find(n);
+            if (edit == edited.end() && file_.ReadRecord(n, record) != 0) continue;
+            holders[Cp437LowerText(AccountName(edit != edited.end() ? edit->second->edited : record))].push_back(n);
+        }
         for (const auto& edit : plan_.edits) {
             if (AccountName(edit.edited) == AccountName(edit.loaded)) continue;
-            const std::string& wanted = names[edit.number];
-            for (std::int64_t n = 0; n < file_.RecordCountNow(); ++n) {
-                if (n == edit.number || file_.ReadRecord(n, other) != 0) continue;
-                const auto renamed = names.find(n);
-                if ((renamed != names.end() ? renamed->second : Cp437LowerText(AccountName(other))) == wanted) {
-                    Problem("record " + std::to_string(edit.number) + ", name",
-                            "record " + std::to_string(n) + " has this name too (in some case)");
-                    break;
-                }
+            for (const std::int64_t other : holders[Cp437LowerText(AccountName(edit.edited))]) {
+                if (other == edit.number) continue;
+                Problem("record " + std::to_string(edit.number) + ", name",
+                        "record " + std::to_string(other) + " has this name too (in some case)");
+                break;
             }
         }
     }
@@ -142,11 +150,12 @@ private:
 std::optional<Json> ReadDocument(std::istream& document, Plan& plan) {
     try {
         return Json::parse(document);
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {  // not JSON, or a number past a double's range
         const std::string_view what = e.what();
         const std::size_t start = what.find("] ");  // past the library's own tag
+        // What it last read is from the document: it must not drive the terminal.
         plan.problems.push_back("the document: not JSON: " +
-                                std::string(start == std::string_view::npos ? what : what.substr(start + 2)));
+                                ShownName(start == std::string_view::npos ? what : what.substr(start + 2)));
         return std::nullopt;
     }
 }

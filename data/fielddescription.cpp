@@ -55,9 +55,12 @@ std::string StoreAmount(std::span<std::uint8_t> record, const FieldDescription& 
     if (decimals.size() > static_cast<std::size_t>(field.decimals)) {
         return "more than " + std::to_string(field.decimals) + " decimals";
     }
-    const Real6 value = Real6FromText(typed).value;
+    // (A number of the right form that the six-byte real cannot hold reads as none.)
+    const Real6Parse parse = Real6FromText(typed);
+    const Real6 value = parse.value;
     const bool signAllowed = Real6Compare(DecimalLimit(field.minimum), Real6{}) < 0;
-    if ((typed.starts_with('-') && !signAllowed) || Real6Compare(value, DecimalLimit(field.minimum)) < 0 ||
+    if (parse.errorPos != 0 || (typed.starts_with('-') && !signAllowed) ||
+        Real6Compare(value, DecimalLimit(field.minimum)) < 0 ||
         Real6Compare(value, DecimalLimit(field.maximum)) > 0) {
         return "out of range: " + RangeText(field);
     }
