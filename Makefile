@@ -48,7 +48,7 @@ fuzz: deps
 	      -DNV_SANITIZE=address,undefined,fuzzer-no-link -DNV_BUILD_FUZZERS=ON -DNV_BUILD_TESTS=OFF \
 	      -DNV_BUILD_BENCHMARKS=OFF
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
-	@for t in real6_fuzz account_fuzz config_fuzz keydecoder_fuzz; do \
+	@for t in real6_fuzz account_fuzz config_fuzz keydecoder_fuzz apply_fuzz; do \
 	    mkdir -p $(FUZZ_BUILD)/corpus/$$t; \
 	    echo "== $$t for $(FUZZ_SECONDS) s"; \
 	    log=$(FUZZ_BUILD)/$$t.log; \
