@@ -13,6 +13,13 @@ constexpr std::size_t kPathCapacity = 79;
 
 std::size_t Capacity(const FieldDescription& field) { return field.bytes.size - 1; }
 
+// The text without blanks at either end.
+std::string_view Trimmed(std::string_view text) {
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
 std::string RangeText(const FieldDescription& field) {
     return std::string(field.minimum) + " to " + std::string(field.maximum);
 }
@@ -21,12 +28,10 @@ std::string StoreName(std::span<std::uint8_t> record, const FieldDescription& fi
     if (std::any_of(typed.begin(), typed.end(), [](char c) { return static_cast<std::uint8_t>(c) < 32 || c == 127; })) {
         return "a control character, which no one can type";
     }
-    const std::string stored = StoredText(field, typed);
-    if (field.store == TextStore::trimmed && stored.empty()) return "blanks only: an account needs a name";
-    if (StoredText(field, std::string(typed) + "x").size() == stored.size()) {
-        return "longer than " + std::to_string(Capacity(field)) + " characters";
-    }
-    SetShortString(record, field.bytes, stored);
+    const std::string_view kept = field.store == TextStore::trimmed ? Trimmed(typed) : typed;
+    if (field.store == TextStore::trimmed && kept.empty()) return "blanks only: an account needs a name";
+    if (kept.size() > Capacity(field)) return "longer than " + std::to_string(Capacity(field)) + " characters";
+    SetShortString(record, field.bytes, StoredText(field, typed));
     return {};
 }
 
@@ -92,12 +97,7 @@ std::string NormalisePath(std::string_view path) {
 std::string StoredText(const FieldDescription& field, std::string_view text) {
     switch (field.store) {
         case TextStore::asTyped: return std::string(text.substr(0, Capacity(field)));
-        case TextStore::trimmed: {
-            const auto first = text.find_first_not_of(' ');
-            if (first == std::string_view::npos) return {};
-            const auto last = text.find_last_not_of(' ');
-            return std::string(text.substr(first, last - first + 1).substr(0, Capacity(field)));
-        }
+        case TextStore::trimmed: return std::string(Trimmed(text).substr(0, Capacity(field)));
         case TextStore::capitals: return UpperStr(text).substr(0, Capacity(field));
         case TextStore::path: return NormalisePath(text);
     }

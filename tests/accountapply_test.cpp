@@ -158,6 +158,9 @@ TEST_F(AccountApply, EditsLandInTheirFieldsOnly) {
              d["accounts"][2]["state"] = -5;
          },
          {{1, kAccountName, "Brynja the Bold"}, {2, kAccountState, "-5"}}},
+        {"a name of all 25 characters",
+         [](Json& d) { d["accounts"][0]["name"] = " Theodora Montgomery-Blyth "; },
+         {{0, kAccountName, "Theodora Montgomery-Blyth"}}},
         {"a name in code page 437, and only some accounts in the document",
          [](Json& d) {
              d["accounts"][3]["name"] = "Dörte Ironfoot";
