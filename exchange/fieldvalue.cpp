@@ -84,6 +84,12 @@ std::string StoreJsonValue(std::span<std::uint8_t> record, const FieldDescriptio
     return StoreTypedValue(record, field, {});
 }
 
-std::string JsonText(const Json& value) { return value.dump(-1, ' ', false, Json::error_handler_t::replace); }
+std::string JsonText(const Json& value) {
+    const std::string text = value.dump(-1, ' ', false, Json::error_handler_t::replace);
+    // JSON escapes the controls below the blank; DEL too, so that none reaches a terminal.
+    std::string safe;
+    for (const char c : text) safe += c == '\x7f' ? std::string("\\u007f") : std::string(1, c);
+    return safe;
+}
 
 }  // namespace nv

@@ -44,7 +44,7 @@ std::string RecordVersion(std::span<const std::uint8_t> record);
 // stored; else why not, and the record is as it was.
 std::string StoreJsonValue(std::span<std::uint8_t> record, const FieldDescription& field, const Json& value);
 
-// JSON's text of a value, on one line.
+// JSON's text of a value, on one line, every control character escaped.
 std::string JsonText(const Json& value);
 
 }  // namespace nv

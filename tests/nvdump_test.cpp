@@ -81,7 +81,7 @@ TEST_F(NvdumpTest, AccountsAsAnAlignedTableWithSafeNames) {
     std::string widest = Account("Theodora Montgomery-Blyth", -128, 0);
     SetReal6(std::span(reinterpret_cast<std::uint8_t*>(widest.data()), widest.size()), account_field::kBalance,
              Real6FromText("-999999999.99").value);
-    const std::string path = Put("USER.NRV", Account("Ca\x87imir", 1, 45000) + Account("Esc\x1b[2J", -1, -50) + widest);
+    const std::string path = Put("USER.NRV", Account("Ca\x87imir", 1, 45000) + Account("Esc\x1b[2J\x7f", -1, -50) + widest);
     const Result r = Run(DumpAccounts, path, DumpForm::table);
     EXPECT_EQ(r.status, 0);
     // The account list's columns and widths, wide enough for what its form takes; the rate with
@@ -90,12 +90,13 @@ TEST_F(NvdumpTest, AccountsAsAnAlignedTableWithSafeNames) {
     EXPECT_EQ(r.out,
               "  Rec  Name                       State        Balance   Safe deposit        Rate  Turns\n"
               "    0  Caçimir                        1       45000.00           0.00  0.00157000     12\n"
-              "    1  Esc\u2190[2J                       -1         -50.00           0.00  0.00157000     12\n"
+              "    1  Esc\u2190[2J\u2302                      -1         -50.00           0.00  0.00157000     12\n"
               "    2  Theodora Montgomery-Blyth   -128  -999999999.99           0.00  0.00157000     12\n");
     // In JSON a name's control bytes are JSON's own escapes: the name comes back exactly.
     const Result json = Run(DumpAccounts, path, DumpForm::json);
-    EXPECT_NE(json.out.find("\"name\":\"Esc\\u001b[2J\""), std::string::npos) << json.out;
-    EXPECT_EQ(Json::parse(json.out)["accounts"][1]["name"], "Esc\x1b[2J");
+    EXPECT_NE(json.out.find("\"name\":\"Esc\\u001b[2J\\u007f\""), std::string::npos) << json.out;
+    EXPECT_EQ(Json::parse(json.out)["accounts"][1]["name"], "Esc\x1b[2J\x7f");
+    EXPECT_EQ(json.out.find('\x7f'), std::string::npos);
 }
 
 TEST_F(NvdumpTest, DamagedAccountsAreShownAsDamaged) {
