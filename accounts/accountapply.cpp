@@ -226,16 +226,16 @@ int ApplyDocument(AccountFile& file, std::istream& document, bool dryRun, std::o
         return 0;
     }
     std::int64_t changed = -1;
-    const SaveOutcome outcome =
-        plan.edits.empty() ? SaveOutcome::saved
-                           : file.SaveRecords(plan.edits, kSaveLockWait, [&err, &said] {
-                                 err << said << "waiting for USER.NRV: a night holds it...\n";
-                             }, &changed);
+    const auto waiting = [&err, &said] { err << said << "waiting for USER.NRV: a night holds it...\n"; };
+    const auto written = [&file, &audit](const AccountFile::RecordEdit& edit) {
+        audit(AuditLine(file.Path(), edit.number, edit.loaded, edit.edited));
+    };
+    const SaveOutcome outcome = plan.edits.empty() ? SaveOutcome::saved
+                                                   : file.SaveRecords(plan.edits, kSaveLockWait, waiting, &changed, written);
     if (outcome != SaveOutcome::saved) {
         err << said << NotSaved(outcome, file, changed) << "; nothing was written.\n";
         return StatusOf(outcome);
     }
-    for (const auto& edit : plan.edits) audit(AuditLine(file.Path(), edit.number, edit.loaded, edit.edited));
     out << said << ShownName(AbsolutePath(file.Path())) << ": " << Counts(plan, "changed") << ".\n";
     return 0;
 }

@@ -207,7 +207,8 @@ SaveOutcome AccountFile::SaveRecord(std::int64_t n, const AccountRecord& loaded,
 }
 
 SaveOutcome AccountFile::SaveRecords(std::span<const RecordEdit> edits, std::chrono::milliseconds wait,
-                                     const std::function<void()>& waiting, std::int64_t* changed) {
+                                     const std::function<void()>& waiting, std::int64_t* changed,
+                                     const std::function<void(const RecordEdit&)>& written) {
     if (ReadOnly()) return SaveOutcome::readOnly;
     if (!NameLeadsHere()) return SaveOutcome::replaced;
     const auto giveUp = std::chrono::steady_clock::now() + wait;
@@ -230,7 +231,9 @@ SaveOutcome AccountFile::SaveRecords(std::span<const RecordEdit> edits, std::chr
     }
     int error = 0;
     for (std::size_t i = 0; i < edits.size() && error == 0; ++i) {
-        if (toWrite[i]) error = file_.Write(edits[i].number * kRecordSize, edits[i].edited.bytes);
+        if (!toWrite[i]) continue;
+        error = file_.Write(edits[i].number * kRecordSize, edits[i].edited.bytes);
+        if (error == 0 && written) written(edits[i]);
     }
     if (error == 0) error = file_.Flush();
     file_.Unlock();

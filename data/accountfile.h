@@ -101,14 +101,16 @@ public:
                            std::chrono::milliseconds wait, const std::function<void()>& waiting = {});
     // Edits saved as one, the same way under one hold of the lock: each record read again, and
     // nothing written unless every one still holds its `loaded` or already its `edited` (which
-    // is not written again); then each written and the file flushed once. `changed`, when given,
-    // is told the first record that holds neither.
+    // is not written again); then each written, `written` told of it at once (so that what a
+    // kill leaves written has been told), and the file flushed once. `changed`, when given, is
+    // told the first record that holds neither.
     struct RecordEdit {
         std::int64_t number;
         AccountRecord loaded, edited;
     };
     SaveOutcome SaveRecords(std::span<const RecordEdit> edits, std::chrono::milliseconds wait,
-                            const std::function<void()>& waiting = {}, std::int64_t* changed = nullptr);
+                            const std::function<void()>& waiting = {}, std::int64_t* changed = nullptr,
+                            const std::function<void(const RecordEdit&)>& written = {});
 
     static constexpr std::int64_t kRecordSize = static_cast<std::int64_t>(AccountRecord::kSize);
 
