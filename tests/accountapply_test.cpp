@@ -110,15 +110,22 @@ std::int64_t ModifiedNs(const std::string& path) {
 }
 
 // A dump applied as it is writes nothing at all, not even the modification time; amounts nvdump
-// rounded (1234.567 shows as 1234.57) are never written back as the rounded number.
+// rounded (1234.567 shows as 1234.57) are never written back as the rounded number, names with
+// control bytes and damaged names (a length past the field) come back as they are.
 TEST_F(AccountApply, AnUnchangedDocumentWritesNothing) {
+    AccountRecord controls = Account({"Esc\x1b[2J\x7f\x01", 1, "5"}, 4), damaged = Account({"Long", 1, "5"}, 5);
+    damaged.bytes[kAccountName.offset] = 40;
+    std::string laid = laid_;
+    laid.append(controls.bytes.begin(), controls.bytes.end());
+    laid.append(damaged.bytes.begin(), damaged.bytes.end());
+    Lay(laid);
     const std::int64_t before = ModifiedNs(path_);
     const Result r = Apply(Dump());
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(Bytes(), laid_);
+    EXPECT_EQ(Bytes(), laid);
     EXPECT_EQ(ModifiedNs(path_), before);
     EXPECT_TRUE(r.audit.empty());
-    EXPECT_NE(r.out.find(": 0 accounts changed, 0 already as asked, 4 left as they were.\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(": 0 accounts changed, 0 already as asked, 6 left as they were.\n"), std::string::npos) << r.out;
 }
 
 // Edited documents: exactly the fields that differ, as the form would store them, and one audit
