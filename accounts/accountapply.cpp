@@ -210,8 +210,8 @@ int ApplyDocument(AccountFile& file, std::istream& document, bool dryRun, std::o
         return kStatusHeld;
     }
     if (file.ReadOnly() && !dryRun) {
-        err << said << "USER.NRV may not be written: " << file.ReadOnlyWhy() << "; nothing was applied.\n";
-        return kStatusCannotRead;
+        err << said << NotSaved(SaveOutcome::readOnly, file, -1) << "; nothing was applied.\n";
+        return StatusOf(SaveOutcome::readOnly);
     }
     Plan plan;
     if (const std::optional<Json> json = ReadDocument(document, plan)) Planner(file, plan).Document(*json);

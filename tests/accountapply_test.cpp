@@ -331,6 +331,19 @@ TEST_F(AccountApply, ANightBetweenDumpAndApplyIsNeverOverwritten) {
     EXPECT_EQ(Bytes(), cutShort);
 }
 
+// A USER.NRV with no write permission bit is read-only whoever runs the apply: nothing written, a
+// dry run still says what would change.
+TEST_F(AccountApply, AReadOnlyFileIsNotWritten) {
+    Json document = Dump();
+    document["accounts"][0]["dailyTurns"] = 0;
+    std::filesystem::permissions(path_, std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
+    const Result r = Apply(document);
+    EXPECT_EQ(r.status, kStatusCannotRead);
+    EXPECT_NE(r.err.find("nvaccounts: USER.NRV may not be written: it is read-only"), std::string::npos) << r.err;
+    EXPECT_EQ(Bytes(), laid_);
+    EXPECT_NE(Apply(document, true).out.find("record 0 (Aldric): dailyTurns 12 -> 0\n"), std::string::npos);
+}
+
 // An apply killed after its second record: run again, it writes the rest and counts the two as
 // already as asked; the file ends as one apply would leave it.
 TEST_F(AccountApply, AKilledApplyRunAgainEndsAsOneApply) {
