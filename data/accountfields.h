@@ -12,7 +12,7 @@ inline constexpr int kAccountFieldX = 32;
 // keeps every cent of them, so that an amount typed is the amount stored.
 inline constexpr const char* kLargestAmount = "999999999.99";
 inline constexpr const char* kLowestAmount = "-999999999.99";
-inline constexpr int kAmountWholeCells = 9;
+inline constexpr int kAmountWholeCells = 10;  // the sign and the nine digits
 
 // The form, in tab order; the account list's and nvdump's columns, in the same order.
 inline constexpr FieldDescription kAccountFields[] = {
