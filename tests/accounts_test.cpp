@@ -234,6 +234,12 @@ TEST_F(AccountsTest, EachFieldSavedAloneOverValuesThatDoNotSurviveTheirText) {
         {"a balance owed", {AltKeyCode('b'), '-', '2', '5', '0', '.', '5', '0'}, kBalance,
          std::string("\x88\0\0\0\x80\xfa", 6)},
         {"a quarter in the safe", {AltKeyCode('d'), '.', '2', '5'}, kSafeDeposit, std::string("\x7f\0\0\0\0\0", 6)},
+        // The sign and all nine digits: the lowest amount the form takes, in its cells.
+        {"the largest debt", {AltKeyCode('b'), '-', '9', '9', '9', '9', '9', '9', '9', '9', '9', '.', '9', '9'}, kBalance,
+         [] {
+             const Real6 debt = Real6FromText("-999999999.99").value;
+             return std::string(debt.bytes.begin(), debt.bytes.end());
+         }()},
     };
     for (const auto& c : cases) {
         Lay(file);
