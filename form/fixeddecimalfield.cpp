@@ -92,6 +92,9 @@ Real6 FixedDecimalField::Value() {
 }
 
 std::optional<std::string> FixedDecimalField::Refusal() {
+    // Where typing replaces, a value as loaded is the file's, not the sysop's: it is left as it
+    // is, in range or not (a balance the game let grow past the form's range).
+    if (setValue_ && look_.typingReplaces) return std::nullopt;
     const Real6Parse parse = setValue_ ? Real6Parse{*setValue_, 0} : Read();
     if (parse.errorPos == 0 && Real6Compare(parse.value, minimum_) >= 0 &&
         Real6Compare(parse.value, maximum_) <= 0 && (setValue_ || StoredAsShown(parse.value))) {

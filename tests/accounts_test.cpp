@@ -349,6 +349,24 @@ TEST_F(AccountsTest, AStateOutOfRangeIsRefused) {
     EXPECT_EQ(Bytes(), kThree);
 }
 
+// A balance the game let grow past the form's range is the file's, not the sysop's: the form
+// passes over it and saves the other fields, the balance bit for bit; typed, it is refused.
+TEST_F(AccountsTest, ABalancePastTheRangeIsKeptUntilItIsTyped) {
+    std::string rich = Account("Aldric", 1, 0);
+    const Real6 fiveBillion = Real6FromText("5000000000").value;
+    std::copy(fiveBillion.bytes.begin(), fiveBillion.bytes.end(), rich.begin() + kBalance.offset);
+    Lay(rich);
+    Run({kKeyEnter, kKeyTab, kKeyTab, kKeyTab, AltKeyCode('t'), '5', kKeyF10, kKeyEsc});
+    EXPECT_FALSE(BoxSeen("Invalid Input!"));
+    std::string expected = rich;
+    expected.replace(kDailyTurns.offset, 2, std::string("\x05\0", 2));
+    EXPECT_EQ(Bytes(), expected);
+    keys.seen.clear();
+    Run({kKeyEnter, AltKeyCode('b'), '5', '0', '0', '0', '0', '0', '0', '0', '0', '0', kKeyTab, kKeyEnter, kKeyEsc, 'y', kKeyEsc});
+    EXPECT_TRUE(BoxSeen("Invalid Input!"));
+    EXPECT_EQ(Bytes(), expected);
+}
+
 // The file's refusals: a record that changed since its form opened, a file a night holds,
 // a file without a write bit. Nothing is written in any of them.
 TEST_F(AccountsTest, ASaveNeverOverwritesAChangeOrAProtectedFile) {
