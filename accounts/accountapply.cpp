@@ -41,11 +41,6 @@ std::string Quoted(std::string_view name) {
     return quoted;
 }
 
-// A field's value as a line shows it: a name's glyphs, escaped where they could drive a terminal.
-std::string Shown(const AccountRecord& record, const FieldDescription& field) {
-    return ShownName(FieldValue(record.bytes, field).text);
-}
-
 struct Plan {
     std::vector<AccountFile::RecordEdit> edits;
     std::int64_t alreadyAsAsked = 0, left = 0;
@@ -163,8 +158,8 @@ std::optional<Json> ReadDocument(std::istream& document, Plan& plan) {
 void SayChanges(const AccountFile::RecordEdit& edit, std::ostream& out) {
     for (const FieldDescription& field : kAccountFields) {
         if (SameFieldBytes(edit.loaded.bytes, edit.edited.bytes, field.bytes)) continue;
-        out << "record " << edit.number << " (" << Shown(edit.loaded, kAccountFields[0]) << "): " << field.name << " "
-            << Shown(edit.loaded, field) << " -> " << Shown(edit.edited, field) << "\n";
+        out << "record " << edit.number << " (" << ShownField(edit.loaded, kAccountFields[0]) << "): " << field.name << " "
+            << ShownField(edit.loaded, field) << " -> " << ShownField(edit.edited, field) << "\n";
     }
 }
 

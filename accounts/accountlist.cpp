@@ -51,7 +51,7 @@ constexpr int kWheelRows = 3;  // a notch of the wheel moves the focus, and the 
 void Put(Screen& screen, const Column& column, int y, std::string_view text, std::uint8_t attr) {
     const auto width = static_cast<std::size_t>(column.width);
     const std::string shown = text.size() > width ? std::string(width, '*') : std::string(text);
-    const int pad = column.field->kind == FieldKind::text ? 0 : column.width - static_cast<int>(shown.size());
+    const int pad = AlignsRight(*column.field) ? column.width - static_cast<int>(shown.size()) : 0;
     WriteAt(screen, column.x + pad, y, shown, attr);
 }
 

@@ -4,11 +4,10 @@
 #include <syslog.h>
 #include <unistd.h>
 
-#include "console/cp437.h"
 #include "console/hottext.h"
 #include "data/accountfields.h"
 #include "data/dosname.h"
-#include "data/fielddescription.h"
+#include "exchange/fieldvalue.h"
 #include "program/shownname.h"
 
 namespace nv {
@@ -22,12 +21,11 @@ std::string Login() {
     return "uid " + std::to_string(::getuid());
 }
 
-std::string Shown(const AccountRecord& record, const FieldDescription& field) {
-    const std::string text = FieldText(record.bytes, field);
-    return ShownName(field.kind == FieldKind::text ? Cp437ToUtf8(text) : text);
-}
-
 }  // namespace
+
+std::string ShownField(const AccountRecord& record, const FieldDescription& field) {
+    return ShownName(FieldValue(record.bytes, field).text);
+}
 
 AuditSink SystemLog() {
     return [](const std::string& line) {
@@ -42,10 +40,10 @@ std::string AuditLine(const std::string& path, std::int64_t number, const Accoun
     std::string changes;
     for (const FieldDescription& field : kAccountFields) {
         if (SameFieldBytes(before.bytes, after.bytes, field.bytes)) continue;
-        changes += (changes.empty() ? "" : "; ") + HotText(field.label).text + " " + Shown(before, field) + " -> " +
-                   Shown(after, field);
+        changes += (changes.empty() ? "" : "; ") + HotText(field.label).text + " " + ShownField(before, field) + " -> " +
+                   ShownField(after, field);
     }
-    return "saved record " + std::to_string(number) + " (" + Shown(before, kAccountFields[0]) + ") of " +
+    return "saved record " + std::to_string(number) + " (" + ShownField(before, kAccountFields[0]) + ") of " +
            ShownName(AbsolutePath(path)) + " by " + ShownName(Login()) + ": " + changes;
 }
 

@@ -6,12 +6,17 @@
 #include <string>
 
 #include "data/accountrecord.h"
+#include "data/fielddescription.h"
 
 namespace nv {
 
 // Where the lines go: the system log, or what a test gives.
 using AuditSink = std::function<void(const std::string& line)>;
 AuditSink SystemLog();
+
+// A field's value as a line shows it: as nvdump's table does, escaped where it could drive a
+// terminal.
+std::string ShownField(const AccountRecord& record, const FieldDescription& field);
 
 // The line of a save: the file's full path, the record, the account's name, each changed field
 // as old and new value, and the login that saved it. Names from outside are shown escaped.

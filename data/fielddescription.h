@@ -64,6 +64,8 @@ constexpr std::size_t ValueWidth(const FieldDescription& field) {
 constexpr std::size_t ColumnWidth(const FieldDescription& field) {
     return std::max(ValueWidth(field), std::string_view(field.column).size());
 }
+// Numbers line up on the right of their column, texts on the left.
+constexpr bool AlignsRight(const FieldDescription& field) { return field.kind != FieldKind::text; }
 
 // A text as its field stores it (cut to what the field holds).
 std::string StoredText(const FieldDescription& field, std::string_view text);

@@ -88,7 +88,14 @@ std::string JsonText(const Json& value) {
     const std::string text = value.dump(-1, ' ', false, Json::error_handler_t::replace);
     // JSON escapes the controls below the blank; DEL too, so that none reaches a terminal.
     std::string safe;
-    for (const char c : text) safe += c == '\x7f' ? std::string("\\u007f") : std::string(1, c);
+    safe.reserve(text.size());
+    for (const char c : text) {
+        if (c == '\x7f') {
+            safe += "\\u007f";
+        } else {
+            safe += c;
+        }
+    }
     return safe;
 }
 

@@ -24,7 +24,7 @@ constexpr auto LayColumns() {
     columns[0] = {"Rec", "record", 5, true};
     for (std::size_t i = 0; i < std::size(kAccountFields); ++i) {
         const FieldDescription& field = kAccountFields[i];
-        columns[i + 1] = {field.column, field.name, ColumnWidth(field), field.kind != FieldKind::text};
+        columns[i + 1] = {field.column, field.name, ColumnWidth(field), AlignsRight(field)};
     }
     return columns;
 }

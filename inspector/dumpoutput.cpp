@@ -1,9 +1,6 @@
 #include "inspector/dumpoutput.h"
 
-#include "console/cp437.h"
-
 #include <algorithm>
-#include <cstdio>
 #include <ostream>
 
 namespace nv {
