@@ -20,7 +20,7 @@ namespace nv {
 namespace {
 
 // What nvdump writes beside the accounts' fields: read (record, version) or let be.
-constexpr std::string_view kDocumentMembers[] = {"file", "unfinishedNight", "accounts", "incompleteBytes"};
+constexpr std::string_view kDocumentMembers[] = {"file", "unfinishedNight", "unfinishedApply", "accounts", "incompleteBytes"};
 constexpr std::string_view kAccountMembers[] = {"record", "version", "damaged"};
 
 const FieldDescription* FieldNamed(std::string_view name) {
@@ -174,6 +174,10 @@ std::string Counts(const Plan& plan, std::string_view changed) {
 // Why the save did not land, as a line.
 std::string NotSaved(SaveOutcome outcome, const AccountFile& file, std::int64_t changed) {
     switch (outcome) {
+        case SaveOutcome::nightUnfinished: return "a night was cut short and waits to be finished: run nvmaint first";
+        case SaveOutcome::journalRefused:
+            return ShownName(Journal::PathBeside(AbsolutePath(file.Path()), JournalKind::apply)) +
+                   " is damaged or made for another file: look at it with nvdump";
         case SaveOutcome::readOnly: return "USER.NRV may not be written: " + file.ReadOnlyWhy();
         case SaveOutcome::inUse: return "a nightly run holds USER.NRV: run the apply again when it is done";
         case SaveOutcome::changed:
@@ -187,7 +191,9 @@ std::string NotSaved(SaveOutcome outcome, const AccountFile& file, std::int64_t 
 int StatusOf(SaveOutcome outcome) {
     switch (outcome) {
         case SaveOutcome::saved: return 0;
-        case SaveOutcome::inUse: return kStatusHeld;
+        case SaveOutcome::inUse:
+        case SaveOutcome::nightUnfinished:
+        case SaveOutcome::journalRefused: return kStatusHeld;
         case SaveOutcome::changed: return kStatusDocumentRefused;
         case SaveOutcome::readOnly:
         case SaveOutcome::replaced: break;
@@ -195,18 +201,48 @@ int StatusOf(SaveOutcome outcome) {
     return kStatusCannotRead;
 }
 
+// An apply cut short that this save finished first: one line, and the audit line of each
+// account it wrote now.
+void SayFinished(const AccountFile& file, std::ostream& err, const AuditSink& audit) {
+    const AccountFile::JournalFinish& finish = file.LastFinish();
+    if (!finish.Finished()) return;
+    for (const JournalEntry& entry : finish.finished) audit(AuditLine(file.Path(), entry.record, entry.found, entry.edited));
+    err << "nvaccounts: finished the apply begun " << JournalTime(finish.began) << ", which was cut short: "
+        << Accounts(finish.written) << "written now";
+    if (!finish.changed.empty()) {
+        err << "; changed since it began, and left as they are: records";
+        for (std::size_t i = 0; i < finish.changed.size(); ++i) err << (i == 0 ? " " : ", ") << finish.changed[i];
+    }
+    err << ".\n";
+}
+
 }  // namespace
 
 int ApplyDocument(AccountFile& file, std::istream& document, bool dryRun, std::ostream& out, std::ostream& err,
                   const AuditSink& audit) {
     const std::string said = "nvaccounts: ";
-    if (file.NightUnfinished()) {
-        err << said << "a night was cut short and waits to be finished: run nvmaint first; nothing was applied.\n";
+    // A night running now is waited for at the save; one cut short must be finished first.
+    if (const JournalNow night = file.JournalBeside(JournalKind::night); night.CutShort() || night.Refused()) {
+        err << said << JournalSentence(night, JournalKind::night) << " Nothing was applied.\n";
         return kStatusHeld;
     }
     if (file.ReadOnly() && !dryRun) {
         err << said << NotSaved(SaveOutcome::readOnly, file, -1) << "; nothing was applied.\n";
         return StatusOf(SaveOutcome::readOnly);
+    }
+    const auto waiting = [&err, &said] { err << said << "waiting for USER.NRV: a night holds it...\n"; };
+    // An apply cut short is finished before the document is read against the file, so that the
+    // accounts it wrote, or left torn, are what the document is checked with.
+    if (const JournalNow apply = file.JournalBeside(JournalKind::apply); apply.Unfinished() || apply.Refused()) {
+        if (dryRun) {
+            err << said << JournalSentence(apply, JournalKind::apply) << " The changes below are against the file as it is.\n";
+        } else if (const SaveOutcome outcome = file.SaveRecords({}, {.wait = kSaveLockWait, .waiting = waiting});
+                   outcome != SaveOutcome::saved) {
+            err << said << NotSaved(outcome, file, -1) << "; nothing was applied.\n";
+            return StatusOf(outcome);
+        } else {
+            SayFinished(file, err, audit);
+        }
     }
     Plan plan;
     if (const std::optional<Json> json = ReadDocument(document, plan)) Planner(file, plan).Document(*json);
@@ -221,15 +257,20 @@ int ApplyDocument(AccountFile& file, std::istream& document, bool dryRun, std::o
         return 0;
     }
     std::int64_t changed = -1;
-    const auto waiting = [&err, &said] { err << said << "waiting for USER.NRV: a night holds it...\n"; };
     const auto written = [&file, &audit](const AccountFile::RecordEdit& edit) {
         audit(AuditLine(file.Path(), edit.number, edit.loaded, edit.edited));
     };
-    const SaveOutcome outcome = plan.edits.empty() ? SaveOutcome::saved
-                                                   : file.SaveRecords(plan.edits, kSaveLockWait, waiting, &changed, written);
+    // Saved even when nothing differs: the flush puts on the disk what an apply cut short wrote.
+    const SaveOutcome outcome =
+        file.SaveRecords(plan.edits, {.wait = kSaveLockWait, .waiting = waiting, .written = written}, &changed);
+    SayFinished(file, err, audit);
     if (outcome != SaveOutcome::saved) {
         err << said << NotSaved(outcome, file, changed) << "; nothing was written.\n";
         return StatusOf(outcome);
+    }
+    if (!file.LastSaveJournaled()) {
+        err << said << "no " << kApplyJournalName << " could be made beside USER.NRV: had the apply been cut short, "
+            << "the next program could not have finished it.\n";
     }
     out << said << ShownName(AbsolutePath(file.Path())) << ": " << Counts(plan, "changed") << ".\n";
     return 0;

@@ -112,7 +112,9 @@ std::string AccountList::StatusLine(const AccountRecord* focused) const {
         return "Record " + std::to_string(focus_) + " damaged: name length " +
                std::to_string(focused->bytes[account_field::kAccountName.offset]) + " is more than 25";
     }
-    if (file_.NightUnfinished()) return "A night was cut short: run nvmaint to finish it.";
+    for (const JournalKind kind : {JournalKind::night, JournalKind::apply}) {
+        if (std::string said = JournalSentence(file_.JournalBeside(kind), kind); !said.empty()) return said;
+    }
     if (file_.ReadOnly()) return "Not to be saved: " + file_.ReadOnlyWhy();
     return {};
 }

@@ -52,6 +52,11 @@ std::string SaveRefusal(SaveOutcome outcome, const AccountFile& file) {
         case SaveOutcome::inUse:
             return "A nightly run holds USER.NRV. Not saved: the edit stays in the form; press F10 again "
                    "in a moment.";
+        case SaveOutcome::nightUnfinished:
+            return "A night was cut short while the save waited: run nvmaint to finish it. Not saved: the edit "
+                   "stays in the form.";
+        case SaveOutcome::journalRefused:
+            return "APPLY.JNL beside USER.NRV is damaged or made for another file: look at it with nvdump. Not saved.";
         case SaveOutcome::changed: break;  // asked about (AskAboutChange)
         case SaveOutcome::replaced:
             return "USER.NRV was replaced since it was opened: another file now has its name. Not "
@@ -144,18 +149,29 @@ void EditAccount(Console& console, AccountFile& file, AccountList& list, const A
             continue;
         }
         if (!NameMaySave(console, file, number, loaded, edited)) continue;
-        if (file.NightUnfinished() && !AskSaveDuringUnfinishedNight(console)) continue;
+        // A night running now is waited for; one cut short is the sysop's to choose.
+        const bool duringNight = file.JournalBeside(JournalKind::night).CutShort();
+        if (duringNight && !AskSaveDuringUnfinishedNight(console)) continue;
         // The screen must not freeze without a word while a night holds the file.
         constexpr int kWaitRow = kFormHelpY - 1;
         const SavedRect beneath = SaveRect(console.screen(), 1, kWaitRow, Screen::kWidth, kWaitRow);
-        const SaveOutcome outcome = file.SaveRecord(number, loaded, edited, kSaveLockWait, [&console] {
+        const auto waiting = [&console] {
             WriteCentred(console.screen(), kWaitRow, " Waiting for USER.NRV: a night holds it... ", Attr(kYellow, kRed));
             console.Present(true);
-        });
+        };
+        const SaveOutcome outcome = file.SaveRecord(
+            number, loaded, edited, {.wait = kSaveLockWait, .waiting = waiting, .duringUnfinishedNight = duringNight});
         RestoreRect(console.screen(), beneath);
+        const AccountFile::JournalFinish& finish = file.LastFinish();
+        for (const JournalEntry& entry : finish.finished) {
+            audit(AuditLine(file.Path(), entry.record, entry.found, entry.edited));
+        }
         if (outcome == SaveOutcome::saved) {
             audit(AuditLine(file.Path(), number, loaded, edited));
-            list.SetNotice("Account " + std::to_string(number) + " saved.");
+            list.SetNotice("Account " + std::to_string(number) + " saved" +
+                           (finish.Finished() ? ", and the apply cut short before it finished (" +
+                                                    std::to_string(finish.written) + " written)."
+                                              : "."));
             break;
         }
         if (outcome == SaveOutcome::changed) {

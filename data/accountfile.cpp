@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <thread>
 
@@ -154,9 +155,16 @@ bool AccountFile::NameLeadsHere() const {
     return ::stat(path_.c_str(), &st) == 0 && st.st_dev == owner_.device && st.st_ino == owner_.inode;
 }
 
-bool AccountFile::NightUnfinished() const {
-    NightJournal journal;
-    return journal.Read(NightJournal::PathBeside(path_), owner_) == JournalFound::unfinished;
+JournalNow JournalBesidePath(const std::string& accountPath, const JournalOwner& owner, JournalKind kind) {
+    JournalNow now;
+    now.path = Journal::PathBeside(accountPath, kind);
+    Journal journal(kind);
+    now.found = journal.Read(now.path);
+    if (now.found != JournalFound::unfinished) return now;
+    now.belongs = journal.Belongs(owner);
+    now.began = journal.Began();
+    now.held = LockHeldElsewhere(accountPath);
+    return now;
 }
 
 std::int64_t AccountFile::TailBytesNow() const { return std::max<std::int64_t>(file_.Size(), 0) % kRecordSize; }
@@ -190,55 +198,114 @@ std::int64_t AccountFile::ReadNextRecord(AccountRecord& record, std::string& why
 int AccountFile::WriteRecord(std::int64_t n, const AccountRecord& record) {
     if (n < 0 || n >= RecordCount()) return kErrorDiskWrite;
     if (use_ == AccountFileUse::copy) return 0;
-    unflushed_ = true;
     return file_.Write(n * kRecordSize, record.bytes);
 }
 
 int AccountFile::Flush() {
-    if (!unflushed_) return 0;
-    unflushed_ = false;
+    if (use_ == AccountFileUse::copy || !file_.IsOpen()) return 0;
     return file_.Flush();
 }
 
-SaveOutcome AccountFile::SaveRecord(std::int64_t n, const AccountRecord& loaded, const AccountRecord& edited,
-                                    std::chrono::milliseconds wait, const std::function<void()>& waiting) {
-    const RecordEdit edit{n, loaded, edited};
-    return SaveRecords(std::span(&edit, 1), wait, waiting);
+AccountFile::JournalFinish AccountFile::FinishApply() {
+    JournalFinish finish;
+    const std::string path = Journal::PathBeside(path_, JournalKind::apply);
+    Journal journal(JournalKind::apply);
+    finish.found = journal.Read(path);
+    if (finish.found == JournalFound::done || finish.found == JournalFound::cutShort) RemoveJournal(path);
+    if (finish.found != JournalFound::unfinished) return finish;
+    finish.belongs = journal.Belongs(owner_);
+    finish.began = journal.Began();
+    if (!finish.belongs) return finish;
+    int error = 0;
+    for (const JournalEntry& entry : journal.Entries()) {
+        const auto n = static_cast<std::int64_t>(entry.record);
+        AccountRecord now;
+        if (ReadRecord(n, now) != 0 || StandingOf(entry.found, entry.edited, now) == RecordStanding::changed) {
+            finish.changed.push_back(n);
+            continue;
+        }
+        if (now.bytes == entry.edited.bytes) continue;
+        if ((error = file_.Write(n * kRecordSize, entry.edited.bytes)) != 0) break;
+        finish.finished.push_back(entry);
+        ++finish.written;
+    }
+    if (error == 0) error = file_.Flush();
+    if (error != 0) RaiseRuntimeError(error);  // the journal stays, for the next program to finish
+    if (journal.MarkDone()) RemoveJournal(path);
+    return finish;
 }
 
-SaveOutcome AccountFile::SaveRecords(std::span<const RecordEdit> edits, std::chrono::milliseconds wait,
-                                     const std::function<void()>& waiting, std::int64_t* changed,
-                                     const std::function<void(const RecordEdit&)>& written) {
+SaveOutcome AccountFile::SaveRecord(std::int64_t n, const AccountRecord& loaded, const AccountRecord& edited,
+                                    const SaveOptions& options) {
+    const RecordEdit edit{n, loaded, edited};
+    return SaveRecords(std::span(&edit, 1), options);
+}
+
+namespace {
+
+// The lock released however the save ends.
+struct HeldLock {
+    RecordFile& file;
+    ~HeldLock() { file.Unlock(); }
+};
+
+}  // namespace
+
+SaveOutcome AccountFile::SaveRecords(std::span<const RecordEdit> edits, const SaveOptions& options,
+                                     std::int64_t* changed) {
+    lastFinish_ = {};
+    lastSaveJournaled_ = true;
     if (ReadOnly()) return SaveOutcome::readOnly;
     if (!NameLeadsHere()) return SaveOutcome::replaced;
-    const auto giveUp = std::chrono::steady_clock::now() + wait;
+    const auto giveUp = std::chrono::steady_clock::now() + options.wait;
     for (bool told = false; !file_.TryLock(LockKind::exclusive); told = true) {
-        if (!told && waiting) waiting();
+        if (!told && options.waiting) options.waiting();
         if (std::chrono::steady_clock::now() >= giveUp) return SaveOutcome::inUse;
         std::this_thread::sleep_for(kLockRetry);
     }
+    const HeldLock held{file_};
+    lastFinish_ = FinishApply();
+    if (lastFinish_.Refused()) return SaveOutcome::journalRefused;
+    if (!options.duringUnfinishedNight && JournalBeside(JournalKind::night).Unfinished()) {
+        return SaveOutcome::nightUnfinished;
+    }
     // Read again under the lock: a night that ran, or the game, has the last word.
-    std::vector<bool> toWrite;
+    std::vector<JournalEntry> entries;
+    std::vector<const RecordEdit*> toWrite;
     for (const RecordEdit& edit : edits) {
         AccountRecord now;
         const bool read = ReadRecord(edit.number, now) == 0;
         if (!read || (now.bytes != edit.loaded.bytes && now.bytes != edit.edited.bytes)) {
-            file_.Unlock();
             if (changed != nullptr) *changed = edit.number;
             return SaveOutcome::changed;
         }
-        toWrite.push_back(now.bytes != edit.edited.bytes);
+        if (now.bytes == edit.edited.bytes) continue;
+        entries.push_back(ApplyEntryOf(static_cast<std::uint32_t>(edit.number), edit.loaded, edit.edited));
+        toWrite.push_back(&edit);
     }
+    Journal journal(JournalKind::apply);
+    const std::string journalPath = Journal::PathBeside(path_, JournalKind::apply);
+    lastSaveJournaled_ = entries.empty() || journal.Make(journalPath, owner_, size_, std::time(nullptr), std::move(entries));
     int error = 0;
-    for (std::size_t i = 0; i < edits.size() && error == 0; ++i) {
-        if (!toWrite[i]) continue;
-        error = file_.Write(edits[i].number * kRecordSize, edits[i].edited.bytes);
-        if (error == 0 && written) written(edits[i]);
+    for (const RecordEdit* edit : toWrite) {
+        if ((error = file_.Write(edit->number * kRecordSize, edit->edited.bytes)) != 0) break;
+        if (options.written) options.written(*edit);
     }
+    // Flushed whatever was written now: a save found already as asked may follow one whose
+    // records never reached the disk.
     if (error == 0) error = file_.Flush();
-    file_.Unlock();
-    if (error != 0) RaiseRuntimeError(error);
+    if (error != 0) RaiseRuntimeError(error);  // the journal stays, for the next program to finish
+    if (journal.Made() && journal.MarkDone()) RemoveJournal(journalPath);
     return SaveOutcome::saved;
+}
+
+std::string JournalSentence(const JournalNow& journal, JournalKind kind) {
+    const bool night = kind == JournalKind::night;
+    if (journal.Refused()) return ShownName(NameOf(journal.path)) + " is damaged or another file's: see nvdump.";
+    if (!journal.Unfinished()) return {};
+    if (journal.Running()) return night ? "A night is running now." : "An apply of nvaccounts is running now.";
+    return night ? "A night was cut short: run nvmaint to finish it."
+                 : "An apply was cut short: the next save, apply or night finishes it.";
 }
 
 std::string AccountFileProblem(const AccountFile& file, AccountFileOpening opening, const std::string& path) {

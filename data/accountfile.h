@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "data/accountrecord.h"
-#include "data/nightjournal.h"
+#include "data/journal.h"
 #include "data/recordfile.h"
 #include "data/recordstream.h"
 
@@ -37,8 +37,29 @@ enum class AccountFileUse {
     stream,  // read once front to back: a file, a pipe, a FIFO, standard input ("-")
 };
 
+// What the journal of a kind beside an account file says now, and whether a program holds the
+// file's lock: a journal in R whose file is locked belongs to a night or an apply running now,
+// never to one cut short.
+struct JournalNow {
+    JournalFound found = JournalFound::none;
+    bool belongs = true;  // made for this file (an unfinished journal of another is refused)
+    bool held = false;
+    std::int64_t began = 0;
+    std::string path;
+    bool Unfinished() const { return found == JournalFound::unfinished && belongs; }
+    bool CutShort() const { return Unfinished() && !held; }
+    bool Running() const { return Unfinished() && held; }
+    bool Refused() const { return found == JournalFound::damaged || (found == JournalFound::unfinished && !belongs); }
+};
+JournalNow JournalBesidePath(const std::string& accountPath, const JournalOwner& owner, JournalKind kind);
+// The journal as one short sentence for the sysop ("A night was cut short: run nvmaint to
+// finish it."); empty when it tells of nothing to finish.
+std::string JournalSentence(const JournalNow& journal, JournalKind kind);
+
 enum class SaveOutcome {
     saved,
+    nightUnfinished,  // a night waits to be finished, and the save was not to land before it
+    journalRefused,   // the apply journal beside the file is damaged or another file's: nothing written
     readOnly,  // the file may not be written (ReadOnlyWhy says why)
     inUse,     // another program held the file for all of the wait
     changed,   // the record is no longer what the form was opened on: nothing was written
@@ -58,9 +79,8 @@ public:
     // bit)", "it is on a read-only file system"...; empty when it may be written.
     const std::string& ReadOnlyWhy() const { return readOnlyWhy_; }
     bool ReadOnly() const { return !readOnlyWhy_.empty(); }
-    // Whether a night over this file was cut short and waits to be finished (its journal lies
-    // beside it).
-    bool NightUnfinished() const;
+    // What the journal of a kind beside the file says now (JournalBesidePath).
+    JournalNow JournalBeside(JournalKind kind) const { return JournalBesidePath(path_, owner_, kind); }
     // Whether the file's name still leads to the file that was opened (no new file was moved
     // over it).
     bool NameLeadsHere() const;
@@ -90,27 +110,50 @@ public:
     // number of a write that failed (101 for a full disk), which may have written part of the
     // record. A copy takes no writes.
     int WriteRecord(std::int64_t n, const AccountRecord& record);
-    // What was written since the last flush is on the disk; 0, or 101 when it is not.
+    // What was written to the file, by this run or an earlier one, is on the disk; 0, or 101
+    // when it is not. A copy, or a file never opened, has nothing to flush.
     int Flush();
 
-    // An edit's save: `edited` over record n if the record still holds `loaded`, under the
-    // nightly run's lock, waited for up to `wait`, taken only for the write, and on the disk
-    // before this returns. A write that fails ends the program with its run-time error.
-    // `waiting` is told once when the lock is not to be had at once.
-    SaveOutcome SaveRecord(std::int64_t n, const AccountRecord& loaded, const AccountRecord& edited,
-                           std::chrono::milliseconds wait, const std::function<void()>& waiting = {});
-    // Edits saved as one, the same way under one hold of the lock: each record read again, and
-    // nothing written unless every one still holds its `loaded` or already its `edited` (which
-    // is not written again); then each written, `written` told of it at once (so that what a
-    // kill leaves written has been told), and the file flushed once. `changed`, when given, is
-    // told the first record that holds neither.
+    // An apply cut short (its journal in R), finished under the lock this program holds: each
+    // record byte by byte (journal.h), then flushed, marked done and removed. A journal left
+    // done or cut short while it was written is removed.
+    struct JournalFinish {
+        JournalFound found = JournalFound::none;  // damaged: refused, nothing written
+        bool belongs = true;
+        std::int64_t began = 0, written = 0;
+        std::vector<std::int64_t> changed;   // neither as found nor as edited: left as they are
+        std::vector<JournalEntry> finished;  // the entries written now
+        bool Refused() const { return found == JournalFound::damaged || (found == JournalFound::unfinished && !belongs); }
+        bool Finished() const { return found == JournalFound::unfinished && belongs; }
+    };
+    JournalFinish FinishApply();
+
     struct RecordEdit {
         std::int64_t number;
         AccountRecord loaded, edited;
     };
-    SaveOutcome SaveRecords(std::span<const RecordEdit> edits, std::chrono::milliseconds wait,
-                            const std::function<void()>& waiting = {}, std::int64_t* changed = nullptr,
-                            const std::function<void(const RecordEdit&)>& written = {});
+    struct SaveOptions {
+        std::chrono::milliseconds wait{0};              // for the lock
+        std::function<void()> waiting = {};             // told once when the lock is not had at once
+        bool duringUnfinishedNight = false;             // the sysop chose to save before the night is finished
+        std::function<void(const RecordEdit&)> written = {};  // told of each record once it is written
+    };
+    // Edits saved as one under one hold of the nightly run's lock (waited for, taken only for the
+    // save): an apply cut short finished first (LastFinish tells of it); each record read
+    // again, and nothing written unless every one still holds its `loaded` or already its
+    // `edited` (which is not written again); then, through the apply journal, each written and
+    // told at once (so that what a kill leaves written has been told), and the file flushed,
+    // also when nothing needed writing. `changed`, when given, is told the first record that
+    // holds neither. A write that fails ends the program with its run-time error; the journal
+    // then lets the next save or night finish the apply.
+    SaveOutcome SaveRecords(std::span<const RecordEdit> edits, const SaveOptions& options,
+                            std::int64_t* changed = nullptr);
+    // An edit's save of one record, the same way.
+    SaveOutcome SaveRecord(std::int64_t n, const AccountRecord& loaded, const AccountRecord& edited,
+                           const SaveOptions& options);
+    // What the last save finished of an apply cut short, and whether it had a journal.
+    const JournalFinish& LastFinish() const { return lastFinish_; }
+    bool LastSaveJournaled() const { return lastSaveJournaled_; }
 
     static constexpr std::int64_t kRecordSize = static_cast<std::int64_t>(AccountRecord::kSize);
 
@@ -131,7 +174,8 @@ private:
     JournalOwner owner_;
     std::string path_;
     std::vector<std::uint8_t> copy_;
-    bool unflushed_ = false;
+    JournalFinish lastFinish_;
+    bool lastSaveJournaled_ = true;
 };
 
 // Why an opening gave no records, as one sentence in the words every program uses ("no

@@ -4,10 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <filesystem>
 
+#include "data/disk.h"
 #include "data/dosname.h"
 #include "data/recordfile.h"
 #include "program/ioerror.h"
@@ -35,14 +38,14 @@ mode_t NewFileMode() {
 // Writes, flushes and closes; the descriptor is closed whatever happens.
 int WriteAndClose(int fd, std::span<const std::uint8_t> bytes, bool cut) {
     int error = WriteAllAt(fd, 0, bytes);
-    if (error == 0 && cut && ::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0) error = LastError();
-    if (error == 0 && ::fsync(fd) != 0) error = LastError();
+    if (error == 0 && cut && TheDisk().Cut(fd, static_cast<off_t>(bytes.size())) != 0) error = LastError();
+    if (error == 0 && TheDisk().FlushFile(fd) != 0) error = LastError();
     if (::close(fd) != 0 && error == 0) error = LastError();
     return error;
 }
 
 int RewriteInPlace(const std::string& target, std::span<const std::uint8_t> bytes) {
-    const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_CREAT, NewFileMode());
+    const int fd = TheDisk().Create(target, O_WRONLY | O_CLOEXEC | O_NOCTTY, NewFileMode());
     if (fd < 0) return LastError();
     return WriteAndClose(fd, bytes, true);
 }
@@ -55,6 +58,28 @@ bool GiveOwnerAndMode(int fd, const struct stat& old) {
 }
 
 bool RenameRefused(int error) { return error == EPERM || error == EACCES; }
+
+// The temporary files of this name's saves: "." + the name + "." + six letters or digits.
+std::string TemporaryTemplate(const std::string& target) { return FolderOf(target) + "/." + NameOf(target) + ".XXXXXX"; }
+
+bool IsTemporaryOf(const std::string& entry, const std::string& target) {
+    const std::string stem = "." + NameOf(target) + ".";
+    if (entry.size() != stem.size() + 6 || entry.compare(0, stem.size(), stem) != 0) return false;
+    for (std::size_t i = stem.size(); i < entry.size(); ++i) {
+        if (std::isalnum(static_cast<unsigned char>(entry[i])) == 0) return false;
+    }
+    return true;
+}
+
+// What a save killed half way left beside the file: removed before a new one is made, so that
+// a save cut short leaves nothing for good.
+void RemoveLeftTemporaries(const std::string& target) {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(FolderOf(target), error)) {
+        const std::string name = entry.path().filename().string();
+        if (IsTemporaryOf(name, target) && entry.is_regular_file(error)) TheDisk().Remove(entry.path().string());
+    }
+}
 
 }  // namespace
 
@@ -69,34 +94,31 @@ int ReplaceFileContents(const std::string& path, std::span<const std::uint8_t> b
     struct stat link;
     if (!exists && ::lstat(path.c_str(), &link) == 0) return RewriteInPlace(path, bytes);  // a dangling link
 
-    std::string temporary = FolderOf(target) + "/." + NameOf(target) + ".XXXXXX";
-    const int fd = ::mkstemp(temporary.data());
+    RemoveLeftTemporaries(target);
+    std::string temporary = TemporaryTemplate(target);
+    const int fd = TheDisk().CreateTemporary(temporary);
     if (fd < 0) {
         if (exists) return RewriteInPlace(target, bytes);  // the folder takes no new file
         return errno == ENOENT ? kErrorPathNotFound : LastError();
     }
     if (exists ? !GiveOwnerAndMode(fd, old) : ::fchmod(fd, NewFileMode()) != 0) {
         ::close(fd);
-        ::unlink(temporary.c_str());
+        TheDisk().Remove(temporary);
         return exists ? RewriteInPlace(target, bytes) : LastError();
     }
     int error = WriteAndClose(fd, bytes, false);
     int renameErrno = 0;
-    if (error == 0 && ::rename(temporary.c_str(), target.c_str()) != 0) {
+    if (error == 0 && TheDisk().Rename(temporary, target) != 0) {
         renameErrno = errno;
         error = IoErrorFromErrno(renameErrno);
     }
     if (error != 0) {
-        ::unlink(temporary.c_str());
+        TheDisk().Remove(temporary);
         // A folder that lets no file be replaced here (sticky) may still let this one be written.
         return exists && RenameRefused(renameErrno) ? RewriteInPlace(target, bytes) : error;
     }
     // The rename itself reaches the disk with the folder.
-    const int folder = ::open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder >= 0) {
-        ::fsync(folder);
-        ::close(folder);
-    }
+    TheDisk().FlushFolder(FolderOf(target));
     return 0;
 }
 

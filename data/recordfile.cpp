@@ -7,6 +7,7 @@
 
 #include <cerrno>
 
+#include "data/disk.h"
 #include "program/ioerror.h"
 #include "program/runtimeerror.h"
 
@@ -53,11 +54,17 @@ int RecordFile::OpenToRead(const std::string& path) {
 
 bool RecordFile::TryLock(LockKind kind) {
     const int how = (kind == LockKind::exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB;
-    return RetryInterrupted([&] { return ::flock(fd_, how); }) == 0 || errno != EWOULDBLOCK;
+    return TheDisk().Lock(fd_, how) == 0 || errno != EWOULDBLOCK;
+}
+
+bool LockHeldElsewhere(const std::string& path) {
+    RecordFile file;
+    if (file.OpenToRead(path) != 0) return false;
+    return !file.TryLock(LockKind::shared);  // the lock goes with the file's closing
 }
 
 void RecordFile::Unlock() {
-    if (fd_ >= 0) ::flock(fd_, LOCK_UN);
+    if (fd_ >= 0) TheDisk().Lock(fd_, LOCK_UN);
 }
 
 bool RecordFile::Describe(struct stat& st) const { return fd_ >= 0 && ::fstat(fd_, &st) == 0; }
@@ -101,13 +108,13 @@ int RecordFile::Write(std::int64_t offset, std::span<const std::uint8_t> bytes) 
 
 int WriteAllAt(int fd, std::int64_t offset, std::span<const std::uint8_t> bytes) {
     return TransferAll(bytes.size(), offset, kErrorDiskWrite, [&](std::size_t done, off_t at) {
-        return ::pwrite(fd, bytes.data() + done, bytes.size() - done, at);
+        return TheDisk().WriteAt(fd, bytes.data() + done, bytes.size() - done, at);
     });
 }
 
 int RecordFile::Flush() {
     if (fd_ < 0) return kErrorFileNotOpen;
-    return RetryInterrupted([&] { return ::fdatasync(fd_); }) == 0 ? 0 : kErrorDiskWrite;
+    return TheDisk().FlushData(fd_) == 0 ? 0 : kErrorDiskWrite;
 }
 
 void RecordFile::Close() {

@@ -49,10 +49,14 @@ public:
     // What was written is on the disk (fdatasync); 0, or 101 when the disk says it is not.
     int Flush();
     void Close();
+    bool IsOpen() const { return fd_ >= 0; }
 
 private:
     int fd_ = -1;
 };
+
+// Whether another program holds a lock on the file at `path` now (a night running, a save).
+bool LockHeldElsewhere(const std::string& path);
 
 // The whole span written at offset of an open descriptor: a short write is error 101.
 int WriteAllAt(int fd, std::int64_t offset, std::span<const std::uint8_t> bytes);

@@ -7,7 +7,6 @@
 #include "console/cp437.h"
 #include "data/accountfields.h"
 #include "data/accountfile.h"
-#include "data/nightjournal.h"
 #include "data/accountrecord.h"
 #include "inspector/dumpoutput.h"
 #include "inspector/dumps.h"
@@ -48,20 +47,23 @@ std::string TrailNote(std::int64_t bytes) {
                             std::to_string(AccountRecord::kSize) + " bytes";
 }
 
-// A night left unfinished beside a file (never a stream's): the sysop is told before the list.
-std::optional<DumpNotice> UnfinishedNight(const std::string& path) {
+// A night or an apply left unfinished, or running now, beside a file (never a stream's): the
+// sysop is told before the list.
+std::optional<DumpNotice> UnfinishedWork(const std::string& path) {
     struct stat st;
     if (path == "-" || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
-    NightJournal journal;
-    const std::string journalPath = NightJournal::PathBeside(path);
-    if (journal.Read(journalPath, {.device = st.st_dev, .inode = st.st_ino}) != JournalFound::unfinished) {
-        return std::nullopt;
+    for (const JournalKind kind : {JournalKind::night, JournalKind::apply}) {
+        const JournalNow journal = JournalBesidePath(path, {.device = st.st_dev, .inode = st.st_ino}, kind);
+        const std::string sentence = JournalSentence(journal, kind);
+        if (sentence.empty()) continue;
+        const std::string shownPath = ShownName(journal.path);
+        const std::string state = journal.Refused() ? "refused" : journal.Running() ? "running" : "cut short";
+        return DumpNotice{kind == JournalKind::night ? "unfinishedNight" : "unfinishedApply",
+                          sentence.substr(0, sentence.size() - 1) + " (begun " + JournalTime(journal.began) + "; " +
+                              shownPath + ").",
+                          {{"journal", shownPath}, {"began", JournalTime(journal.began)}, {"state", state}}};
     }
-    const std::string began = JournalTime(journal.Began());
-    return DumpNotice{"unfinishedNight",
-                      "A night begun " + began + " is unfinished: run nvmaint to finish it (" +
-                          ShownName(journalPath) + ").",
-                      {{"journal", ShownName(journalPath)}, {"began", began}}};
+    return std::nullopt;
 }
 
 }  // namespace
@@ -73,7 +75,7 @@ int DumpAccounts(const std::string& path, DumpForm form, std::ostream& out, std:
         return kUnreadable;
     }
     DumpPrinter printer(form, out, kColumns);
-    printer.Begin(ShownName(path), "accounts", UnfinishedNight(path));
+    printer.Begin(ShownName(path), "accounts", UnfinishedWork(path));
     bool damaged = false;
     AccountRecord record;
     std::int64_t got = 0;

@@ -1,4 +1,4 @@
-// The two listings of the inspector. Each reads its file and never writes it, and returns the
+// The listings of the inspector. Each reads its file and never writes it, and returns the
 // program's exit status: 0, kDamaged when something damaged was shown, kUnreadable when the
 // file could not be read at all (said on `err`).
 #pragma once
@@ -18,5 +18,7 @@ int SayUnreadable(std::ostream& err, const std::string& path, const std::string&
 
 int DumpAccounts(const std::string& path, DumpForm form, std::ostream& out, std::ostream& err);
 int DumpConfig(const std::string& path, DumpForm form, std::ostream& out, std::ostream& err);
+// A journal of either kind beside USER.NRV: what it is, and its entries.
+int DumpJournal(const std::string& path, DumpForm form, std::ostream& out, std::ostream& err);
 
 }  // namespace nv

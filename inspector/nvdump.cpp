@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "data/dosname.h"
+#include "data/journal.h"
 #include "data/shortstring.h"
 #include "inspector/dumps.h"
 #include "program/programend.h"
@@ -19,29 +20,31 @@ constexpr int kUsageError = 1;
 constexpr nv::ProgramInfo kInfo{
     .name = "nvdump",
     .version = "1.0",
-    .help = "Usage: nvdump [--json] [--user | --config] FILE\n"
+    .help = "Usage: nvdump [--json] [--user | --config | --journal] FILE\n"
             "Lists what a Norvane file holds, without changing it: the accounts of USER.NRV\n"
-            "(record, name, state, balance, safe deposit, rate, daily turns) or every setting\n"
-            "of CONFIG.NRV by its label in nvconfig. The kind of file follows from its name,\n"
-            "found in any case as DOS finds it; --user or --config says it for a file named\n"
-            "otherwise, and for a pipe or standard input (FILE \"-\"), which are read to their\n"
-            "end. --json prints the same as JSON, the amounts as strings in the programs' own\n"
+            "(record, name, state, balance, safe deposit, rate, daily turns), every setting\n"
+            "of CONFIG.NRV by its label in nvconfig, or a journal (NIGHT.JNL, APPLY.JNL):\n"
+            "its kind, state, beginning, the USER.NRV it belongs to, and its entries. The kind\n"
+            "of file follows from its name, found in any case as DOS finds it; --user,\n"
+            "--config or --journal says it for a file named otherwise, and for a pipe or\n"
+            "standard input (FILE \"-\"), which are read to their end. --json prints the same as JSON, the amounts as strings in the programs' own\n"
             "fixed forms, each account with a version for nvaccounts --apply.\n"
             "Exit status: 0; 3 when something damaged was shown; 2 when the file cannot be\n"
             "read (a folder, no such file...); 1 for a usage error. See nvdump(1).\n",
 };
 
-enum class Kind { unknown, user, config };
+enum class Kind { unknown, user, config, journal };
 
 Kind KindOfName(const std::string& path) {
     const std::string name = nv::UpperStr(nv::NameOf(path));
     if (name == "USER.NRV") return Kind::user;
     if (name == "CONFIG.NRV") return Kind::config;
+    if (name == nv::kNightJournalName || name == nv::kApplyJournalName) return Kind::journal;
     return Kind::unknown;
 }
 
 [[noreturn]] void Usage(std::string_view problem) {
-    std::cerr << "nvdump: " << problem << "\nUsage: nvdump [--json] [--user | --config] FILE\n";
+    std::cerr << "nvdump: " << problem << "\nUsage: nvdump [--json] [--user | --config | --journal] FILE\n";
     std::exit(kUsageError);
 }
 
@@ -69,6 +72,8 @@ int main(int argc, char** argv) {
             kind = Kind::user;
         } else if (argument == "--config") {
             kind = Kind::config;
+        } else if (argument == "--journal") {
+            kind = Kind::journal;
         } else if (argument.starts_with("--") || !path.empty()) {
             Usage("unexpected argument " + nv::ShownName(argument));
         } else {
@@ -82,10 +87,11 @@ int main(int argc, char** argv) {
         nv::EndProgram(nv::kUnreadable);
     }
     if (kind == Kind::unknown) kind = KindOfName(path);
-    if (kind == Kind::unknown) Usage("say --user or --config for " + nv::ShownName(path));
+    if (kind == Kind::unknown) Usage("say --user, --config or --journal for " + nv::ShownName(path));
     path = FoundAsDos(path);
-    const int status = kind == Kind::user ? nv::DumpAccounts(path, form, std::cout, std::cerr)
-                                          : nv::DumpConfig(path, form, std::cout, std::cerr);
+    const int status = kind == Kind::user     ? nv::DumpAccounts(path, form, std::cout, std::cerr)
+                       : kind == Kind::config ? nv::DumpConfig(path, form, std::cout, std::cerr)
+                                              : nv::DumpJournal(path, form, std::cout, std::cerr);
     std::cout.flush();
     std::cerr.flush();
     nv::EndProgram(status);

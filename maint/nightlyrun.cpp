@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "data/accountfile.h"
-#include "data/nightjournal.h"
+#include "data/journal.h"
 #include "data/dosname.h"
 #include "data/real6.h"
 #include "program/programend.h"
@@ -93,13 +93,23 @@ void ClearWholeScreen(Console& console) {
     console.ClearWindow();
 }
 
+// A journal found within this many seconds of its night's beginning belongs to tonight: the
+// sysop's rerun after a stop, which must not pay another night. One found later is an earlier
+// night's, and the scheduled run that finds it still pays its own night after it.
+constexpr std::int64_t kSameNightSeconds = 12 * 60 * 60;
+
+bool SameNight(std::int64_t began) { return std::time(nullptr) - began < kSameNightSeconds; }
+
 // What a run does: its own night over every record, or the rest of a night that was cut short,
 // which serves only the accounts that night had not written.
 struct NightPlan {
     bool finishing = false;
-    std::vector<std::int64_t> toServe;  // a finishing run's
-    std::vector<std::int64_t> changed;  // neither as that night found them nor as it left them
+    std::vector<std::int64_t> toServe;  // a finishing run's, with each one's record as found
+    std::vector<AccountRecord> found;
+    std::vector<std::int64_t> torn;     // of those, the ones part of the way to what the night leaves
+    std::vector<std::int64_t> changed;  // neither as that night found them nor as it leaves them
     std::int64_t stoppedAt = -1;        // the first record that night had not written
+    std::vector<std::int64_t> order;    // the records the run writes, in their order
 };
 
 // The serviced accounts as the night finds them, read in large pieces (a record at a time where
@@ -119,35 +129,38 @@ std::vector<JournalEntry> GatherEntries(const AccountFile& file) {
             } else if (file.ReadRecord(first + j, record) != 0) {
                 continue;
             }
-            if (AccountState(record) > 0) entries.push_back(EntryOf(static_cast<std::uint32_t>(first + j), record));
+            if (AccountState(record) > 0) entries.push_back(NightEntryOf(static_cast<std::uint32_t>(first + j), record));
         }
     }
     return entries;
 }
 
-// Each account of the unfinished night, as it is now: left where that night wrote it, served
-// where it is as that night found it, named where it is neither.
-NightPlan PlanFinish(const AccountFile& file, const NightJournal& journal) {
+// Each account of the unfinished night, as it is now, byte by byte: left where that night wrote
+// it, served where each byte of it is as that night found it or as it leaves it (a record torn
+// by a power cut included), named where it is neither.
+NightPlan PlanFinish(const AccountFile& file, const Journal& journal) {
     NightPlan plan;
     plan.finishing = true;
-    AccountRecord record;
+    AccountRecord now, found;
     for (const JournalEntry& entry : journal.Entries()) {
         const std::int64_t n = entry.record;
-        if (file.ReadRecord(n, record) != 0) {
+        const bool known = file.ReadRecord(n, now) == 0 && FoundFrom(entry, JournalKind::night, now, found);
+        const std::optional<AccountRecord> left = known ? ServedRecord(found) : std::nullopt;
+        // An account whose night overflows is served again, to stop the run where it stopped.
+        const RecordStanding standing = !known ? RecordStanding::changed
+                                        : left ? StandingOf(found, *left, now)
+                                               : (now.bytes == found.bytes ? RecordStanding::toWrite : RecordStanding::changed);
+        if (standing == RecordStanding::asLeft) continue;
+        if (plan.stoppedAt < 0) plan.stoppedAt = n;
+        if (standing == RecordStanding::changed) {
             plan.changed.push_back(n);
             continue;
         }
-        AccountRecord found = record;
-        entry.PutInto(found);
-        const std::optional<AccountRecord> left = ServedRecord(found);
-        if (left && EntryOf(entry.record, *left).MoneyAndTurnsOf(record)) continue;
-        if (plan.stoppedAt < 0) plan.stoppedAt = n;
-        if (entry.MoneyAndTurnsOf(record)) {
-            plan.toServe.push_back(n);
-        } else {
-            plan.changed.push_back(n);
-        }
+        plan.toServe.push_back(n);
+        plan.found.push_back(found);
+        if (now.bytes != found.bytes) plan.torn.push_back(n);
     }
+    plan.order = plan.toServe;
     return plan;
 }
 
@@ -157,60 +170,76 @@ std::string RecordList(const std::vector<std::int64_t>& records) {
     return list;
 }
 
+std::string Records(const std::vector<std::int64_t>& records) {
+    return std::string(records.size() == 1 ? "record " : "records ") + RecordList(records);
+}
+
 // The finishing run's one line.
-void SayFinished(const NightPlan& plan, const NightJournal& journal, std::int64_t served, NightMode mode) {
+void SayFinished(const NightPlan& plan, const Journal& journal, std::int64_t served, NightMode mode) {
+    const bool real = mode == NightMode::real;
     const std::string stopped = plan.stoppedAt < 0 ? "which had written all its accounts"
                                                    : "which had stopped at record " + std::to_string(plan.stoppedAt);
-    std::string line = std::string("nvmaint: ") + (mode == NightMode::real ? "finished" : "would finish") +
-                       " the night begun " + JournalTime(journal.Began()) + ", " + stopped + ": " + std::to_string(served) +
-                       (served == 1 ? " account" : " accounts") + (mode == NightMode::real ? " served now" : " to serve");
+    std::string line = std::string("nvmaint: ") + (real ? "finished" : "would finish") + " the night begun " +
+                       JournalTime(journal.Began()) + ", " + stopped + ": " + std::to_string(served) +
+                       (served == 1 ? " account" : " accounts") + (real ? " served now" : " to serve");
+    if (!plan.torn.empty()) line += " (" + Records(plan.torn) + " part written when it stopped)";
     if (!plan.changed.empty()) {
         line += "; changed since it began, and left as " + std::string(plan.changed.size() == 1 ? "it is" : "they are") +
-                ": record" + (plan.changed.size() == 1 ? " " : "s ") + RecordList(plan.changed);
+                ": " + Records(plan.changed);
     }
     NoteForSysop(line + ".");
 }
 
+// An apply of nvaccounts cut short, finished before the night (a real run) or told (a dry run).
+void SayApplyFinished(const AccountFile::JournalFinish& finish) {
+    std::string line = "nvmaint: finished the apply of nvaccounts begun " + JournalTime(finish.began) + ": " +
+                       std::to_string(finish.written) + (finish.written == 1 ? " account" : " accounts") + " written now";
+    if (!finish.changed.empty()) line += "; changed since it began, and left as they are: " + Records(finish.changed);
+    NoteForSysop(line + ".");
+}
+
 // A journal that may not be applied: nothing is done, and the sysop is told which file to see.
-int RefuseJournal(Console& console, JournalFound found, const std::string& journalPath) {
+int RefuseJournal(Console& console, const std::string& journalPath, bool damaged, JournalKind kind) {
     ClearWholeScreen(console);
-    NoteForSysop("nvmaint: " + ShownName(AbsolutePath(journalPath)) +
-                 (found == JournalFound::foreign ? " was made for another USER.NRV (it was replaced since)"
-                                                 : " is damaged") +
-                 "; nothing done. Look at it, and remove it once no night is to be finished.");
+    const std::string shown = ShownName(AbsolutePath(journalPath));
+    NoteForSysop("nvmaint: " + shown + (damaged ? " is damaged" : " was made for another USER.NRV (it was replaced since)") +
+                 "; nothing done. Look at it with 'nvdump " + shown + "', and remove it once no " +
+                 (kind == JournalKind::night ? "night" : "apply") + " is to be finished.");
     return kStatusJournalRefused;
 }
 
-// What a pass did: the accounts it served, and the first write that failed (its error and record).
+// What a pass did: the accounts it served, the last it wrote, and the first write that failed
+// (its error and record).
 struct PassDone {
     std::int64_t served = 0;
+    std::int64_t lastWritten = -1;
     int failure = 0;
     std::int64_t firstFailed = -1;
 };
 
 // The pass over the records the run serves, in order: each one's progress line, its report and
-// its write, and a pause after it once a key has been pressed. `current` follows the record in
-// hand, for whatever ends the run in the middle.
-PassDone ServePass(Console& console, AccountFile& file, const NightPlan& plan, const std::string& path,
-                   std::int64_t& current) {
-    PassDone done;
+// its write, and a pause after it once a key has been pressed. `done` follows the pass, for
+// whatever ends the run in the middle.
+void ServePass(Console& console, AccountFile& file, const NightPlan& plan, const std::string& path, PassDone& done) {
     bool pause = false;
-    AccountRecord record;
+    AccountRecord record, before;
     UnreadRecords unread(NameOf(path));
     const std::int64_t count = file.RecordCount();
     const std::string countText = std::to_string(count);
     const std::int64_t steps = plan.finishing ? static_cast<std::int64_t>(plan.toServe.size()) : count;
     for (std::int64_t k = 0; k < steps; ++k) {
-        const std::int64_t i = current = plan.finishing ? plan.toServe[static_cast<std::size_t>(k)] : k;
+        const std::int64_t i = plan.finishing ? plan.toServe[static_cast<std::size_t>(k)] : k;
         console.ClearWrittenRows();  // nothing else draws in the run's window
         if (console.KeyPressed()) pause = true;
         ShowProgress(console, i, countText);
-        if (const int error = file.ReadRecord(i, record)) {
+        if (const int error = file.ReadRecord(i, before)) {
             unread.Add(i, error);  // never written back: the buffer holds another record
             continue;
         }
-        if (!plan.finishing && AccountState(record) <= 0) continue;
-        const AccountRecord before = record;
+        if (!plan.finishing && AccountState(before) <= 0) continue;
+        // A finishing run serves the record as the night found it, whatever part of it a power
+        // cut left written.
+        record = plan.finishing ? plan.found[static_cast<std::size_t>(k)] : before;
         ServiceAccount(console, record);
         if (const int error = file.WriteRecord(i, record)) {
             // A write cut short (a full disk) may have left the record half new: the old record
@@ -219,30 +248,66 @@ PassDone ServePass(Console& console, AccountFile& file, const NightPlan& plan, c
             if (done.failure == 0) done.failure = error, done.firstFailed = i;
         } else {
             ++done.served;
+            done.lastWritten = i;
         }
         // A stop request or a hang-up takes no more pauses: the pass is finished first.
         if (pause && !StopRequested()) console.ReadLine();
     }
-    return done;
 }
 
-// The journal this run works from: the unfinished night's, read, or its own night's, made (not
-// for a dry run). Nothing when one lies there that may not be applied.
-std::optional<NightPlan> PlanNight(const AccountFile& file, NightJournal& journal, const std::string& journalPath,
-                                   NightMode mode, JournalFound& found) {
-    found = file.RecordCount() > 0 ? journal.Read(journalPath, file.Owner()) : JournalFound::none;
-    if (found == JournalFound::foreign || found == JournalFound::damaged) return std::nullopt;
-    if ((found == JournalFound::done || found == JournalFound::cutShort) && mode == NightMode::real) {
-        RemoveJournal(journalPath);
+// Where a night stopped, as the sysop reads it after Ctrl-C or an error: the last record served
+// and the next to do, as the finishing run will name it.
+std::string WhereStopped(const NightPlan& plan, const PassDone& done) {
+    const auto next = std::upper_bound(plan.order.begin(), plan.order.end(), done.lastWritten);
+    const std::string served = done.lastWritten < 0 ? "before it served any account"
+                                                    : "after record " + std::to_string(done.lastWritten) + ", the last it served";
+    const std::string toDo = next == plan.order.end() ? "every account is written"
+                                                      : "the next to serve is record " + std::to_string(*next);
+    return "nvmaint: the night stopped " + served + "; " + toDo + ": run nvmaint again to finish it (" +
+           kNightJournalName + " keeps what it needs).";
+}
+
+// An apply cut short comes before the night: its records are the file the night is to find.
+// False when its journal may not be applied.
+bool FinishApplyFirst(AccountFile& file, NightMode mode, std::string& refused) {
+    if (mode == NightMode::real) {
+        const AccountFile::JournalFinish finish = file.FinishApply();
+        if (finish.Finished()) SayApplyFinished(finish);
+        if (finish.Refused()) refused = Journal::PathBeside(file.Path(), JournalKind::apply);
+        return !finish.Refused();
     }
-    if (found == JournalFound::unfinished) return PlanFinish(file, journal);
-    if (mode == NightMode::real && file.RecordCount() > 0 &&
-        !journal.Make(journalPath, file.Owner(), std::time(nullptr), GatherEntries(file))) {
-        NoteForSysop("nvmaint: no " + std::string(kNightJournalName) + " can be made in " +
-                     ShownName(FolderOf(AbsolutePath(journalPath))) +
-                     ": were this night cut short, the next run could not finish it.");
+    const JournalNow apply = file.JournalBeside(JournalKind::apply);
+    if (apply.Unfinished()) {
+        NoteForSysop("nvmaint: an apply of nvaccounts begun " + JournalTime(apply.began) +
+                     " was cut short: a real run finishes it before the night.");
     }
-    return NightPlan{};
+    if (apply.Refused()) refused = apply.path;
+    return !apply.Refused();
+}
+
+// How the run begins, from the night journal it finds.
+enum class NightStart { ownNight, finish, doneAlready, refused };
+
+NightStart StartFrom(const AccountFile& file, Journal& journal, const std::string& journalPath, NightMode mode,
+                     bool& damaged) {
+    const JournalFound found = journal.Read(journalPath);
+    damaged = found == JournalFound::damaged;
+    if (damaged || (found == JournalFound::unfinished && !journal.Belongs(file.Owner()))) return NightStart::refused;
+    if (found == JournalFound::unfinished) return NightStart::finish;
+    if (found == JournalFound::done && journal.Belongs(file.Owner()) && SameNight(journal.Began())) {
+        return NightStart::doneAlready;
+    }
+    if (found != JournalFound::none && mode == NightMode::real) RemoveJournal(journalPath);
+    return NightStart::ownNight;
+}
+
+// The night done already: its run was stopped after its last record reached the disk, before it
+// ended. Nothing more is paid; the journal goes as the run's last act.
+void SayDoneAlready(const Journal& journal, const std::string& journalPath, NightMode mode) {
+    NoteForSysop("nvmaint: the night begun " + JournalTime(journal.Began()) +
+                 " is done (its run was stopped before it ended): " +
+                 (mode == NightMode::real ? "nothing done now." : "a run now would do nothing."));
+    if (mode == NightMode::real) AfterLastWord([journalPath] { RemoveJournal(journalPath); });
 }
 
 }  // namespace
@@ -265,36 +330,67 @@ int RunNightly(Console& console, const std::string& path, NightMode mode, bool o
         return kStatusInUse;
     }
     if (mode == NightMode::dryRun) NoteForSysop("nvmaint: a dry run: nothing was written.");
-
-    const std::string journalPath = NightJournal::PathBeside(path);
-    NightJournal journal;
-    JournalFound found = JournalFound::none;
-    const std::optional<NightPlan> plan = PlanNight(file, journal, journalPath, mode, found);
-    if (!plan) return RefuseJournal(console, found, journalPath);
-    // Until the night is on the disk whole, an end says where it stopped and what comes next.
-    bool whole = false;
-    std::int64_t current = 0;
-    const bool journaled = mode == NightMode::real && (plan->finishing || journal.Made());
-    EndStep sayStopped([&] {
-        if (!journaled || whole) return;
-        NoteForSysop("nvmaint: the night stopped at record " + std::to_string(current) +
-                     "; run nvmaint again to finish it (" + std::string(kNightJournalName) + " keeps what it needs).");
-    });
-
-    PassDone done = ServePass(console, file, *plan, path, current);
-    current = done.firstFailed >= 0 ? done.firstFailed : count;
-    if (const int error = file.Flush(); error != 0 && done.failure == 0) done.failure = error;
-    ClearWholeScreen(console);
-    if (done.failure != 0) RaiseRuntimeError(done.failure);  // a sysop's log must not say all went well
-    whole = true;
-    if (journal.Made()) journal.MarkDoneAndRemove();
-    if (plan->finishing && mode == NightMode::real) RemoveJournal(journalPath);
-    if (plan->finishing) {
-        SayFinished(*plan, journal, done.served, mode);
-    } else if (onTerminal && count > 0 && mode == NightMode::real) {
-        NoteForSysop("nvmaint: the night served " + std::to_string(done.served) + " of " + std::to_string(count) +
-                     (count == 1 ? " account" : " accounts") + "; " + NameOf(path) + " is on the disk.");
+    if (count == 0) {
+        ClearWholeScreen(console);
+        return 0;
     }
+    const bool real = mode == NightMode::real;
+    if (std::string refused; !FinishApplyFirst(file, mode, refused)) {
+        return RefuseJournal(console, refused, true, JournalKind::apply);
+    }
+
+    const std::string journalPath = Journal::PathBeside(path, JournalKind::night);
+    for (bool again = true; again;) {
+        again = false;
+        Journal journal(JournalKind::night);
+        bool damaged = false;
+        const NightStart start = StartFrom(file, journal, journalPath, mode, damaged);
+        if (start == NightStart::refused) return RefuseJournal(console, journalPath, damaged, JournalKind::night);
+        if (start == NightStart::doneAlready) {
+            SayDoneAlready(journal, journalPath, mode);
+            break;
+        }
+        NightPlan plan;
+        if (start == NightStart::finish) {
+            plan = PlanFinish(file, journal);
+        } else if (real && !journal.Make(journalPath, file.Owner(), file.Size(), std::time(nullptr), GatherEntries(file))) {
+            NoteForSysop("nvmaint: no " + std::string(kNightJournalName) + " can be made in " +
+                         ShownName(FolderOf(AbsolutePath(journalPath))) +
+                         ": were this night cut short, the next run could not finish it.");
+        } else {
+            for (const JournalEntry& entry : journal.Entries()) plan.order.push_back(entry.record);
+        }
+        // Until the night is on the disk whole, an end says where it stopped and what comes next.
+        bool whole = false;
+        PassDone done;
+        const bool journaled = real && (plan.finishing || journal.Made());
+        EndStep sayStopped([&] {
+            if (journaled && !whole) NoteForSysop(WhereStopped(plan, done));
+        });
+        ServePass(console, file, plan, path, done);
+        // USER.NRV on the disk, whatever this run wrote, before the journal says the night is done.
+        if (const int error = file.Flush(); error != 0 && done.failure == 0) done.failure = error;
+        if (done.failure != 0) {
+            ClearWholeScreen(console);
+            RaiseRuntimeError(done.failure);  // a sysop's log must not say all went well
+        }
+        whole = true;
+        if (journaled && journal.MarkDone()) {
+            if (plan.finishing && !SameNight(journal.Began())) {
+                RemoveJournal(journalPath);  // an earlier night's: tonight's is still to pay
+                again = real;
+            } else {
+                AfterLastWord([journalPath] { RemoveJournal(journalPath); });
+            }
+        }
+        if (plan.finishing) {
+            SayFinished(plan, journal, done.served, mode);
+        } else if (onTerminal && real) {
+            NoteForSysop("nvmaint: the night served " + std::to_string(done.served) + " of " + std::to_string(count) +
+                         (count == 1 ? " account" : " accounts") + "; " + NameOf(path) + " is on the disk.");
+        }
+    }
+    ClearWholeScreen(console);
     const int signal = DeferredEndSignal();
     return signal != 0 ? 128 + signal : 0;
 }

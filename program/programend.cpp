@@ -26,6 +26,11 @@ void WriteHeldNotices() {
     HeldNotices().clear();
 }
 
+std::vector<std::function<void()>>& LastActs() {
+    static std::vector<std::function<void()>> acts;
+    return acts;
+}
+
 }  // namespace
 
 EndStep::EndStep(std::function<void()> action) : action_(std::move(action)), older_(gNewest) {
@@ -57,7 +62,16 @@ void EndProgram(int status, std::string_view lastLine) {
     }
     std::fflush(stdout);
     WriteHeldNotices();
+    RunLastActs();
     std::exit(status);
+}
+
+void AfterLastWord(std::function<void()> act) { LastActs().push_back(std::move(act)); }
+
+void RunLastActs() {
+    std::vector<std::function<void()>> acts;
+    acts.swap(LastActs());
+    for (const auto& act : acts) act();
 }
 
 void NoteForSysop(std::string line) {

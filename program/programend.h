@@ -31,8 +31,15 @@ private:
 void RunEndSteps();
 
 // Runs the steps, writes `lastLine` (if any) to standard output, the held notices to standard
-// error, and exits with the status.
+// error, runs the last acts, and exits with the status.
 [[noreturn]] void EndProgram(int status, std::string_view lastLine = {});
+
+// An act for after the program has said all it says, whichever way it then ends: removing a
+// journal whose work is on the disk, which until then lets a rerun after a stop tell that the
+// work is done. Register one only once that is so.
+void AfterLastWord(std::function<void()> act);
+// The last acts, oldest first, each once (EndProgram runs them).
+void RunLastActs();
 
 // One line for standard error, held until the program ends, so that on a terminal it stays on
 // the screen after the program's own screens are gone.

@@ -16,6 +16,7 @@
 #include "data/real6.h"
 #include "exchange/fieldvalue.h"
 #include "inspector/dumps.h"
+#include "tests/nightreference.h"
 #include "tests/testsupport.h"
 
 namespace nv::test {
@@ -327,7 +328,8 @@ TEST_F(AccountApply, ANightBetweenDumpAndApplyIsNeverOverwritten) {
     const std::string cutShort = Bytes();
     const Result refused = Apply(Dump());
     EXPECT_EQ(refused.status, kStatusHeld);
-    EXPECT_NE(refused.err.find("run nvmaint first; nothing was applied."), std::string::npos) << refused.err;
+    EXPECT_NE(refused.err.find("A night was cut short: run nvmaint to finish it. Nothing was applied."), std::string::npos)
+        << refused.err;
     EXPECT_EQ(Bytes(), cutShort);
 }
 
@@ -344,25 +346,42 @@ TEST_F(AccountApply, AReadOnlyFileIsNotWritten) {
     EXPECT_NE(Apply(document, true).out.find("record 0 (Aldric): dailyTurns 12 -> 0\n"), std::string::npos);
 }
 
-// An apply killed after its second record: run again, it writes the rest and counts the two as
-// already as asked; the file ends as one apply would leave it.
-TEST_F(AccountApply, AKilledApplyRunAgainEndsAsOneApply) {
+// An apply killed after its second record is finished by the next program that writes USER.NRV:
+// run again, it writes the other two first, says so, and finds the whole document already as
+// asked; or a night finishes it before its own pass, and the same apply then finds every
+// account changed by that night. Either way each account has the edit once.
+TEST_F(AccountApply, AKilledApplyIsFinishedByTheNextWriter) {
     Json document = Dump();
     for (Json& account : document["accounts"]) account["dailyTurns"] = 0;
     const std::string file = (scratch_.Path() / "turns.json").string();
     std::ofstream(file) << document.dump();
     const std::string dir = "cd '" + scratch_.Path().string() + "' && ";
     const std::string killed = TracedLine(AtRecordWrite(NV_NVACCOUNTS, "signal=KILL", 3, "pwrite64", {"--apply", file}));
-    EXPECT_EQ(RunShell(dir + killed + " >/dev/null 2>&1; echo $?").output, std::to_string(128 + SIGKILL) + "\n");
     std::string expected = laid_;
     for (std::size_t n = 0; n < 4; ++n) Put(expected, n, kDailyTurns, "0");
+    const std::string apply = dir + "'" NV_NVACCOUNTS "' --apply '" + file + "' 2>&1";
+
+    EXPECT_EQ(RunShell(dir + killed + " >/dev/null 2>&1; echo $?").output, std::to_string(128 + SIGKILL) + "\n");
     ASSERT_EQ(Bytes().substr(0, 2 * AccountRecord::kSize), expected.substr(0, 2 * AccountRecord::kSize));
     ASSERT_EQ(Bytes().substr(2 * AccountRecord::kSize), laid_.substr(2 * AccountRecord::kSize));
-    const ChildResult again = RunShell(dir + "'" NV_NVACCOUNTS "' --apply '" + file + "' 2>&1");
+    ASSERT_TRUE(std::filesystem::exists(scratch_.Path() / "APPLY.JNL"));
+    const ChildResult again = RunShell(apply);
     EXPECT_EQ(again.exitStatus, 0) << again.output;
-    EXPECT_NE(again.output.find(": 2 accounts changed, 2 already as asked, 0 left as they were.\n"), std::string::npos)
+    EXPECT_NE(again.output.find("which was cut short: 2 accounts written now.\n"), std::string::npos) << again.output;
+    EXPECT_NE(again.output.find(": 0 accounts changed, 4 already as asked, 0 left as they were.\n"), std::string::npos)
         << again.output;
     EXPECT_EQ(Bytes(), expected);
+    EXPECT_FALSE(std::filesystem::exists(scratch_.Path() / "APPLY.JNL"));
+
+    Lay(laid_);
+    EXPECT_EQ(RunShell(dir + killed + " >/dev/null 2>&1; echo $?").output, std::to_string(128 + SIGKILL) + "\n");
+    const ChildResult night = RunShell(dir + "'" NV_NVMAINT "' </dev/null 2>&1 >/dev/null");
+    EXPECT_EQ(night.exitStatus, 0) << night.output;
+    EXPECT_NE(night.output.find("nvmaint: finished the apply of nvaccounts begun "), std::string::npos) << night.output;
+    EXPECT_EQ(Bytes(), ReferenceNight(expected).value());
+    const ChildResult refused = RunShell(apply);
+    EXPECT_EQ(refused.exitStatus, kStatusDocumentRefused) << refused.output;
+    EXPECT_EQ(Bytes(), ReferenceNight(expected).value());
 }
 
 }  // namespace

@@ -59,8 +59,8 @@ TEST_F(NvdumpTest, AnUnfinishedNightIsTold) {
 
     const Result table = Run(DumpAccounts, path, DumpForm::table);
     const std::string journal = (dir_ / "NIGHT.JNL").string();
-    EXPECT_TRUE(table.out.starts_with("A night begun ")) << table.out;
-    EXPECT_NE(table.out.find(" is unfinished: run nvmaint to finish it (" + journal + ").\n  Rec"), std::string::npos) << table.out;
+    EXPECT_TRUE(table.out.starts_with("A night was cut short: run nvmaint to finish it (begun ")) << table.out;
+    EXPECT_NE(table.out.find("; " + journal + ").\n  Rec"), std::string::npos) << table.out;
     const Result json = Run(DumpAccounts, path, DumpForm::json);
     EXPECT_EQ(Json::parse(json.out)["unfinishedNight"]["journal"], journal) << json.out;
 
@@ -206,7 +206,7 @@ TEST_F(NvdumpTest, StreamsFoldersAndAnyName) {
         }
     }
     EXPECT_NE(run(dump + " USER.NRV").output.find("Aldric"), std::string::npos);  // user.nrv, as DOS finds it
-    EXPECT_EQ(run(dump + " -").output, "nvdump: say --user or --config for -\nUsage: nvdump [--json] [--user | --config] FILE\nstatus 1\n");
+    EXPECT_EQ(run(dump + " -").output, "nvdump: say --user, --config or --journal for -\nUsage: nvdump [--json] [--user | --config | --journal] FILE\nstatus 1\n");
 
     fs::create_directory(dir_ / "folder");
     fs::create_symlink("loop", dir_ / "loop");

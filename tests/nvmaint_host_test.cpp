@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "data/journal.h"
 #include "tests/nightreference.h"
 #include "tests/ptyharness.h"
 #include "tests/testsupport.h"
@@ -128,26 +129,43 @@ TEST_F(NvmaintHost, WhatIsWrittenIsFlushedBeforeTheEnd) {
             }
             return at.empty() ? std::vector<std::size_t>{lines.size()} : at;
         };
+        // The first call of a kind on a file at or after line `from`.
+        const auto after = [&](std::string_view call, std::string_view file, std::size_t from) {
+            for (const std::size_t i : calls(call, file)) {
+                if (i >= from && i < lines.size()) return i;
+            }
+            return lines.size();
+        };
         const std::size_t firstRecord = calls("pwrite64(", "USER.NRV>").front();
         const std::size_t lastRecord = calls("pwrite64(", "USER.NRV>").back();
         const std::size_t flush = calls("fdatasync(", "USER.NRV>").back();
-        const std::size_t journalFlush = calls("fdatasync(", "NIGHT.JNL>").front();
-        const std::size_t folderFlush = calls("fsync(", ">").front();
+        const std::size_t readyMark = calls("pwrite64(", "NIGHT.JNL>, \"R\", 1, 8)").front();
+        const std::size_t readyFlush = after("fsync(", "NIGHT.JNL>", readyMark);
+        const std::size_t folderFlush = after("fsync(", dir_.string() + ">", readyFlush);
+        const std::size_t doneMark = calls("pwrite64(", "NIGHT.JNL>, \"D\", 1, 8)").front();
+        const std::size_t doneFlush = after("fsync(", "NIGHT.JNL>", doneMark);
         const std::size_t removed = calls("unlink(", "NIGHT.JNL").front();
+        const std::size_t lastSaid = calls("write(", "").back();
         const std::size_t end = calls("exit_group(", "").front();
         const std::string trace = FileBytes(dir_ / "trace.txt");
         ASSERT_LT(lastRecord, lines.size()) << c.name << trace;
         ASSERT_LT(flush, lines.size()) << c.name << trace;
-        EXPECT_LT(journalFlush, firstRecord) << c.name << trace;
+        EXPECT_LT(readyFlush, firstRecord) << c.name << trace;
         EXPECT_LT(folderFlush, firstRecord) << c.name << trace;
         EXPECT_LT(lastRecord, flush) << c.name;
         EXPECT_LT(flush, end) << c.name;
         if (c.lastWrite) {
             EXPECT_LT(flush, calls("write(", c.lastWrite).front()) << c.name;
+            EXPECT_EQ(doneMark, lines.size()) << c.name;
             EXPECT_EQ(removed, lines.size()) << c.name;
             EXPECT_TRUE(fs::exists(dir_ / "NIGHT.JNL")) << c.name;
         } else {
-            EXPECT_LT(flush, removed) << c.name << trace;
+            // USER.NRV on the disk before the done mark, the mark before the removal, and the
+            // removal after all the run says.
+            EXPECT_LT(flush, doneMark) << c.name << trace;
+            EXPECT_LT(doneFlush, removed) << c.name << trace;
+            EXPECT_TRUE(lastSaid == lines.size() || lastSaid < removed) << c.name << trace;
+            EXPECT_LT(removed, end) << c.name << trace;
             EXPECT_FALSE(fs::exists(dir_ / "NIGHT.JNL")) << c.name;
         }
         fs::remove(dir_ / "trace.txt");
@@ -163,9 +181,10 @@ TEST_F(NvmaintHost, WhatIsWrittenIsFlushedBeforeTheEnd) {
     EXPECT_TRUE(log.output.ends_with(".\r\n"));
 }
 
-// nvmaint with `inject` at its k-th record write (or `call`).
-std::vector<std::string> AtRecordWrite(const std::string& inject, int k, const std::string& call = "pwrite64") {
-    return test::AtRecordWrite(NV_NVMAINT, inject, k, call);
+// nvmaint with `inject` at its k-th record write (or `call`, on `file`).
+std::vector<std::string> AtRecordWrite(const std::string& inject, int k, const std::string& call = "pwrite64",
+                                       const std::string& file = "USER.NRV") {
+    return test::AtRecordWrite(NV_NVMAINT, inject, k, call, {}, file);
 }
 
 // SIGTERM, SIGHUP and SIGQUIT on a terminal, at the pause and in the middle of a run: the pass
@@ -262,6 +281,8 @@ TEST_F(NvmaintHost, ANightCutShortIsFinishedByTheNextRun) {
         {"killed after the last write", AtRecordWrite("signal=KILL", 1, "fdatasync"), 128 + SIGKILL,
          "which had written all its accounts: 0 accounts"},
         {"a write that fails", AtRecordWrite("error=ENOSPC", 50), 101, "which had stopped at record 60: 1 account"},
+        {"killed at the flush before the done mark", AtRecordWrite("signal=KILL", 1, "fdatasync"), 128 + SIGKILL,
+         "which had written all its accounts: 0 accounts"},
     };
     for (const auto& c : cases) {
         LayFixture(kCopies);
@@ -274,6 +295,26 @@ TEST_F(NvmaintHost, ANightCutShortIsFinishedByTheNextRun) {
         EXPECT_FALSE(fs::exists(dir_ / "NIGHT.JNL")) << c.name;
     }
 
+    // Killed in the last milliseconds, once the night is on the disk (at the done mark's flush,
+    // at the removal of the journal): the rerun a sysop makes pays no second night, and says so.
+    for (const char* call : {"fsync", "unlink"}) {
+        LayFixture(kCopies);
+        // The journal's flushes: its entries, the ready mark, the done mark. strace names the
+        // file of a descriptor by its whole path, and that of an unlink as the program gives it.
+        const bool flush = std::string_view(call) == "fsync";
+        const std::string journal = flush ? (dir_ / "NIGHT.JNL").string() : "NIGHT.JNL";
+        EXPECT_EQ(run(AtRecordWrite("signal=KILL", flush ? 3 : 1, call, journal)), std::to_string(128 + SIGKILL) + "\n") << call;
+        EXPECT_TRUE(Bytes() == night_) << call;
+        EXPECT_EQ(run({NV_NVMAINT, "-n"}), "0\n") << call;
+        EXPECT_NE(Bytes("stderr.txt").find("(its run was stopped before it ended): a run now would do nothing."),
+                  std::string::npos) << call << ": " << Bytes("stderr.txt");
+        EXPECT_EQ(run({NV_NVMAINT}), "0\n") << call;
+        EXPECT_TRUE(Bytes() == night_) << call;
+        EXPECT_NE(Bytes("stderr.txt").find(" is done (its run was stopped before it ended): nothing done now."),
+                  std::string::npos) << call << ": " << Bytes("stderr.txt");
+        EXPECT_FALSE(fs::exists(dir_ / "NIGHT.JNL")) << call;
+    }
+
     // Ctrl-C at the pause, on a terminal: where it stopped is said when the screen is given back.
     LayFixture(kCopies);
     {
@@ -282,29 +323,41 @@ TEST_F(NvmaintHost, ANightCutShortIsFinishedByTheNextRun) {
         ASSERT_TRUE(s.WaitForText("Resetting Daily Turns to 0"));
         s.Send("\x03");
         EXPECT_EQ(s.WaitExit(), 255);
-        EXPECT_TRUE(s.ScreenHas("nvmaint: the night stopped at record 0; run nvmaint again to finish it"));
+        // Record 0 was served at the pause; the next in service is record 1.
+        EXPECT_TRUE(s.ScreenHas("nvmaint: the night stopped after record 0, the last it served; the next to serve"));
+        EXPECT_TRUE(s.ScreenHas(" is record 1: run nvmaint again to finish it"));
     }
     EXPECT_EQ(run({NV_NVMAINT}), "0\n");
     EXPECT_TRUE(Bytes() == night_);
+    EXPECT_NE(Bytes("stderr.txt").find("which had stopped at record 1: "), std::string::npos) << Bytes("stderr.txt");
 
-    // Two accounts changed between the runs: one the night had written (record 3), one it had
-    // not (record 200); both left as they are, and named.
+    // Accounts changed between the runs, in each field the night changes and in one it never
+    // does, some the night had written (records 3, 7, 8, 9), some it had not (200 to 203); all
+    // left as they are, and named.
     LayFixture(kCopies);
     EXPECT_EQ(run(killedAt(100)), std::to_string(128 + SIGKILL) + "\n");
     std::string changed = Bytes();
-    for (const std::size_t n : {3u, 200u}) changed[n * kRecord + 292] = '\x63';  // daily turns
+    const std::pair<std::size_t, std::size_t> pokes[] = {{3, 292}, {200, 292},   // daily turns
+                                                         {7, 26}, {201, 26},     // the balance's exponent
+                                                         {8, 37}, {202, 37},     // the safe deposit's sign
+                                                         {9, 100}, {203, 100}};  // a byte of the game's
+    for (const auto& [n, at] : pokes) changed[n * kRecord + at] = static_cast<char>(changed[n * kRecord + at] ^ 0x41);
     std::ofstream(dir_ / "USER.NRV", std::ios::binary | std::ios::trunc) << changed;
     EXPECT_EQ(run({NV_NVMAINT}), "0\n");
     std::string expected = night_;
-    for (const std::size_t n : {3u, 200u}) expected.replace(n * kRecord, kRecord, changed, n * kRecord, kRecord);
+    for (const auto& [n, at] : pokes) expected.replace(n * kRecord, kRecord, changed, n * kRecord, kRecord);
     EXPECT_TRUE(Bytes() == expected);
-    EXPECT_NE(Bytes("stderr.txt").find("changed since it began, and left as they are: records 3, 200."), std::string::npos)
+    EXPECT_NE(Bytes("stderr.txt").find("changed since it began, and left as they are: records 3, 7, 8, 9, 200, 201, 202, 203."),
+              std::string::npos)
         << Bytes("stderr.txt");
 }
 
-// A journal that may not be applied (USER.NRV replaced since, a journal damaged) stops the run
-// with its own status and names the file to look at; one left from a night done, or cut short
-// while it was written, is removed and the run does its own night.
+// A journal that may not be applied (USER.NRV replaced since, a journal damaged, a state byte
+// that is none of W, R and D) stops the run with its own status and names the file to look at
+// and the command that shows it. One of tonight's left done is the night done: nothing more is
+// paid. One cut short while it was written is removed, and the run does its own night. One of
+// an earlier night (begun more than 12 hours ago) is finished, or removed when done, and the
+// run still pays tonight's night.
 TEST_F(NvmaintHost, AJournalIsAppliedOnlyWhenItBelongs) {
     const auto kill = [&] {
         ASSERT_EQ(Shell(TracedLine(AtRecordWrite("signal=KILL", 5)) + " </dev/null >/dev/null 2>&1; echo $?").output, std::to_string(128 + SIGKILL) + "\n");
@@ -315,19 +368,37 @@ TEST_F(NvmaintHost, AJournalIsAppliedOnlyWhenItBelongs) {
         f.seekp(static_cast<std::streamoff>(at));
         f.put(byte);
     };
+    // The journal made again as an earlier night's, 13 hours before, done or not.
+    const auto madeEarlier = [&](bool done) {
+        Journal found(JournalKind::night);
+        ASSERT_EQ(found.Read(journal), JournalFound::unfinished);
+        struct stat st;
+        ASSERT_EQ(::stat((dir_ / "USER.NRV").c_str(), &st), 0);
+        fs::remove(journal);
+        Journal earlier(JournalKind::night);
+        ASSERT_TRUE(earlier.Make(journal, {st.st_dev, st.st_ino, st.st_uid, st.st_gid, st.st_mode}, found.FileSize(),
+                                 found.Began() - 13 * 3600, found.Entries()));
+        if (done) {
+            ASSERT_TRUE(earlier.MarkDone());
+        }
+    };
+    enum class Then { refused, ownNight, nothing, finishedAndOwnNight };
     const struct {
         const char* name;
         std::function<void()> after;  // what happens to the files after the kill
         int status;
-        bool ownNight;  // the run serves the file as it is now; else it is left as it was
+        Then then;
     } cases[] = {
         {"USER.NRV replaced", [&] {
              fs::copy_file(dir_ / "USER.NRV", dir_ / "copy.tmp");
              fs::rename(dir_ / "copy.tmp", dir_ / "USER.NRV");
-         }, 65, false},
-        {"a damaged journal", [&] { poke(70, '\x55'); }, 65, false},
-        {"a journal marked done", [&] { poke(8, 'D'); }, 0, true},
-        {"a journal cut short while written", [&] { poke(8, 'W'); }, 0, true},
+         }, 65, Then::refused},
+        {"a damaged journal", [&] { poke(70, '\x55'); }, 65, Then::refused},
+        {"a state byte of none of W, R, D", [&] { poke(8, 'X'); }, 65, Then::refused},
+        {"tonight's journal marked done", [&] { poke(8, 'D'); }, 0, Then::nothing},
+        {"a journal cut short while written", [&] { poke(8, 'W'); }, 0, Then::ownNight},
+        {"an earlier night's journal, done", [&] { madeEarlier(true); }, 0, Then::ownNight},
+        {"an earlier night's journal, unfinished", [&] { madeEarlier(false); }, 0, Then::finishedAndOwnNight},
     };
     for (const auto& c : cases) {
         LayFixture(1);
@@ -337,13 +408,19 @@ TEST_F(NvmaintHost, AJournalIsAppliedOnlyWhenItBelongs) {
         const ChildResult r = Shell("'" NV_NVMAINT "' </dev/null 2>&1 >/dev/null; echo $?");
         const std::size_t lastLine = r.output.find_last_of('\n', r.output.size() - 2) + 1;  // 0 when there is one line
         EXPECT_EQ(r.output.substr(lastLine), std::to_string(c.status) + "\n") << c.name << ": " << r.output;
-        if (c.ownNight) {
-            EXPECT_TRUE(Bytes() == ReferenceNight(before).value()) << c.name;
+        switch (c.then) {
+            case Then::refused:
+                EXPECT_TRUE(Bytes() == before) << c.name;
+                EXPECT_TRUE(fs::exists(journal)) << c.name;
+                EXPECT_NE(r.output.find("nvmaint: " + journal), std::string::npos) << c.name << ": " << r.output;
+                EXPECT_NE(r.output.find("Look at it with 'nvdump " + journal + "'"), std::string::npos) << r.output;
+                break;
+            case Then::nothing: EXPECT_TRUE(Bytes() == before) << c.name; break;
+            case Then::ownNight: EXPECT_TRUE(Bytes() == ReferenceNight(before).value()) << c.name; break;
+            case Then::finishedAndOwnNight: EXPECT_TRUE(Bytes() == ReferenceNight(night_).value()) << c.name; break;
+        }
+        if (c.then != Then::refused) {
             EXPECT_FALSE(fs::exists(journal)) << c.name;
-        } else {
-            EXPECT_TRUE(Bytes() == before) << c.name;
-            EXPECT_TRUE(fs::exists(journal)) << c.name;
-            EXPECT_NE(r.output.find("nvmaint: " + journal), std::string::npos) << c.name << ": " << r.output;
         }
         fs::remove(journal);
     }

@@ -61,8 +61,9 @@ ChildResult RunInChild(const std::function<void()>& body) {
 }
 
 std::vector<std::string> AtRecordWrite(const std::string& program, const std::string& inject, int k,
-                                       const std::string& call, const std::vector<std::string>& arguments) {
-    std::vector<std::string> argv = {"/usr/bin/strace", "-o", "/dev/null", "-P", "USER.NRV", "-e", "trace=" + call,
+                                       const std::string& call, const std::vector<std::string>& arguments,
+                                       const std::string& file) {
+    std::vector<std::string> argv = {"/usr/bin/strace", "-o", "/dev/null", "-P", file, "-e", "trace=" + call,
                                      "-e", "inject=" + call + ":" + inject + ":when=" + std::to_string(k), program};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     return argv;

@@ -33,12 +33,13 @@ std::string AsUnprivileged(bool needed = true);
 // In a forked child: becomes that user if it is root; false when that failed.
 bool DropToUnprivileged();
 
-// `program` (with `arguments`) under strace, with `inject` at its k-th `call` on USER.NRV (a journal's calls are
-// not counted): a signal or a failure that lands at a known point of a pass, however fast or
-// loaded the machine is.
+// `program` (with `arguments`) under strace, with `inject` at its k-th `call` on `file` (USER.NRV
+// unless said: a journal's calls are then not counted): a signal or a failure that lands at a
+// known point of a pass, however fast or loaded the machine is.
 std::vector<std::string> AtRecordWrite(const std::string& program, const std::string& inject, int k,
                                        const std::string& call = "pwrite64",
-                                       const std::vector<std::string>& arguments = {});
+                                       const std::vector<std::string>& arguments = {},
+                                       const std::string& file = "USER.NRV");
 // The words of `argv` as a shell line, each quoted, with the leak checker of a sanitizer build
 // off (it cannot work under strace).
 std::string TracedLine(const std::vector<std::string>& argv);

@@ -1,0 +1,41 @@
+// The disk behind one seam: every call that changes a file (a write at an offset, a cut, a
+// flush of a file or of a folder, a file made, renamed or removed, a lock) goes through the
+// Disk in use, so that a test can record a run's changes and replay them into every state a
+// power cut can leave. Reads do not change anything and go to the system directly.
+//
+// Each call answers as the system call it stands for: -1 with errno on a failure (a call cut
+// short by a signal is made again), else what that call gives.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstddef>
+#include <string>
+
+namespace nv {
+
+class Disk {
+public:
+    virtual ~Disk() = default;
+    virtual ssize_t WriteAt(int fd, const void* bytes, std::size_t size, off_t offset);  // pwrite
+    virtual int Cut(int fd, off_t size);                                                 // ftruncate
+    virtual int FlushData(int fd);                                                       // fdatasync
+    virtual int FlushFile(int fd);                                                       // fsync
+    // The folder's entries on the disk (fsync of the folder): a file made, renamed or removed
+    // is there after a power cut only from then on.
+    virtual int FlushFolder(const std::string& folder);
+    // open(2) with O_CREAT among the flags.
+    virtual int Create(const std::string& path, int flags, mode_t mode);
+    // mkstemp(3): the template's Xs become the name made.
+    virtual int CreateTemporary(std::string& pathTemplate);
+    virtual int Rename(const std::string& from, const std::string& to);
+    virtual int Remove(const std::string& path);  // unlink
+    virtual int Lock(int fd, int how);             // flock
+};
+
+// The disk in use: the system's, unless a test has given another.
+Disk& TheDisk();
+// For tests: `disk` takes every change from now on; nullptr gives the system's back.
+void UseDisk(Disk* disk);
+
+}  // namespace nv

@@ -1,0 +1,259 @@
+#include "data/journal.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <ctime>
+#include <span>
+
+#include "data/disk.h"
+#include "data/dosname.h"
+#include "data/recordfield.h"
+#include "data/recordfile.h"
+#include "program/ioerror.h"
+
+namespace nv {
+
+namespace {
+
+constexpr char kMagic[8] = {'N', 'V', 'J', 'O', 'U', 'R', 'N', 'L'};
+// The header's places.
+constexpr std::size_t kHeaderSize = 64, kStateAt = 8, kKindAt = 9, kBeganAt = 16, kDeviceAt = 24, kInodeAt = 32,
+                      kSizeAt = 40, kCountAt = 48, kCheckAt = 56;
+constexpr std::uint8_t kWriting = 'W', kReady = 'R', kDone = 'D';
+constexpr std::size_t kNightFieldBytes = [] {
+    std::size_t bytes = 0;
+    for (const FieldSpan& field : kNightChangedFields) bytes += field.size;
+    return bytes;
+}();
+
+std::size_t EntrySize(JournalKind kind) {
+    return kind == JournalKind::night ? 4 + 8 + kNightFieldBytes : 4 + 2 * AccountRecord::kSize;
+}
+
+void PutNumber(std::uint8_t* at, std::uint64_t value, int bytes = 8) {
+    for (int i = 0; i < bytes; ++i) at[i] = static_cast<std::uint8_t>(value >> (8 * i));
+}
+std::uint64_t NumberAt(const std::uint8_t* at, int bytes = 8) {
+    std::uint64_t value = 0;
+    for (int i = bytes - 1; i >= 0; --i) value = value << 8 | at[i];
+    return value;
+}
+
+// The check of a journal's bytes: the header past its state, to the check, and the entries;
+// enough to tell a journal that is not whole, or was changed by hand.
+std::uint64_t CheckOf(std::span<const std::uint8_t> all) {
+    return BytesDigest(all.subspan(kKindAt, kCheckAt - kKindAt)) ^ BytesDigest(all.subspan(kHeaderSize));
+}
+
+// Each field a night changes, with its place in the entry's found bytes.
+template <typename Visit>
+void ForEachNightField(Visit visit) {
+    std::size_t at = 0;
+    for (const FieldSpan& field : kNightChangedFields) {
+        visit(field, at);
+        at += field.size;
+    }
+}
+
+void PutEntry(std::uint8_t* at, const JournalEntry& e, JournalKind kind) {
+    PutNumber(at, e.record, 4);
+    if (kind == JournalKind::apply) {
+        std::copy(e.found.bytes.begin(), e.found.bytes.end(), at + 4);
+        std::copy(e.edited.bytes.begin(), e.edited.bytes.end(), at + 4 + AccountRecord::kSize);
+        return;
+    }
+    PutNumber(at + 4, e.foundDigest);
+    ForEachNightField([&](FieldSpan field, std::size_t place) {
+        std::copy_n(e.found.bytes.begin() + static_cast<std::ptrdiff_t>(field.offset), field.size, at + 12 + place);
+    });
+}
+
+JournalEntry EntryAt(const std::uint8_t* at, JournalKind kind) {
+    JournalEntry e;
+    e.record = static_cast<std::uint32_t>(NumberAt(at, 4));
+    if (kind == JournalKind::apply) {
+        std::copy_n(at + 4, AccountRecord::kSize, e.found.bytes.begin());
+        std::copy_n(at + 4 + AccountRecord::kSize, AccountRecord::kSize, e.edited.bytes.begin());
+        e.foundDigest = BytesDigest(e.found.bytes);
+        return e;
+    }
+    e.foundDigest = NumberAt(at + 4);
+    ForEachNightField([&](FieldSpan field, std::size_t place) {
+        std::copy_n(at + 12 + place, field.size, e.found.bytes.begin() + static_cast<std::ptrdiff_t>(field.offset));
+    });
+    return e;
+}
+
+bool SetState(int fd, std::uint8_t state) {
+    return WriteAllAt(fd, kStateAt, std::span<const std::uint8_t>(&state, 1)) == 0 && TheDisk().FlushFile(fd) == 0;
+}
+
+// What a journal's bytes that are not R or D are: one never finished while it was written (W,
+// a header that never reached the disk, a file shorter than its header that holds only the
+// start of one), or damaged.
+JournalFound NotReadyFound(std::span<const std::uint8_t> bytes) {
+    const std::size_t head = std::min(bytes.size(), kHeaderSize);
+    const bool zeros = std::all_of(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(head),
+                                   [](std::uint8_t b) { return b == 0; });
+    if (zeros) return JournalFound::cutShort;
+    const std::size_t magic = std::min(head, sizeof kMagic);
+    if (!std::equal(kMagic, kMagic + magic, bytes.begin())) return JournalFound::damaged;
+    if (head < kHeaderSize) return JournalFound::cutShort;
+    return bytes[kStateAt] == kWriting ? JournalFound::cutShort : JournalFound::damaged;
+}
+
+}  // namespace
+
+JournalEntry NightEntryOf(std::uint32_t number, const AccountRecord& record) {
+    JournalEntry e;
+    e.record = number;
+    e.found = record;
+    e.foundDigest = BytesDigest(record.bytes);
+    return e;
+}
+
+JournalEntry ApplyEntryOf(std::uint32_t number, const AccountRecord& found, const AccountRecord& edited) {
+    JournalEntry e;
+    e.record = number;
+    e.found = found;
+    e.foundDigest = BytesDigest(found.bytes);
+    e.edited = edited;
+    return e;
+}
+
+bool FoundFrom(const JournalEntry& entry, JournalKind kind, const AccountRecord& now, AccountRecord& found) {
+    if (kind == JournalKind::apply) {
+        found = entry.found;
+        return true;
+    }
+    found = now;
+    ForEachNightField([&](FieldSpan field, std::size_t) {
+        const auto from = entry.found.bytes.begin() + static_cast<std::ptrdiff_t>(field.offset);
+        std::copy_n(from, field.size, found.bytes.begin() + static_cast<std::ptrdiff_t>(field.offset));
+    });
+    return BytesDigest(found.bytes) == entry.foundDigest;
+}
+
+RecordStanding StandingOf(const AccountRecord& found, const AccountRecord& left, const AccountRecord& now) {
+    if (now.bytes == left.bytes) return RecordStanding::asLeft;
+    for (std::size_t i = 0; i < now.bytes.size(); ++i) {
+        if (now.bytes[i] != found.bytes[i] && now.bytes[i] != left.bytes[i]) return RecordStanding::changed;
+    }
+    return RecordStanding::toWrite;
+}
+
+std::string Journal::PathBeside(const std::string& accountPath, JournalKind kind) {
+    const std::string folder = FolderOf(accountPath);
+    return (folder == "." ? std::string() : folder + "/") + NameOf(kind);
+}
+
+const char* Journal::NameOf(JournalKind kind) {
+    return kind == JournalKind::night ? kNightJournalName : kApplyJournalName;
+}
+
+JournalFound Journal::Read(const std::string& path, bool anyKind) {
+    RecordFile file;
+    if (file.OpenToRead(path) != 0) return errno == ENOENT ? JournalFound::none : JournalFound::damaged;
+    const std::int64_t size = file.Size();
+    if (size < 0) return JournalFound::damaged;
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+    if (file.Read(0, bytes) != 0) return JournalFound::damaged;
+    if (bytes.size() < kHeaderSize || !std::equal(std::begin(kMagic), std::end(kMagic), bytes.begin()) ||
+        (bytes[kStateAt] != kReady && bytes[kStateAt] != kDone)) {
+        return NotReadyFound(bytes);
+    }
+    const auto kind = static_cast<JournalKind>(bytes[kKindAt]);
+    if (kind != JournalKind::night && kind != JournalKind::apply) return JournalFound::damaged;
+    if (!anyKind && kind != kind_) return JournalFound::damaged;
+    const std::uint64_t count = NumberAt(&bytes[kCountAt]);
+    const std::size_t entrySize = EntrySize(kind);
+    if (count > bytes.size() / entrySize || bytes.size() != kHeaderSize + count * entrySize ||
+        NumberAt(&bytes[kCheckAt]) != CheckOf(bytes)) {
+        return JournalFound::damaged;
+    }
+    kind_ = kind;
+    began_ = static_cast<std::int64_t>(NumberAt(&bytes[kBeganAt]));
+    device_ = static_cast<dev_t>(NumberAt(&bytes[kDeviceAt]));
+    inode_ = static_cast<ino_t>(NumberAt(&bytes[kInodeAt]));
+    fileSize_ = static_cast<std::int64_t>(NumberAt(&bytes[kSizeAt]));
+    entries_.clear();
+    entries_.reserve(count);
+    for (std::size_t at = kHeaderSize; at < bytes.size(); at += entrySize) entries_.push_back(EntryAt(&bytes[at], kind));
+    path_ = path;
+    return bytes[kStateAt] == kDone ? JournalFound::done : JournalFound::unfinished;
+}
+
+bool Journal::Belongs(const JournalOwner& owner) const { return device_ == owner.device && inode_ == owner.inode; }
+
+bool Journal::Make(const std::string& path, const JournalOwner& owner, std::int64_t fileSize, std::int64_t began,
+                   std::vector<JournalEntry> entries) {
+    const std::size_t entrySize = EntrySize(kind_);
+    std::vector<std::uint8_t> bytes(kHeaderSize + entries.size() * entrySize);
+    std::copy(std::begin(kMagic), std::end(kMagic), bytes.begin());
+    bytes[kStateAt] = kWriting;
+    bytes[kKindAt] = static_cast<std::uint8_t>(kind_);
+    PutNumber(&bytes[kBeganAt], static_cast<std::uint64_t>(began));
+    PutNumber(&bytes[kDeviceAt], static_cast<std::uint64_t>(owner.device));
+    PutNumber(&bytes[kInodeAt], static_cast<std::uint64_t>(owner.inode));
+    PutNumber(&bytes[kSizeAt], static_cast<std::uint64_t>(fileSize));
+    PutNumber(&bytes[kCountAt], entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) PutEntry(&bytes[kHeaderSize + i * entrySize], entries[i], kind_);
+    PutNumber(&bytes[kCheckAt], CheckOf(bytes));
+
+    const mode_t mode = owner.mode & 0666;
+    const int fd = TheDisk().Create(path, O_WRONLY | O_EXCL | O_CLOEXEC, mode);
+    if (fd < 0) return false;
+    // USER.NRV's owner and group where they can be given (root can; a member of the group can
+    // give the group), and its mode whatever the umask.
+    [[maybe_unused]] const bool given = ::fchown(fd, owner.owner, owner.group) == 0 ||
+                                        ::fchown(fd, static_cast<uid_t>(-1), owner.group) == 0;
+    ::fchmod(fd, mode);
+    if (WriteAllAt(fd, 0, bytes) != 0 || TheDisk().FlushFile(fd) != 0 || !SetState(fd, kReady)) {
+        ::close(fd);
+        RemoveJournal(path);
+        return false;
+    }
+    // A folder that cannot be opened to be flushed (no read bit) still keeps the entry: the
+    // journal is used all the same rather than writing without one.
+    TheDisk().FlushFolder(FolderOf(path));
+    fd_ = fd;
+    path_ = path;
+    began_ = began;
+    fileSize_ = fileSize;
+    device_ = owner.device;
+    inode_ = owner.inode;
+    entries_ = std::move(entries);
+    return true;
+}
+
+bool Journal::MarkDone() {
+    if (fd_ < 0) fd_ = RetryInterrupted([&] { return ::open(path_.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY); });
+    if (fd_ < 0) return false;
+    const bool marked = SetState(fd_, kDone);
+    ::close(fd_);
+    fd_ = -1;
+    return marked;
+}
+
+Journal::~Journal() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+void RemoveJournal(const std::string& path) {
+    if (TheDisk().Remove(path) == 0) TheDisk().FlushFolder(FolderOf(path));
+}
+
+std::string JournalTime(std::int64_t seconds) {
+    const std::time_t t = static_cast<std::time_t>(seconds);
+    std::tm local{};
+    char text[32];
+    if (::localtime_r(&t, &local) == nullptr || std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local) == 0) {
+        return std::to_string(seconds);
+    }
+    return text;
+}
+
+}  // namespace nv

@@ -1,0 +1,134 @@
+// The journals beside USER.NRV: what a program that writes many records records, durably,
+// before it writes the first, so that a run cut short (Ctrl-C, a failing disk, a kill, a power
+// cut) is finished by the next program that writes the file, never done twice or by halves.
+// Two kinds, one format: a night's (NIGHT.JNL, nvmaint) and an apply's (APPLY.JNL, every save
+// of nvaccounts). A journal has USER.NRV's owner, group and mode.
+//
+// On the disk: a header of 64 bytes, little-endian ("NVJOURNL"; a state byte: W while it is
+// written, R once records may be written, D when they are all on the disk; the kind, N or A;
+// when the run began; the device and inode of USER.NRV; its size then; the number of entries;
+// a check of 64 bits over all but the magic and the state), then the entries:
+// - a night's, 26 bytes: the record number (4); a digest of the whole record as the night
+//   found it (8); the bytes the night changes as it found them (balance 6, safe deposit 6,
+//   daily turns 2). The rest of the record is never changed by the night: the digest tells
+//   whether it is still as found.
+// - an apply's, 620 bytes: the record number (4), the record as found and as edited (308 each).
+//
+// The rules every writer keeps, in this order, so that each state a power cut can leave is one
+// the next program can tell and finish:
+// 1. The journal is written in state W, flushed, marked R, flushed, and its folder flushed,
+//    before the first record is written. A journal in W, or of zeros, never let a record be
+//    written: it is removed.
+// 2. USER.NRV is flushed before the journal is marked D, and the D is flushed before the journal
+//    is removed; the removal (and its folder's flush) is the run's last act.
+// 3. A record is finished byte by byte: it may be written when each of its bytes is as found or
+//    as the run leaves it (a record torn by a power cut included); one with any other byte was
+//    changed by something else, and is left as it is and named.
+#pragma once
+
+#include <sys/types.h>
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "data/accountrecord.h"
+
+namespace nv {
+
+enum class JournalKind : std::uint8_t { night = 'N', apply = 'A' };
+
+inline constexpr const char* kNightJournalName = "NIGHT.JNL";
+inline constexpr const char* kApplyJournalName = "APPLY.JNL";
+
+// The fields a night changes, in an entry's order.
+inline constexpr FieldSpan kNightChangedFields[] = {account_field::kBalance, account_field::kSafeDeposit,
+                                                    account_field::kDailyTurns};
+
+// An account as the run found it, and, for an apply, as the run leaves it.
+struct JournalEntry {
+    std::uint32_t record = 0;
+    // The whole record as found: a night's entry holds only the fields it changes, and the rest
+    // comes from the record as it is now (FoundFrom), checked against `foundDigest`.
+    AccountRecord found;
+    std::uint64_t foundDigest = 0;
+    AccountRecord edited;  // an apply's
+};
+JournalEntry NightEntryOf(std::uint32_t number, const AccountRecord& record);
+JournalEntry ApplyEntryOf(std::uint32_t number, const AccountRecord& found, const AccountRecord& edited);
+
+// The record as found, from the record as it is now: a night's entry puts its fields into it;
+// nothing when the rest of the record is no longer as found.
+bool FoundFrom(const JournalEntry& entry, JournalKind kind, const AccountRecord& now, AccountRecord& found);
+
+// Where a record stands against what a run found and what it leaves (rule 3).
+enum class RecordStanding { asLeft, toWrite, changed };
+RecordStanding StandingOf(const AccountRecord& found, const AccountRecord& left, const AccountRecord& now);
+
+// The file a journal belongs to, as the opened USER.NRV is.
+struct JournalOwner {
+    dev_t device = 0;
+    ino_t inode = 0;
+    uid_t owner = 0;
+    gid_t group = 0;
+    mode_t mode = 0600;
+};
+
+enum class JournalFound {
+    none,        // no journal
+    unfinished,  // a run to finish (R)
+    done,        // its records are all on the disk (D): the run was stopped before it removed it
+    cutShort,    // cut short while it was written (W, or nothing on the disk yet): no record touched
+    damaged,     // not a journal, not whole, of another kind, or changed by hand
+};
+
+class Journal {
+public:
+    explicit Journal(JournalKind kind) : kind_(kind) {}
+    Journal(const Journal&) = delete;
+    Journal& operator=(const Journal&) = delete;
+    ~Journal();
+
+    // The journal's path beside the account file's.
+    static std::string PathBeside(const std::string& accountPath, JournalKind kind);
+    static const char* NameOf(JournalKind kind);
+
+    // What lies at `path`; an unfinished or done one is read whole. A journal of any kind is
+    // read when `kind` is not checked (nvdump); else one of the other kind is damaged.
+    JournalFound Read(const std::string& path, bool anyKind = false);
+    // Whether it was made for the account file `owner` (the same device and inode).
+    bool Belongs(const JournalOwner& owner) const;
+    JournalKind Kind() const { return kind_; }
+    std::int64_t Began() const { return began_; }
+    dev_t Device() const { return device_; }
+    ino_t Inode() const { return inode_; }
+    std::int64_t FileSize() const { return fileSize_; }
+    const std::vector<JournalEntry>& Entries() const { return entries_; }
+
+    // The journal made at `path` with these entries (rule 1). False, with nothing left behind,
+    // where it cannot be made (a folder that takes no new file, a full disk).
+    bool Make(const std::string& path, const JournalOwner& owner, std::int64_t fileSize, std::int64_t began,
+              std::vector<JournalEntry> entries);
+    bool Made() const { return fd_ >= 0; }
+    // Once USER.NRV is flushed: marked D and flushed (rule 2). A journal read (not made here)
+    // is marked done through the path it was read from. False when the mark is not on the disk.
+    bool MarkDone();
+
+private:
+    JournalKind kind_;
+    int fd_ = -1;
+    std::string path_;
+    std::int64_t began_ = 0, fileSize_ = 0;
+    dev_t device_ = 0;
+    ino_t inode_ = 0;
+    std::vector<JournalEntry> entries_;
+};
+
+// A journal that has served: removed, and its folder flushed.
+void RemoveJournal(const std::string& path);
+
+// When a run began, as the sysop reads it: "2026-12-25 03:00:01".
+std::string JournalTime(std::int64_t seconds);
+
+}  // namespace nv
