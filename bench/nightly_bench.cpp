@@ -4,7 +4,8 @@
 // terminal (output to /dev/null) and on a pseudo-terminal that is drained, against a bare loop
 // of the same work's floor: the journal's bytes written to a second file in one go and flushed
 // (with the folder) before the first in-place write, then one pread and one pwrite per record,
-// the file flushed as nvmaint flushes it, and the journal removed. Peak resident size is
+// the file flushed as nvmaint flushes it, the journal's done mark flushed, and the journal
+// removed with its folder flushed. Peak resident size is
 // reported per run.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -26,6 +27,7 @@
 
 #include "bench/benchsupport.h"
 #include "data/accountrecord.h"
+#include "data/journal.h"
 #include "data/real6.h"
 #include "data/recordfield.h"
 #include "tools/programrun.h"
@@ -91,17 +93,30 @@ long RunProgramIn(const char* program, const fs::path& dir, bool onPty) {
     return run.peakKiB;
 }
 
-// The journal's floor: a header and 24 bytes an account (every one, a bound on the serviced).
-void WriteJournalFloor(const fs::path& journal, off_t records) {
-    const std::vector<char> bytes(static_cast<std::size_t>(64 + 24 * records), 'j');
+void FlushFolder(const fs::path& folder) {
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0 || fsync(fd) != 0) std::abort();
+    close(fd);
+}
+
+// The journal's floor: a night's journal of an entry for every account (a bound on the
+// serviced), written and flushed with its folder; its descriptor, for the done mark.
+int WriteJournalFloor(const fs::path& journal, off_t records) {
+    const std::vector<char> bytes(nv::JournalBytes(nv::JournalKind::night, static_cast<std::size_t>(records)), 'j');
     const int fd = open(journal.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (fd < 0 || write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()) || fdatasync(fd) != 0) {
+    if (fd < 0 || write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()) || fsync(fd) != 0) {
         std::abort();
     }
+    FlushFolder(journal.parent_path());
+    return fd;
+}
+
+// The done mark, flushed, and the journal removed with its folder flushed.
+void EndJournalFloor(int fd, const fs::path& journal) {
+    if (pwrite(fd, "D", 1, 8) != 1 || fsync(fd) != 0) std::abort();
     close(fd);
-    const int folder = open(journal.parent_path().c_str(), O_RDONLY | O_DIRECTORY);
-    if (folder < 0 || fsync(folder) != 0) std::abort();
-    close(folder);
+    fs::remove(journal);
+    FlushFolder(journal.parent_path());
 }
 
 constexpr off_t kRecord = static_cast<off_t>(nv::AccountRecord::kSize);
@@ -110,14 +125,14 @@ void BareLoop(const fs::path& dir) {
     const int fd = open((dir / "USER.NRV").c_str(), O_RDWR);
     std::array<unsigned char, nv::AccountRecord::kSize> record;
     const off_t size = lseek(fd, 0, SEEK_END);
-    WriteJournalFloor(dir / "FLOOR.JNL", size / kRecord);
+    const int journal = WriteJournalFloor(dir / "FLOOR.JNL", size / kRecord);
     for (off_t at = 0; at + kRecord <= size; at += kRecord) {
         if (pread(fd, record.data(), record.size(), at) != kRecord) std::abort();
         if (pwrite(fd, record.data(), record.size(), at) != kRecord) std::abort();
     }
     if (fdatasync(fd) != 0) std::abort();  // as nvmaint puts its night on the disk
     close(fd);
-    fs::remove(dir / "FLOOR.JNL");
+    EndJournalFloor(journal, dir / "FLOOR.JNL");
 }
 
 constexpr int kRecords = 32767;

@@ -77,7 +77,7 @@ JournalEntry EntryAt(const std::uint8_t* at, JournalKind kind) {
     if (kind == JournalKind::apply) {
         std::copy_n(at + 4, AccountRecord::kSize, e.found.bytes.begin());
         std::copy_n(at + 4 + AccountRecord::kSize, AccountRecord::kSize, e.edited.bytes.begin());
-        e.foundDigest = BytesDigest(e.found.bytes);
+        e.foundDigest = WordsDigest(e.found.bytes);
         return e;
     }
     e.foundDigest = NumberAt(at + 4);
@@ -107,11 +107,13 @@ JournalFound NotReadyFound(std::span<const std::uint8_t> bytes) {
 
 }  // namespace
 
+std::size_t JournalBytes(JournalKind kind, std::size_t entries) { return kHeaderSize + entries * EntrySize(kind); }
+
 JournalEntry NightEntryOf(std::uint32_t number, const AccountRecord& record) {
     JournalEntry e;
     e.record = number;
     e.found = record;
-    e.foundDigest = BytesDigest(record.bytes);
+    e.foundDigest = WordsDigest(record.bytes);
     return e;
 }
 
@@ -119,7 +121,7 @@ JournalEntry ApplyEntryOf(std::uint32_t number, const AccountRecord& found, cons
     JournalEntry e;
     e.record = number;
     e.found = found;
-    e.foundDigest = BytesDigest(found.bytes);
+    e.foundDigest = WordsDigest(found.bytes);
     e.edited = edited;
     return e;
 }
@@ -134,7 +136,7 @@ bool FoundFrom(const JournalEntry& entry, JournalKind kind, const AccountRecord&
         const auto from = entry.found.bytes.begin() + static_cast<std::ptrdiff_t>(field.offset);
         std::copy_n(from, field.size, found.bytes.begin() + static_cast<std::ptrdiff_t>(field.offset));
     });
-    return BytesDigest(found.bytes) == entry.foundDigest;
+    return WordsDigest(found.bytes) == entry.foundDigest;
 }
 
 RecordStanding StandingOf(const AccountRecord& found, const AccountRecord& left, const AccountRecord& now) {
@@ -191,7 +193,7 @@ bool Journal::Belongs(const JournalOwner& owner) const { return device_ == owner
 bool Journal::Make(const std::string& path, const JournalOwner& owner, std::int64_t fileSize, std::int64_t began,
                    std::vector<JournalEntry> entries) {
     const std::size_t entrySize = EntrySize(kind_);
-    std::vector<std::uint8_t> bytes(kHeaderSize + entries.size() * entrySize);
+    std::vector<std::uint8_t> bytes(JournalBytes(kind_, entries.size()));
     std::copy(std::begin(kMagic), std::end(kMagic), bytes.begin());
     bytes[kStateAt] = kWriting;
     bytes[kKindAt] = static_cast<std::uint8_t>(kind_);

@@ -46,6 +46,9 @@ inline constexpr const char* kApplyJournalName = "APPLY.JNL";
 inline constexpr FieldSpan kNightChangedFields[] = {account_field::kBalance, account_field::kSafeDeposit,
                                                     account_field::kDailyTurns};
 
+// The size of a journal of this kind with so many entries.
+std::size_t JournalBytes(JournalKind kind, std::size_t entries);
+
 // An account as the run found it, and, for an apply, as the run leaves it.
 struct JournalEntry {
     std::uint32_t record = 0;

@@ -1,5 +1,7 @@
 #include "data/recordfield.h"
 
+#include <cstring>
+
 #include "data/shortstring.h"
 
 namespace nv {
@@ -30,6 +32,19 @@ void SetShortString(std::span<std::uint8_t> record, FieldSpan field, std::string
 std::uint64_t BytesDigest(std::span<const std::uint8_t> bytes) {
     std::uint64_t hash = 0xcbf29ce484222325ULL;
     for (const std::uint8_t b : bytes) hash = (hash ^ b) * 0x100000001b3ULL;
+    return hash;
+}
+
+std::uint64_t WordsDigest(std::span<const std::uint8_t> bytes) {
+    constexpr std::uint64_t kPrime = 0x100000001b3ULL;
+    std::uint64_t hash = 0xcbf29ce484222325ULL;
+    std::size_t at = 0;
+    for (; at + 8 <= bytes.size(); at += 8) {
+        std::uint64_t word;  // in the host's byte order: a journal is read where it was written
+        std::memcpy(&word, bytes.data() + at, sizeof word);
+        hash = (hash ^ word) * kPrime;
+    }
+    for (; at < bytes.size(); ++at) hash = (hash ^ bytes[at]) * kPrime;
     return hash;
 }
 

@@ -48,5 +48,10 @@ bool ShortStringOverflows(std::span<const std::uint8_t> record, FieldSpan field)
 // FNV-1a over the bytes: a change of any one byte always changes it, and two records that
 // differ share it by chance once in 2^64.
 std::uint64_t BytesDigest(std::span<const std::uint8_t> bytes);
+// The same kind of digest taken eight bytes at a time (each step a bijection, so a change of
+// any one byte still always changes it), for the night's journal, which takes one of every
+// record it serves: BytesDigest alone was a fifth of a night's work. Versions keep BytesDigest,
+// so that a dump's versions stay what they were.
+std::uint64_t WordsDigest(std::span<const std::uint8_t> bytes);
 
 }  // namespace nv
