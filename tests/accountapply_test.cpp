@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 #include <fstream>
 #include <functional>
@@ -13,6 +16,7 @@
 #include "accounts/accountapply.h"
 #include "data/accountfile.h"
 #include "data/accountrecord.h"
+#include "data/disk.h"
 #include "data/real6.h"
 #include "exchange/fieldvalue.h"
 #include "inspector/dumps.h"
@@ -346,6 +350,73 @@ TEST_F(AccountApply, AReadOnlyFileIsNotWritten) {
     EXPECT_NE(Apply(document, true).out.find("record 0 (Aldric): dailyTurns 12 -> 0\n"), std::string::npos);
 }
 
+// All or nothing under the lock: a record that no longer holds what the document was checked
+// against (changed between the check and the write) makes the save write none of the edits.
+TEST_F(AccountApply, ARecordChangedBeforeTheWriteMakesTheSaveWriteNothing) {
+    AccountFile file;
+    ASSERT_EQ(file.Open(path_, AccountFileUse::edit), AccountFileOpening::opened);
+    std::vector<AccountFile::RecordEdit> edits;
+    for (std::int64_t n = 0; n < 3; ++n) {
+        AccountFile::RecordEdit edit{n, {}, {}};
+        ASSERT_EQ(file.ReadRecord(n, edit.loaded), 0);
+        edit.edited = edit.loaded;
+        edit.edited.bytes[kDailyTurns.offset] = 0;
+        edits.push_back(edit);
+    }
+    std::string played = laid_;
+    played[2 * AccountRecord::kSize + 300] ^= 1;  // the game, after the check
+    Lay(played);
+    std::int64_t changed = -1;
+    EXPECT_EQ(file.SaveRecords(edits, {}, &changed), SaveOutcome::changed);
+    EXPECT_EQ(changed, 2);
+    EXPECT_EQ(Bytes(), played);
+    EXPECT_FALSE(std::filesystem::exists(scratch_.Path() / "APPLY.JNL"));
+}
+
+// A write that fails half way (a full disk at the third record): the audit has a line for
+// each record written and no other, and the journal lets the next apply finish the rest.
+TEST_F(AccountApply, AFailingWriteIsAuditedForWhatWasWritten) {
+    Json document = Dump();
+    for (Json& account : document["accounts"]) account["dailyTurns"] = 0;
+    // The third write on USER.NRV fails as a full disk does.
+    class FullAtThird : public Disk {
+    public:
+        explicit FullAtThird(std::string user) : user_(std::move(user)) {}
+        ssize_t WriteAt(int fd, const void* bytes, std::size_t size, off_t offset) override {
+            char path[64], target[4096];
+            std::snprintf(path, sizeof path, "/proc/self/fd/%d", fd);
+            const ssize_t n = ::readlink(path, target, sizeof target - 1);
+            if (n > 0 && std::string(target, static_cast<std::size_t>(n)) == user_ && ++writes_ == 3) {
+                errno = ENOSPC;
+                return -1;
+            }
+            return Disk::WriteAt(fd, bytes, size, offset);
+        }
+
+    private:
+        std::string user_;
+        int writes_ = 0;
+    };
+    const ChildResult child = RunInChild([&] {
+        FullAtThird disk(std::filesystem::canonical(path_).string());
+        UseDisk(&disk);
+        AccountFile file;
+        file.Open(path_, AccountFileUse::edit);
+        std::istringstream in(document.dump());
+        std::ostringstream out, err;
+        ApplyDocument(file, in, false, out, err, [](const std::string& line) { std::printf("%s\n", line.c_str()); });
+    });
+    EXPECT_EQ(child.exitStatus, 101);  // the run-time error of a full disk
+    EXPECT_NE(child.output.find("record 0"), std::string::npos) << child.output;
+    EXPECT_NE(child.output.find("record 1"), std::string::npos) << child.output;
+    EXPECT_EQ(child.output.find("record 2"), std::string::npos) << child.output;
+    EXPECT_EQ(child.output.find("record 3"), std::string::npos) << child.output;
+    EXPECT_TRUE(std::filesystem::exists(scratch_.Path() / "APPLY.JNL"));
+    const Result rest = Apply(document);
+    EXPECT_EQ(rest.status, 0) << rest.err;
+    EXPECT_NE(rest.err.find("which was cut short: 2 accounts written now."), std::string::npos) << rest.err;
+}
+
 // An apply killed after its second record is finished by the next program that writes USER.NRV:
 // run again, it writes the other two first, says so, and finds the whole document already as
 // asked; or a night finishes it before its own pass, and the same apply then finds every
@@ -365,6 +436,13 @@ TEST_F(AccountApply, AKilledApplyIsFinishedByTheNextWriter) {
     ASSERT_EQ(Bytes().substr(0, 2 * AccountRecord::kSize), expected.substr(0, 2 * AccountRecord::kSize));
     ASSERT_EQ(Bytes().substr(2 * AccountRecord::kSize), laid_.substr(2 * AccountRecord::kSize));
     ASSERT_TRUE(std::filesystem::exists(scratch_.Path() / "APPLY.JNL"));
+    // nvdump reads it: an apply's, cut short, a line for each field it changes.
+    std::ostringstream journal, ignored;
+    EXPECT_EQ(DumpJournal((scratch_.Path() / "APPLY.JNL").string(), DumpForm::table, journal, ignored), 0);
+    EXPECT_NE(journal.str().find("The journal of an apply of nvaccounts begun "), std::string::npos) << journal.str();
+    EXPECT_NE(journal.str().find(", cut short, made for the USER.NRV beside it; 4 accounts."), std::string::npos)
+        << journal.str();
+    EXPECT_NE(journal.str().find("\n    3  dailyTurns   "), std::string::npos) << journal.str();
     const ChildResult again = RunShell(apply);
     EXPECT_EQ(again.exitStatus, 0) << again.output;
     EXPECT_NE(again.output.find("which was cut short: 2 accounts written now.\n"), std::string::npos) << again.output;

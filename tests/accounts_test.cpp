@@ -274,6 +274,31 @@ TEST_F(AccountsTest, ASaveIsFlushedBeforeItsLockGoes) {
     EXPECT_LT(flush, unlock);
 }
 
+// A night running now (nvmaint waiting at its pause) is never called cut short: the list says
+// it runs, nvdump says so, and an apply waits for the lock as a save does, then says a night
+// holds the file (75), writing nothing.
+TEST_F(AccountsTest, ARunningNightIsNotCutShort) {
+    Lay(kThree);
+    PtySession night({NV_NVMAINT}, scratch_.Path().string());
+    night.Send("x");
+    ASSERT_TRUE(night.WaitForText("Resetting Daily Turns to 0"));
+    const std::string during = Bytes();
+    AccountList list(file_);
+    list.Draw(screen);
+    EXPECT_EQ(CellText(screen, 2, 24, 23), "A night is running now.");
+    const std::string dir = "cd '" + scratch_.Path().string() + "' && ";
+    const ChildResult applied = RunShell(dir + "printf '{\"accounts\":[]}' > doc.json; '" NV_NVACCOUNTS "' --apply doc.json 2>&1; echo $?");
+    EXPECT_TRUE(applied.output.ends_with("75\n")) << applied.output;
+    EXPECT_NE(applied.output.find("waiting for USER.NRV: a night holds it"), std::string::npos) << applied.output;
+    EXPECT_NE(applied.output.find("a nightly run holds USER.NRV"), std::string::npos) << applied.output;
+    EXPECT_EQ(applied.output.find("cut short"), std::string::npos) << applied.output;
+    EXPECT_EQ(Bytes(), during);
+    night.Send("\x03");
+    EXPECT_EQ(night.WaitExit(), 255);
+    list.Draw(screen);
+    EXPECT_EQ(CellText(screen, 2, 49, 23), "A night was cut short: run nvmaint to finish it.");
+}
+
 // A night cut short: the list says so, and a save asks first (N goes back to the form, Y saves,
 // and the finishing run will leave that account and name it).
 TEST_F(AccountsTest, AnUnfinishedNightIsToldAndASaveAsksFirst) {

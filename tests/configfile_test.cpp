@@ -130,6 +130,16 @@ TEST_F(ConfigFileTest, SaveCreatesExactly320BytesWithTheUsualPermissions) {
     EXPECT_EQ(fs::status(path_).permissions(), static_cast<fs::perms>(0666 & ~mask));
 }
 
+// What a save killed half way left beside the file (its temporary) goes with the next save;
+// a file of another name that only looks alike stays.
+TEST_F(ConfigFileTest, ASaveRemovesTheTemporariesOfASaveCutShort) {
+    Put(std::string(320, 'x'));
+    Put("half", (dir_ / ".CONFIG.NRV.a1B2c3").string());
+    Put("mine", (dir_ / ".CONFIG.NRV.keep").string());
+    SaveConfig(DefaultConfigRecord(), path_);
+    EXPECT_EQ(Names(), (std::vector<std::string>{".CONFIG.NRV.keep", "CONFIG.NRV"}));
+}
+
 TEST_F(ConfigFileTest, SaveKeepsPermissionBitsAndFollowsALink) {
     Put(std::string(320, '\0'), (dir_ / "real.nrv").string());
     fs::permissions(dir_ / "real.nrv", static_cast<fs::perms>(0640));

@@ -75,6 +75,25 @@ TEST_F(NvdumpTest, AnUnfinishedNightIsTold) {
     EXPECT_NE(said.find("nvmaint: would finish the night begun "), std::string::npos) << said;
     EXPECT_EQ(FileBytes(path), cutShort);
     EXPECT_TRUE(fs::exists(journal));
+
+    // The journal itself: its kind, state, beginning, the file it belongs to, and its entries,
+    // the accounts in service as the night found them.
+    const Result jnl = Run(DumpJournal, journal, DumpForm::table);
+    EXPECT_EQ(jnl.status, 0);
+    EXPECT_TRUE(jnl.out.starts_with("The journal of a night begun ")) << jnl.out;
+    EXPECT_NE(jnl.out.find(", cut short, made for the USER.NRV beside it; 3 accounts. nvmaint finishes it.\n"),
+              std::string::npos) << jnl.out;
+    EXPECT_NE(jnl.out.find("\n    0       45000.00"), std::string::npos) << jnl.out;
+    EXPECT_NE(jnl.out.find("\n    2           9.00"), std::string::npos) << jnl.out;
+    const Json entries = Json::parse(Run(DumpJournal, journal, DumpForm::json).out);
+    EXPECT_EQ(entries["journal"]["kind"], "night");
+    EXPECT_EQ(entries["journal"]["state"], "cut short");
+    EXPECT_EQ(entries["journal"]["userFileBeside"], "yes");
+    ASSERT_EQ(entries["entries"].size(), 3u);
+    EXPECT_EQ(entries["entries"][2]["record"], 2);
+    EXPECT_EQ(entries["entries"][2]["balance"], "9.00");
+    const ChildResult named = RunShell("cd '" + dir_.string() + "' && '" NV_NVDUMP "' night.jnl >/dev/null; echo $?");
+    EXPECT_EQ(named.output, "0\n");  // found by its name, in any case
 }
 
 TEST_F(NvdumpTest, AccountsAsAnAlignedTableWithSafeNames) {

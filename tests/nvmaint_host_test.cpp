@@ -295,6 +295,14 @@ TEST_F(NvmaintHost, ANightCutShortIsFinishedByTheNextRun) {
         EXPECT_FALSE(fs::exists(dir_ / "NIGHT.JNL")) << c.name;
     }
 
+    // A file past the night's pieces of 1,024 records, killed past the first piece: the
+    // finishing run leaves what one whole night leaves.
+    LayFixture(60);  // 1,440 accounts, 1,200 in service
+    EXPECT_EQ(run(killedAt(1100)), std::to_string(128 + SIGKILL) + "\n");
+    EXPECT_EQ(run({NV_NVMAINT}), "0\n");
+    EXPECT_TRUE(Bytes() == night_);
+    EXPECT_NE(Bytes("stderr.txt").find(": 101 accounts served now."), std::string::npos) << Bytes("stderr.txt");
+
     // Killed in the last milliseconds, once the night is on the disk (at the done mark's flush,
     // at the removal of the journal): the rerun a sysop makes pays no second night, and says so.
     for (const char* call : {"fsync", "unlink"}) {
