@@ -268,21 +268,19 @@ std::string WhereStopped(const NightPlan& plan, const PassDone& done) {
 }
 
 // An apply cut short comes before the night: its records are the file the night is to find.
-// False when its journal may not be applied.
-bool FinishApplyFirst(AccountFile& file, NightMode mode, std::string& refused) {
+// Its journal's state when it may not be applied (damaged, or another file's); else none.
+JournalFound FinishApplyFirst(AccountFile& file, NightMode mode) {
     if (mode == NightMode::real) {
         const AccountFile::JournalFinish finish = file.FinishApply();
         if (finish.Finished()) SayApplyFinished(finish);
-        if (finish.Refused()) refused = Journal::PathBeside(file.Path(), JournalKind::apply);
-        return !finish.Refused();
+        return finish.Refused() ? finish.found : JournalFound::none;
     }
     const JournalNow apply = file.JournalBeside(JournalKind::apply);
     if (apply.Unfinished()) {
         NoteForSysop("nvmaint: an apply of nvaccounts begun " + JournalTime(apply.began) +
                      " was cut short: a real run finishes it before the night.");
     }
-    if (apply.Refused()) refused = apply.path;
-    return !apply.Refused();
+    return apply.Refused() ? apply.found : JournalFound::none;
 }
 
 // How the run begins, from the night journal it finds.
@@ -310,6 +308,69 @@ void SayDoneAlready(const Journal& journal, const std::string& journalPath, Nigh
     if (mode == NightMode::real) AfterLastWord([journalPath] { RemoveJournal(journalPath); });
 }
 
+// How a round of the run ended: its night whole; an earlier night finished, with tonight's still
+// to pay; or refused, with nothing done (the journal may not be applied).
+enum class RoundEnd { done, anotherNight, refused };
+
+// One night: tonight's, or the rest of the one whose journal lies beside the file.
+RoundEnd ServeRound(Console& console, AccountFile& file, const std::string& path, NightMode mode, bool onTerminal) {
+    const bool real = mode == NightMode::real;
+    const std::string journalPath = Journal::PathBeside(path, JournalKind::night);
+    Journal journal(JournalKind::night);
+    bool damaged = false;
+    const NightStart start = StartFrom(file, journal, journalPath, mode, damaged);
+    if (start == NightStart::refused) {
+        RefuseJournal(console, journalPath, damaged, JournalKind::night);
+        return RoundEnd::refused;
+    }
+    if (start == NightStart::doneAlready) {
+        SayDoneAlready(journal, journalPath, mode);
+        return RoundEnd::done;
+    }
+    NightPlan plan;
+    if (start == NightStart::finish) {
+        plan = PlanFinish(file, journal);
+    } else if (real && !journal.Make(journalPath, file.Owner(), file.Size(), std::time(nullptr), GatherEntries(file))) {
+        NoteForSysop("nvmaint: no " + std::string(kNightJournalName) + " can be made in " +
+                     ShownName(FolderOf(AbsolutePath(journalPath))) +
+                     ": were this night cut short, the next run could not finish it.");
+    } else {
+        for (const JournalEntry& entry : journal.Entries()) plan.order.push_back(entry.record);
+    }
+    // Until the night is on the disk whole, an end says where it stopped and what comes next.
+    bool whole = false;
+    PassDone done;
+    const bool journaled = real && (plan.finishing || journal.Made());
+    EndStep sayStopped([&] {
+        if (journaled && !whole) NoteForSysop(WhereStopped(plan, done));
+    });
+    ServePass(console, file, plan, path, done);
+    // USER.NRV on the disk, whatever this run wrote, before the journal says the night is done.
+    if (const int error = file.Flush(); error != 0 && done.failure == 0) done.failure = error;
+    if (done.failure != 0) {
+        ClearWholeScreen(console);
+        RaiseRuntimeError(done.failure);  // a sysop's log must not say all went well
+    }
+    whole = true;
+    RoundEnd end = RoundEnd::done;
+    if (journaled && journal.MarkDone()) {
+        if (plan.finishing && !SameNight(journal.Began())) {
+            RemoveJournal(journalPath);  // an earlier night's: tonight's is still to pay
+            end = RoundEnd::anotherNight;
+        } else {
+            AfterLastWord([journalPath] { RemoveJournal(journalPath); });
+        }
+    }
+    if (plan.finishing) {
+        SayFinished(plan, journal, done.served, mode);
+    } else if (onTerminal && real) {
+        const std::int64_t count = file.RecordCount();
+        NoteForSysop("nvmaint: the night served " + std::to_string(done.served) + " of " + std::to_string(count) +
+                     (count == 1 ? " account" : " accounts") + "; " + NameOf(path) + " is on the disk.");
+    }
+    return end;
+}
+
 }  // namespace
 
 int RunNightly(Console& console, const std::string& path, NightMode mode, bool onTerminal) {
@@ -334,61 +395,14 @@ int RunNightly(Console& console, const std::string& path, NightMode mode, bool o
         ClearWholeScreen(console);
         return 0;
     }
-    const bool real = mode == NightMode::real;
-    if (std::string refused; !FinishApplyFirst(file, mode, refused)) {
-        return RefuseJournal(console, refused, true, JournalKind::apply);
+    if (const JournalFound refused = FinishApplyFirst(file, mode); refused != JournalFound::none) {
+        return RefuseJournal(console, Journal::PathBeside(path, JournalKind::apply), refused == JournalFound::damaged,
+                             JournalKind::apply);
     }
 
-    const std::string journalPath = Journal::PathBeside(path, JournalKind::night);
-    for (bool again = true; again;) {
-        again = false;
-        Journal journal(JournalKind::night);
-        bool damaged = false;
-        const NightStart start = StartFrom(file, journal, journalPath, mode, damaged);
-        if (start == NightStart::refused) return RefuseJournal(console, journalPath, damaged, JournalKind::night);
-        if (start == NightStart::doneAlready) {
-            SayDoneAlready(journal, journalPath, mode);
-            break;
-        }
-        NightPlan plan;
-        if (start == NightStart::finish) {
-            plan = PlanFinish(file, journal);
-        } else if (real && !journal.Make(journalPath, file.Owner(), file.Size(), std::time(nullptr), GatherEntries(file))) {
-            NoteForSysop("nvmaint: no " + std::string(kNightJournalName) + " can be made in " +
-                         ShownName(FolderOf(AbsolutePath(journalPath))) +
-                         ": were this night cut short, the next run could not finish it.");
-        } else {
-            for (const JournalEntry& entry : journal.Entries()) plan.order.push_back(entry.record);
-        }
-        // Until the night is on the disk whole, an end says where it stopped and what comes next.
-        bool whole = false;
-        PassDone done;
-        const bool journaled = real && (plan.finishing || journal.Made());
-        EndStep sayStopped([&] {
-            if (journaled && !whole) NoteForSysop(WhereStopped(plan, done));
-        });
-        ServePass(console, file, plan, path, done);
-        // USER.NRV on the disk, whatever this run wrote, before the journal says the night is done.
-        if (const int error = file.Flush(); error != 0 && done.failure == 0) done.failure = error;
-        if (done.failure != 0) {
-            ClearWholeScreen(console);
-            RaiseRuntimeError(done.failure);  // a sysop's log must not say all went well
-        }
-        whole = true;
-        if (journaled && journal.MarkDone()) {
-            if (plan.finishing && !SameNight(journal.Began())) {
-                RemoveJournal(journalPath);  // an earlier night's: tonight's is still to pay
-                again = real;
-            } else {
-                AfterLastWord([journalPath] { RemoveJournal(journalPath); });
-            }
-        }
-        if (plan.finishing) {
-            SayFinished(plan, journal, done.served, mode);
-        } else if (onTerminal && real) {
-            NoteForSysop("nvmaint: the night served " + std::to_string(done.served) + " of " + std::to_string(count) +
-                         (count == 1 ? " account" : " accounts") + "; " + NameOf(path) + " is on the disk.");
-        }
+    for (RoundEnd end = RoundEnd::anotherNight; end == RoundEnd::anotherNight;) {
+        end = ServeRound(console, file, path, mode, onTerminal);
+        if (end == RoundEnd::refused) return kStatusJournalRefused;
     }
     ClearWholeScreen(console);
     const int signal = DeferredEndSignal();

@@ -24,14 +24,17 @@ enum class NightMode { real, dryRun };
 // The whole run on the account file at path, from the title row to the cleared screen; the
 // status the program is to end with: 0, kStatusInUse, kStatusJournalRefused, or 128 + the
 // SIGTERM, SIGHUP or SIGQUIT that came during the pass, which was finished first. A night is
-// a unit: before its first record is written its journal is on the disk (NIGHT.JNL beside the
-// file), and a run that finds the journal of a night cut short finishes that night and does
-// nothing else, saying so in one line. On a terminal (`onTerminal`) one line says what the
-// night did once the screen is given back. A record that could not be written
-// stays as it was; the run goes on, and ends with the run-time error of the first such write
-// (101 for a full disk). What was written is on the disk before the program ends, whichever way
-// it ends; a flush that fails is run-time error 101 too. Whatever left records unserved is told
-// on standard error (NoteForSysop).
+// a unit (journal.h): before its first record is written its journal is on the disk (NIGHT.JNL
+// beside the file); an apply of nvaccounts cut short is finished first; a run that finds the
+// journal of a night cut short finishes that night byte by byte, and one that finds tonight's
+// night done pays nothing, each saying so in one line; a journal of a night begun more than
+// 12 hours before is an earlier night's, and tonight's is paid after it. The journal goes as
+// the program's last act (AfterLastWord). On a terminal (`onTerminal`) one line says what the
+// night did once the screen is given back. A record that could not be written stays as it
+// was; the run goes on, and ends with the run-time error of the first such write (101 for a
+// full disk). What was written is on the disk before the program ends, whichever way it ends;
+// a flush that fails is run-time error 101 too. Whatever left records unserved is told on
+// standard error (NoteForSysop).
 int RunNightly(Console& console, const std::string& path = kAccountFileName, NightMode mode = NightMode::real,
                bool onTerminal = false);
 
