@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <optional>
 
 #include "data/shortstring.h"
 
@@ -35,57 +36,122 @@ std::string StoreName(std::span<std::uint8_t> record, const FieldDescription& fi
     return {};
 }
 
+// A number's text as the rule reads it: the sign, the whole digits without their thousands
+// commas, the decimals; nothing when it is not written as a number is.
+struct NumberParts {
+    bool negative = false;
+    std::string whole, decimals;
+    bool point = false;
+};
+
+bool AllDigits(std::string_view part) {
+    return std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Whole digits, or groups of three after a first of one to three, each behind a comma.
+std::optional<std::string> WholeDigits(std::string_view text) {
+    if (text.find(',') == std::string_view::npos) return AllDigits(text) ? std::optional<std::string>(text) : std::nullopt;
+    std::string digits;
+    std::size_t group = 0;
+    for (std::size_t start = 0;; ++group) {
+        const std::size_t comma = text.find(',', start);
+        const std::string_view part = text.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
+        if (!AllDigits(part) || part.empty() || part.size() > 3 || (group > 0 && part.size() != 3)) return std::nullopt;
+        digits += part;
+        if (comma == std::string_view::npos) return digits;
+        start = comma + 1;
+    }
+}
+
+std::optional<NumberParts> ReadNumber(std::string_view text, bool decimalsAllowed) {
+    text = Trimmed(text);
+    NumberParts parts;
+    parts.negative = text.starts_with('-');
+    if (parts.negative) text.remove_prefix(1);
+    const std::size_t point = text.find('.');
+    parts.point = point != std::string_view::npos;
+    if (parts.point && !decimalsAllowed) return std::nullopt;
+    const std::optional<std::string> whole = WholeDigits(text.substr(0, point));
+    const std::string_view decimals = parts.point ? text.substr(point + 1) : std::string_view();
+    if (!whole || !AllDigits(decimals) || whole->size() + decimals.size() == 0) return std::nullopt;
+    parts.whole = *whole;
+    parts.decimals = decimals;
+    return parts;
+}
+
+std::string NotWritten(const FieldDescription& field) { return "not written as a number is: type " + HowWritten(field); }
+
 std::string StoreWholeNumber(std::span<std::uint8_t> record, const FieldDescription& field, std::string_view typed) {
-    std::int32_t value = 0;
-    const auto [end, error] = std::from_chars(typed.data(), typed.data() + typed.size(), value);
-    if (typed.empty() || error != std::errc() || end != typed.data() + typed.size()) return "not a whole number";
-    if (value < WholeNumberLimit(field.minimum) || value > WholeNumberLimit(field.maximum)) {
+    const std::optional<NumberParts> parts = ReadNumber(typed, false);
+    if (!parts) return NotWritten(field);
+    std::int64_t value = 0;
+    const std::string& digits = parts->whole;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (parts->negative) value = -value;
+    if (error != std::errc() || value < WholeNumberLimit(field.minimum) || value > WholeNumberLimit(field.maximum)) {
         return "out of range: " + RangeText(field);
     }
-    SetWholeNumber(record, field, value);
+    SetWholeNumber(record, field, static_cast<std::int32_t>(value));
     return {};
 }
 
-// An amount as the form takes it: a sign where the range goes below zero, the whole digits, a
-// point and the decimals, either part empty but not both.
-std::string StoreAmount(std::span<std::uint8_t> record, const FieldDescription& field, std::string_view typed) {
-    const std::string_view digits = typed.starts_with('-') ? typed.substr(1) : typed;
-    const std::size_t point = digits.find('.');
-    const std::string_view whole = digits.substr(0, point);
-    const std::string_view decimals = point == std::string_view::npos ? std::string_view() : digits.substr(point + 1);
-    const auto allDigits = [](std::string_view part) {
-        return std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
-    };
-    if (!allDigits(whole) || !allDigits(decimals) || whole.size() + decimals.size() == 0) return "not an amount";
-    if (decimals.size() > static_cast<std::size_t>(field.decimals)) {
-        return "more than " + std::to_string(field.decimals) + " decimals";
+std::string StoreAmount(std::span<std::uint8_t> record, const FieldDescription& field, std::string_view typed,
+                        ValueSource source) {
+    const std::optional<NumberParts> parts = ReadNumber(typed, true);
+    if (!parts) return NotWritten(field);
+    if (source == ValueSource::typed && parts->decimals.size() > static_cast<std::size_t>(field.decimals)) {
+        return "more than " + std::to_string(field.decimals) + " decimals: type " + HowWritten(field);
     }
-    // (A number of the right form that the six-byte real cannot hold reads as none.)
-    const Real6Parse parse = Real6FromText(typed);
-    const Real6 value = parse.value;
+    const std::string number = (parts->negative ? "-" : "") + (parts->whole.empty() ? "0" : parts->whole) +
+                               (parts->decimals.empty() ? "" : "." + parts->decimals);
+    const std::optional<Real6> nearest = NearestReal6(number);
+    const Real6 value = nearest.value_or(Real6{});
     const bool signAllowed = Real6Compare(DecimalLimit(field.minimum), Real6{}) < 0;
-    if (parse.errorPos != 0 || (typed.starts_with('-') && !signAllowed) ||
+    if (!nearest || (parts->negative && !signAllowed) ||
         Real6Compare(value, DecimalLimit(field.minimum)) < 0 ||
         Real6Compare(value, DecimalLimit(field.maximum)) > 0) {
         return "out of range: " + RangeText(field);
     }
-    // The form's cells show the stored value at the field's decimals: it must be this number.
+    // Typed, the form shows the stored value at the field's decimals: it must be this number.
     const std::string stored = Real6ToText(value, 0, static_cast<std::int16_t>(field.decimals));
-    if (Real6Compare(Real6FromText(stored).value, value) != 0) return "stored as " + stored + ", another number";
+    if (source == ValueSource::typed && Real6Compare(Real6FromText(stored).value, value) != 0) {
+        return "stored as " + stored + ", another number";
+    }
     SetReal6(record, field.bytes, value);
     return {};
 }
 
 }  // namespace
 
-std::string StoreTypedValue(std::span<std::uint8_t> record, const FieldDescription& field, std::string_view typed) {
+std::string StoreTypedValue(std::span<std::uint8_t> record, const FieldDescription& field, std::string_view typed,
+                            ValueSource source) {
     switch (field.kind) {
         case FieldKind::text: return StoreName(record, field, typed);
         case FieldKind::wholeNumber: return StoreWholeNumber(record, field, typed);
-        case FieldKind::fixedDecimal: return StoreAmount(record, field, typed);
+        case FieldKind::fixedDecimal: return StoreAmount(record, field, typed, source);
         case FieldKind::checkBox: break;
     }
     return "not a field to be set from outside the form";
+}
+
+std::optional<Real6> NearestReal6(std::string_view number) {
+    // The decimal is read to the nearest double, correctly rounded and whatever the locale,
+    // which holds every six-byte real exactly; the six-byte real nearest it is the one meant.
+    double value = 0;
+    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value, std::chars_format::fixed);
+    if (number.empty() || error != std::errc() || end != number.data() + number.size()) return std::nullopt;
+    const Real6Result nearest = Real6CheckedFromDouble(value);
+    if (nearest.fault != Real6Fault::none) return std::nullopt;
+    return nearest.value;
+}
+
+std::string HowWritten(const FieldDescription& field) {
+    const bool negative = std::string_view(field.minimum).starts_with('-');
+    if (field.kind == FieldKind::wholeNumber) {
+        return std::string(negative ? "-1234" : "1234") + ", from " + RangeText(field);
+    }
+    return std::string(negative ? "-1234." : "1234.") + std::string(static_cast<std::size_t>(field.decimals), '5') +
+           ", at most " + std::to_string(field.decimals) + " decimals, from " + RangeText(field);
 }
 
 std::string NormalisePath(std::string_view path) {

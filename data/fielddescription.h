@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -84,12 +85,31 @@ Real6 DecimalLimit(const char* text);
 // in decimal, an amount in the fixed form with the field's decimals.
 std::string FieldText(std::span<const std::uint8_t> record, const FieldDescription& field);
 
-// A value given as text (a name in code page 437) stored into the field of `record` by the
-// account form's rules, for values that come from outside the form: a name of no control
-// character, at most the field's characters, blanks at either end dropped, not blanks only; a
-// whole number in its range; an amount of the field's whole digits and decimals at most, in its
-// range, stored as the number it says. Empty when it was stored; else why not, and the record
-// is as it was.
-std::string StoreTypedValue(std::span<std::uint8_t> record, const FieldDescription& field, std::string_view typed);
+// Where a value comes from: typed into the account form, or given by a script (--apply).
+enum class ValueSource { typed, script };
+
+// What a text means for a field: the one rule that the account form and --apply both ask, so
+// that a text gives the same value, or the same refusal, through either door.
+// - A name: no control character, at most the field's characters, blanks at either end
+//   dropped, not blanks only.
+// - A whole number or an amount: blanks at either end dropped; a "-" where the range goes below
+//   zero; the whole digits, which may be grouped by commas in their thousands places
+//   ("1,000.00"); for an amount, a point and the decimals, either part empty but not both
+//   (".25"); in the field's range. Any other character (a comma elsewhere, an exponent) refuses
+//   the whole text, so that it never becomes another number ("1,5" is not 15).
+// - Typed, an amount has at most the field's decimals and must be stored as the number it says
+//   at them; from a script it may have more (JSON carries what the file holds, 99.995), and is
+//   stored as the nearest six-byte real.
+// Empty when it was stored; else why not, in words that say how such a value is written, and
+// the record is as it was.
+std::string StoreTypedValue(std::span<std::uint8_t> record, const FieldDescription& field, std::string_view typed,
+                            ValueSource source = ValueSource::typed);
+// The six-byte real nearest the number a plain decimal text says ("-1234.56"): the value the
+// one rule gives an amount, typed or from a script, and what JSON's exact amounts read back to.
+// Nothing when the text is no number or the value is past the six-byte real's range.
+std::optional<Real6> NearestReal6(std::string_view number);
+
+// How a value of the field is written, for a refusal's box: "-1234.56, with at most 2 decimals".
+std::string HowWritten(const FieldDescription& field);
 
 }  // namespace nv

@@ -12,17 +12,39 @@ namespace nv {
 
 namespace {
 
+constexpr std::int16_t kMaxDecimalsShown = 11;  // the most a six-byte real's fixed form gives
+
+// A double rounded to so many significant digits, as the shortest decimal without an exponent
+// that gives that rounded double; in the C locale's form whatever the program's.
+std::string FixedText(double value, int digits) {
+    std::array<char, 512> text;  // room for any double in fixed notation
+    const auto digitsEnd = std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::scientific, digits - 1);
+    double rounded = 0;
+    std::from_chars(text.data(), digitsEnd.ptr, rounded);
+    const auto fixed = std::to_chars(text.data(), text.data() + text.size(), rounded, std::chars_format::fixed);
+    return fixed.ec == std::errc() ? std::string(text.data(), fixed.ptr) : std::string();
+}
+
 // A JSON number as it was meant: an integer as it is, a fraction to the 15 digits a double
 // holds, as the shortest decimal without an exponent (jq's 65000.01 + 1000 is
 // 66000.01000000001, meant as 66000.01; its 1e-05 is 0.00001).
 std::string NumberText(const Json& value) {
     if (value.is_number_integer()) return value.dump();
-    char digits[32];
-    std::snprintf(digits, sizeof digits, "%.15g", value.get<double>());
-    std::array<char, 512> text;  // room for any double in fixed notation
-    const auto [end, error] = std::to_chars(text.data(), text.data() + text.size(), std::strtod(digits, nullptr),
-                                            std::chars_format::fixed);
-    return error == std::errc() ? std::string(text.data(), end) : std::string();
+    return FixedText(value.get<double>(), 15);
+}
+
+// The shortest decimal, without an exponent, that reads back to the value's six bytes: what the
+// file holds, to the last bit, for a script's arithmetic. A zero whose other bytes are not all
+// 0 (which no text gives) is "0".
+std::string ExactText(Real6 x) {
+    if (x.bytes[0] == 0) return "0";
+    const double exact = Real6AsDouble(x);  // a six-byte real is a double exactly
+    for (int digits = 1; digits <= 17; ++digits) {
+        const std::string candidate = FixedText(exact, digits);
+        const std::optional<Real6> back = NearestReal6(candidate);
+        if (back && back->bytes == x.bytes) return candidate;
+    }
+    return Real6ToText(x, 0, kMaxDecimalsShown);  // never met: 17 digits give the double, which is the value
 }
 
 std::string StoreJsonName(std::span<std::uint8_t> record, const FieldDescription& field, const Json& value) {
@@ -34,7 +56,7 @@ std::string StoreJsonName(std::span<std::uint8_t> record, const FieldDescription
         std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(missing));
         return std::string("a character code page 437 has not (") + code + ")";
     }
-    return StoreTypedValue(record, field, cp437);
+    return StoreTypedValue(record, field, cp437, ValueSource::script);
 }
 
 }  // namespace
@@ -59,7 +81,11 @@ ShownValue FieldValue(std::span<const std::uint8_t> record, const FieldDescripti
     switch (field.kind) {
         case FieldKind::text: return ShownValue::Name(GetShortString(record, field.bytes));
         case FieldKind::wholeNumber: return ShownValue::Number(GetWholeNumber(record, field));
-        case FieldKind::fixedDecimal: return ShownValue::Text(FieldText(record, field));
+        case FieldKind::fixedDecimal: {
+            ShownValue value = ShownValue::Text(FieldText(record, field));
+            value.json = ExactText(GetReal6(record, field.bytes));
+            return value;
+        }
         case FieldKind::checkBox: return ShownValue::Flag(record[field.bytes.offset]);
     }
     return ShownValue::Text({});
@@ -75,10 +101,12 @@ std::string StoreJsonValue(std::span<std::uint8_t> record, const FieldDescriptio
     switch (field.kind) {
         case FieldKind::text: return StoreJsonName(record, field, value);
         case FieldKind::wholeNumber:
-            return value.is_number_integer() ? StoreTypedValue(record, field, value.dump()) : "not a whole number";
+            if (value.is_string()) return StoreTypedValue(record, field, value.get_ref<const std::string&>(), ValueSource::script);
+            return value.is_number_integer() ? StoreTypedValue(record, field, value.dump(), ValueSource::script)
+                                             : "not a whole number";
         case FieldKind::fixedDecimal:
-            if (value.is_string()) return StoreTypedValue(record, field, value.get_ref<const std::string&>());
-            return value.is_number() ? StoreTypedValue(record, field, NumberText(value)) : "not an amount";
+            if (value.is_string()) return StoreTypedValue(record, field, value.get_ref<const std::string&>(), ValueSource::script);
+            return value.is_number() ? StoreTypedValue(record, field, NumberText(value), ValueSource::script) : "not an amount";
         case FieldKind::checkBox: break;
     }
     return StoreTypedValue(record, field, {});

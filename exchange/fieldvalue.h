@@ -32,8 +32,10 @@ struct ShownValue {
     static ShownValue Flag(std::uint8_t state);
 };
 
-// The field's value in the record: numbers as numbers, flags by their state byte, texts and
-// amounts as text in the programs' own forms (an amount at its field's decimals).
+// The field's value in the record: numbers as numbers, flags by their state byte, texts as
+// text; an amount as text in the programs' own form at its field's decimals for the table, and
+// in JSON as the shortest decimal that reads back to its six bytes (99.995, 0.001574321), so
+// that a script's arithmetic keeps every digit the file holds.
 ShownValue FieldValue(std::span<const std::uint8_t> record, const FieldDescription& field);
 
 // A short text that changes whenever any byte of the record does (a digest of them).

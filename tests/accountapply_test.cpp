@@ -228,18 +228,17 @@ TEST_F(AccountApply, ARefusedDocumentWritesNothing) {
         {"a state out of range", edited([](Json& d) { d["accounts"][0]["state"] = 128; }),
          "record 0, state: out of range: -128 to 127"},
         {"an emptied whole number", edited([](Json& d) { d["accounts"][0]["dailyTurns"] = ""; }),
-         "record 0, dailyTurns: not a whole number"},
+         "record 0, dailyTurns: not written as a number is: type 1234, from 0 to 65535"},
         {"a balance past the range", edited([](Json& d) { d["accounts"][0]["balance"] = "1000000000"; }),
          "record 0, balance: out of range: -999999999.99 to 999999999.99"},
         {"an amount past the six-byte real", edited([](Json& d) { d["accounts"][0]["balance"] = std::string(44, '9'); }),
          "record 0, balance: out of range"},
         {"a number past a double", "{\"accounts\": [{\"record\": 1e400}]}", "the document: not JSON: number overflow"},
-        {"a third decimal", edited([](Json& d) { d["accounts"][0]["balance"] = "1.234"; }),
-         "record 0, balance: more than 2 decimals"},
         {"a sign where the range has none", edited([](Json& d) { d["accounts"][0]["interestRate"] = "-0"; }),
          "record 0, interestRate: out of range: 0 to 1"},
-        {"thousands separated", edited([](Json& d) { d["accounts"][0]["balance"] = "1,000"; }),
-         "record 0, balance: not an amount"},
+        {"a comma outside the thousands", edited([](Json& d) { d["accounts"][0]["balance"] = "1,5"; }),
+         "record 0, balance: not written as a number is: type -1234.55, at most 2 decimals, from -999999999.99 to "
+         "999999999.99"},
         {"a name of blanks", edited([](Json& d) { d["accounts"][0]["name"] = "   "; }),
          "record 0, name: blanks only"},
         {"a name too long", edited([](Json& d) { d["accounts"][0]["name"] = std::string(26, 'x'); }),
@@ -259,7 +258,7 @@ TEST_F(AccountApply, ARefusedDocumentWritesNothing) {
              d["accounts"][0]["balance"] = "5";
              d["accounts"][3]["balance"] = "five";
          }),
-         "record 3, balance: not an amount"},
+         "record 3, balance: not written as a number is"},
     };
     for (const auto& c : cases) {
         const Result r = Apply(c.document);
@@ -348,6 +347,52 @@ TEST_F(AccountApply, AReadOnlyFileIsNotWritten) {
     EXPECT_NE(r.err.find("nvaccounts: USER.NRV may not be written: it is read-only"), std::string::npos) << r.err;
     EXPECT_EQ(Bytes(), laid_);
     EXPECT_NE(Apply(document, true).out.find("record 0 (Aldric): dailyTurns 12 -> 0\n"), std::string::npos);
+}
+
+// JSON carries what the file holds: every amount and rate of a varied file, after nights that
+// leave fractions of a cent, reads back to its six bytes; and a script's gift keeps them (a
+// balance of 99.995 given 1000 by jq's arithmetic is stored as the six-byte real nearest
+// 1099.995), where the table keeps the game's text form at two decimals.
+TEST_F(AccountApply, JsonCarriesWhatTheFileHolds) {
+    std::string file;
+    for (int copy = 0; copy < 4; ++copy) file += NightFixture();
+    for (int night = 0; night < 3; ++night) file = ReferenceNight(file).value();
+    Lay(file);
+    const Json document = Dump();
+    std::size_t amounts = 0;
+    for (const Json& account : document["accounts"]) {
+        const auto n = account["record"].get<std::size_t>();
+        const std::pair<FieldSpan, const char*> amountFields[] = {
+            {kBalance, "balance"}, {kSafeDeposit, "safeDeposit"}, {kInterestRate, "interestRate"}};
+        for (const auto& [field, name] : amountFields) {
+            const std::string_view bytes(file.data() + n * AccountRecord::kSize + field.offset, field.size);
+            if (bytes[0] == 0) continue;  // a zero whose other bytes are set: no text gives those
+            const std::string text = account[name];
+            // Read back as the nearest six-byte real to the decimal, as every door reads it.
+            const std::optional<Real6> back = NearestReal6(text);
+            ASSERT_TRUE(back) << text;
+            EXPECT_EQ(std::string_view(reinterpret_cast<const char*>(back->bytes.data()), 6), bytes)
+                << "record " << n << ": " << text;
+            ++amounts;
+        }
+    }
+    EXPECT_GT(amounts, 200u);
+
+    Lay(NightFixture());
+    Json gift = Dump();
+    ASSERT_EQ(gift["accounts"][2]["balance"], "99.995");
+    ASSERT_EQ(gift["accounts"][1]["interestRate"], "0.001574321");
+    gift["accounts"][2]["balance"] = std::stod(gift["accounts"][2]["balance"].get<std::string>()) + 1000;
+    EXPECT_EQ(Apply(gift).status, 0);
+    const std::string after = Bytes();
+    const Real6 stored = GetReal6(std::span(reinterpret_cast<const std::uint8_t*>(after.data()), after.size())
+                                      .subspan(2 * AccountRecord::kSize, AccountRecord::kSize),
+                                  kBalance);
+    EXPECT_EQ(stored.bytes, NearestReal6("1099.995")->bytes);
+    EXPECT_EQ(Dump()["accounts"][2]["balance"], "1099.995");
+    std::ostringstream table, ignored;
+    DumpAccounts(path_, DumpForm::table, table, ignored);
+    EXPECT_NE(table.str().find("  1099.99  "), std::string::npos) << table.str();  // the game's own text form
 }
 
 // All or nothing under the lock: a record that no longer holds what the document was checked

@@ -91,7 +91,7 @@ TEST_F(NvdumpTest, AnUnfinishedNightIsTold) {
     EXPECT_EQ(entries["journal"]["userFileBeside"], "yes");
     ASSERT_EQ(entries["entries"].size(), 3u);
     EXPECT_EQ(entries["entries"][2]["record"], 2);
-    EXPECT_EQ(entries["entries"][2]["balance"], "9.00");
+    EXPECT_EQ(entries["entries"][2]["balance"], "9");
     const ChildResult named = RunShell("cd '" + dir_.string() + "' && '" NV_NVDUMP "' night.jnl >/dev/null; echo $?");
     EXPECT_EQ(named.output, "0\n");  // found by its name, in any case
 }
@@ -130,8 +130,8 @@ TEST_F(NvdumpTest, DamagedAccountsAreShownAsDamaged) {
     const Result json = Run(DumpAccounts, path, DumpForm::json);
     EXPECT_EQ(json.status, kDamaged);
     // A row on a line of its own, in the columns' order, its version after them.
-    EXPECT_NE(json.out.find("\n  {\"record\":0,\"name\":\"Fine\",\"state\":1,\"balance\":\"2.00\","
-                            "\"safeDeposit\":\"0.00\",\"interestRate\":\"0.00157000\",\"dailyTurns\":12,"
+    EXPECT_NE(json.out.find("\n  {\"record\":0,\"name\":\"Fine\",\"state\":1,\"balance\":\"2\","
+                            "\"safeDeposit\":\"0\",\"interestRate\":\"0.00157\",\"dailyTurns\":12,"
                             "\"version\":\""),
               std::string::npos) << json.out;
     const Json document = Json::parse(json.out);
