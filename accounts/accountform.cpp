@@ -16,9 +16,7 @@ AccountForm BuildAccountForm(Screen& screen, std::int64_t number, const AccountR
                             .saveKey = "F10 to SAVE the Account",
                             .shortMoveKeys = "TAB or ALT-Key switch fields / ESC Back without saving / ",
                             .shortSaveKey = "F10 to SAVE"});
-    FormLook look = CurrentFormLook();
-    look.typingReplaces = true;  // money and players: what is typed is the value, as typed
-    return AccountForm{BuildFieldForm(kAccountFields, record.bytes, look), number};
+    return AccountForm{BuildFieldForm(kAccountFields, record.bytes, CurrentFormLook(), kAccountFormRules), number};
 }
 
 FormAction RunAccountForm(Console& console, AccountForm& form) { return RunForm(console, kFormKeys, form.items); }

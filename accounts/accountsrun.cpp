@@ -18,28 +18,6 @@ namespace nv {
 
 namespace {
 
-constexpr std::size_t kBoxWidth = 38;
-
-// The text in lines of a message box, broken between words.
-std::vector<std::string> BoxLines(std::string_view text) {
-    std::vector<std::string> lines{""};
-    std::string line;
-    while (!text.empty()) {
-        const std::size_t space = text.find(' ');
-        const std::string_view word = text.substr(0, space);
-        if (!line.empty() && line.size() + 1 + word.size() > kBoxWidth) {
-            lines.push_back(line);
-            line.clear();
-        }
-        line += ' ';  // every line of the message one column in
-        line += word;
-        text.remove_prefix(space == std::string_view::npos ? text.size() : space + 1);
-    }
-    if (!line.empty()) lines.push_back(line);
-    lines.emplace_back();
-    return lines;
-}
-
 void ShowNotSaved(Console& console, std::string_view why) {
     const std::vector<std::string> lines = BoxLines(why);
     const std::vector<std::string_view> views(lines.begin(), lines.end());

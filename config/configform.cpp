@@ -5,7 +5,7 @@
 namespace nv {
 
 ConfigForm BuildConfigForm(const ConfigRecord& record) {
-    return BuildFieldForm(kConfigSettings, record.bytes, CurrentFormLook());
+    return BuildFieldForm(kConfigSettings, record.bytes, CurrentFormLook(), kConfigFormRules);
 }
 
 FormAction RunConfigForm(Console& console, ConfigForm& form) {

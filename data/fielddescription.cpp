@@ -79,7 +79,7 @@ std::optional<NumberParts> ReadNumber(std::string_view text, bool decimalsAllowe
     return parts;
 }
 
-std::string NotWritten(const FieldDescription& field) { return "not written as a number is: type " + HowWritten(field); }
+std::string NotWritten(const FieldDescription& field) { return "not a number as typed: " + HowWritten(field); }
 
 std::string StoreWholeNumber(std::span<std::uint8_t> record, const FieldDescription& field, std::string_view typed) {
     const std::optional<NumberParts> parts = ReadNumber(typed, false);
@@ -100,7 +100,7 @@ std::string StoreAmount(std::span<std::uint8_t> record, const FieldDescription& 
     const std::optional<NumberParts> parts = ReadNumber(typed, true);
     if (!parts) return NotWritten(field);
     if (source == ValueSource::typed && parts->decimals.size() > static_cast<std::size_t>(field.decimals)) {
-        return "more than " + std::to_string(field.decimals) + " decimals: type " + HowWritten(field);
+        return "more than " + std::to_string(field.decimals) + " decimals: " + HowWritten(field);
     }
     const std::string number = (parts->negative ? "-" : "") + (parts->whole.empty() ? "0" : parts->whole) +
                                (parts->decimals.empty() ? "" : "." + parts->decimals);
@@ -147,11 +147,13 @@ std::optional<Real6> NearestReal6(std::string_view number) {
 
 std::string HowWritten(const FieldDescription& field) {
     const bool negative = std::string_view(field.minimum).starts_with('-');
-    if (field.kind == FieldKind::wholeNumber) {
-        return std::string(negative ? "-1234" : "1234") + ", from " + RangeText(field);
-    }
-    return std::string(negative ? "-1234." : "1234.") + std::string(static_cast<std::size_t>(field.decimals), '5') +
-           ", at most " + std::to_string(field.decimals) + " decimals, from " + RangeText(field);
+    const bool thousands = field.kind == FieldKind::wholeNumber ? WholeNumberLimit(field.maximum) >= 1000
+                                                                : Real6Compare(DecimalLimit(field.maximum), Real6FromInt(1000)) >= 0;
+    const bool amount = field.kind == FieldKind::fixedDecimal;
+    std::string examples = amount ? (negative ? "-250.50, .25" : ".25") : (negative ? "12, -5" : "12");
+    if (thousands) examples += amount ? " or 1,000.00" : " or 1,000";
+    const std::string decimals = amount ? ", with at most " + std::to_string(field.decimals) + " decimals" : "";
+    return "type it as " + examples + decimals + ", from " + RangeText(field);
 }
 
 std::string NormalisePath(std::string_view path) {

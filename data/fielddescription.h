@@ -109,7 +109,8 @@ std::string StoreTypedValue(std::span<std::uint8_t> record, const FieldDescripti
 // Nothing when the text is no number or the value is past the six-byte real's range.
 std::optional<Real6> NearestReal6(std::string_view number);
 
-// How a value of the field is written, for a refusal's box: "-1234.56, with at most 2 decimals".
+// How a value of the field is typed, for a refusal: "type it as -250.50, .25 or 1,000.00, with
+// at most 2 decimals, from -999999999.99 to 999999999.99".
 std::string HowWritten(const FieldDescription& field);
 
 }  // namespace nv

@@ -12,8 +12,8 @@ namespace nv {
 // Items of one row each, ticked "[X]" or not "[ ]".
 class CheckBox : public FormItem {
 public:
-    CheckBox(const FormLook& look, int x, int y, int width, int height)
-        : FormItem(look), x_(x), y_(y), width_(width), height_(height) {}
+    CheckBox(const FormLook& look, const FormRules& rules, int x, int y, int width, int height)
+        : FormItem(look, rules), x_(x), y_(y), width_(width), height_(height) {}
     void AddItem(std::string_view stored, std::uint8_t state);
     // The state byte as set, or 0/1 once toggled.
     std::uint8_t State(std::size_t item) const { return items_.at(item).state; }

@@ -7,6 +7,7 @@
 #include "form/fixeddecimalfield.h"
 #include "form/formscreen.h"
 #include "form/textfield.h"
+#include "form/typedfield.h"
 
 namespace nv {
 
@@ -21,9 +22,9 @@ std::unique_ptr<FormItem> WithLabel(std::unique_ptr<LabelledField> item, const F
 
 // Each kind's widget, with the value from the record, and the way its value goes back there.
 std::unique_ptr<LabelledField> MakeText(const FieldDescription& field, std::span<const std::uint8_t> record,
-                                        const FormLook& look, Store& store) {
+                                        const FormLook& look, const FormRules& rules, Store& store) {
     const int capacity = field.capacity > 0 ? field.capacity : field.cells;
-    auto text = std::make_unique<TextField>(look, field.x, field.y, field.cells, capacity);
+    auto text = std::make_unique<TextField>(look, rules, field.x, field.y, field.cells, capacity);
     const std::string loaded(GetShortString(record, field.bytes));
     text->SetText(loaded);
     store = [&field, item = text.get(), loaded](std::span<std::uint8_t> bytes) {
@@ -35,8 +36,8 @@ std::unique_ptr<LabelledField> MakeText(const FieldDescription& field, std::span
 }
 
 std::unique_ptr<LabelledField> MakeWholeNumber(const FieldDescription& field, std::span<const std::uint8_t> record,
-                                               const FormLook& look, Store& store) {
-    auto number = std::make_unique<WholeNumberField>(look, field.x, field.y, field.cells);
+                                               const FormLook& look, const FormRules& rules, Store& store) {
+    auto number = std::make_unique<WholeNumberField>(look, rules, field.x, field.y, field.cells);
     number->SetValue(GetWholeNumber(record, field));
     number->SetRange(WholeNumberLimit(field.minimum), WholeNumberLimit(field.maximum));
     store = [&field, item = number.get()](std::span<std::uint8_t> bytes) { SetWholeNumber(bytes, field, item->Value()); };
@@ -44,23 +45,38 @@ std::unique_ptr<LabelledField> MakeWholeNumber(const FieldDescription& field, st
 }
 
 std::unique_ptr<LabelledField> MakeFixedDecimal(const FieldDescription& field, std::span<const std::uint8_t> record,
-                                                const FormLook& look, Store& store) {
-    auto amount = std::make_unique<FixedDecimalField>(look, field.x, field.y, field.cells, field.decimals);
+                                                const FormLook& look, const FormRules& rules, Store& store) {
+    auto amount = std::make_unique<FixedDecimalField>(look, rules, field.x, field.y, field.cells, field.decimals);
     amount->SetValue(GetReal6(record, field.bytes));
     amount->SetRange(DecimalLimit(field.minimum), DecimalLimit(field.maximum));
     store = [&field, item = amount.get()](std::span<std::uint8_t> bytes) { SetReal6(bytes, field.bytes, item->Value()); };
     return amount;
 }
 
+// A number typed as the account form takes it: its text, read by the one rule when it is left.
+std::unique_ptr<LabelledField> MakeTyped(const FieldDescription& field, std::span<const std::uint8_t> record,
+                                         const FormLook& look, const FormRules& rules, Store& store) {
+    auto typed = std::make_unique<TypedField>(look, rules, field, record);
+    store = [item = typed.get()](std::span<std::uint8_t> bytes) { item->Store(bytes); };
+    return typed;
+}
+
 std::unique_ptr<FormItem> MakeItem(const FieldDescription& field, std::span<const std::uint8_t> record,
-                                   const FormLook& look, Store& store) {
+                                   const FormLook& look, const FormRules& rules, Store& store) {
     std::unique_ptr<FormItem> item;
+    const bool typed = rules.typingReplaces;
     switch (field.kind) {
-        case FieldKind::text: item = WithLabel(MakeText(field, record, look, store), field); break;
-        case FieldKind::wholeNumber: item = WithLabel(MakeWholeNumber(field, record, look, store), field); break;
-        case FieldKind::fixedDecimal: item = WithLabel(MakeFixedDecimal(field, record, look, store), field); break;
+        case FieldKind::text: item = WithLabel(MakeText(field, record, look, rules, store), field); break;
+        case FieldKind::wholeNumber:
+            item = WithLabel(typed ? MakeTyped(field, record, look, rules, store) : MakeWholeNumber(field, record, look, rules, store),
+                             field);
+            break;
+        case FieldKind::fixedDecimal:
+            item = WithLabel(typed ? MakeTyped(field, record, look, rules, store) : MakeFixedDecimal(field, record, look, rules, store),
+                             field);
+            break;
         case FieldKind::checkBox: {
-            auto box = std::make_unique<CheckBox>(look, field.x, field.y, field.cells, 1);
+            auto box = std::make_unique<CheckBox>(look, rules, field.x, field.y, field.cells, 1);
             box->AddItem(field.label, record[field.bytes.offset]);
             store = [&field, item = box.get()](std::span<std::uint8_t> bytes) { bytes[field.bytes.offset] = item->State(0); };
             item = std::move(box);
@@ -75,11 +91,11 @@ std::unique_ptr<FormItem> MakeItem(const FieldDescription& field, std::span<cons
 }  // namespace
 
 FieldForm BuildFieldForm(std::span<const FieldDescription> fields, std::span<const std::uint8_t> record,
-                         const FormLook& look) {
+                         const FormLook& look, const FormRules& rules) {
     FieldForm form;
     for (const FieldDescription& field : fields) {
         Store store;
-        form.items.push_back(MakeItem(field, record, look, store));
+        form.items.push_back(MakeItem(field, record, look, rules, store));
         form.stores.push_back(std::move(store));
     }
     return form;

@@ -21,10 +21,11 @@ struct FieldForm {
 };
 
 // The item for each field, with its value in `record`, its label, hot key, range and help
-// text, in the look given. Draws nothing. The descriptions are a table that lives as long as
+// text, in the look and with the rules given (where they are the account form's, a number is a
+// TypedField). Draws nothing. The descriptions are a table that lives as long as
 // the program (the items keep to them).
 FieldForm BuildFieldForm(std::span<const FieldDescription> fields, std::span<const std::uint8_t> record,
-                         const FormLook& look);
+                         const FormLook& look, const FormRules& rules);
 
 // Every item's value stored into its field of `record`, as its description says: a text in its
 // stored form (one kept as typed only when it changed), a whole number as its low bits, an

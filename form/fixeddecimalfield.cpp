@@ -17,22 +17,10 @@ std::string WithoutSpaces(std::string_view text) {
     return kept;
 }
 
-// A number's text as one form for comparing: no sign on zero, no leading zeros but one.
-std::string Canonical(std::string text) {
-    const bool negative = text.starts_with('-');
-    if (negative) text.erase(0, 1);
-    const std::size_t wholeEnd = std::min(text.find('.'), text.size());
-    std::size_t lead = 0;
-    while (lead + 1 < wholeEnd && text[lead] == '0') ++lead;
-    text.erase(0, lead);
-    const bool zero = text.find_first_not_of("0.") == std::string::npos;
-    return negative && !zero ? "-" + text : text;
-}
-
 }  // namespace
 
-FixedDecimalField::FixedDecimalField(const FormLook& look, int x, int y, int whole, int decimals)
-    : LabelledField(look, x, y), whole_(whole), decimals_(decimals),
+FixedDecimalField::FixedDecimalField(const FormLook& look, const FormRules& rules, int x, int y, int whole, int decimals)
+    : LabelledField(look, rules, x, y), whole_(whole), decimals_(decimals),
       cells_(static_cast<std::size_t>(whole + 1 + decimals), ' ') {
     CellAt(DotPosition()) = '.';
 }
@@ -92,26 +80,12 @@ Real6 FixedDecimalField::Value() {
 }
 
 std::optional<std::string> FixedDecimalField::Refusal() {
-    // Where typing replaces, a value as loaded is the file's, not the sysop's: it is left as it
-    // is, in range or not (a balance the game let grow past the form's range).
-    if (setValue_ && look_.typingReplaces) return std::nullopt;
     const Real6Parse parse = setValue_ ? Real6Parse{*setValue_, 0} : Read();
-    if (parse.errorPos == 0 && Real6Compare(parse.value, minimum_) >= 0 &&
-        Real6Compare(parse.value, maximum_) <= 0 && (setValue_ || StoredAsShown(parse.value))) {
+    if (parse.errorPos == 0 && Real6Compare(parse.value, minimum_) >= 0 && Real6Compare(parse.value, maximum_) <= 0) {
         return std::nullopt;
     }
     const auto decimals = static_cast<std::int16_t>(decimals_);
     return Real6ToText(minimum_, 0, decimals) + " - " + Real6ToText(maximum_, 0, decimals);
-}
-
-// Where typing replaces, a value is left only when its stored form is the number its cells show
-// and fits them (a six-byte real holds 11 or 12 digits: 999999999999.99 would be stored as
-// 1000000000000.00).
-bool FixedDecimalField::StoredAsShown(Real6 value) {
-    if (!look_.typingReplaces) return true;
-    const std::string stored = Real6ToText(value, 0, static_cast<std::int16_t>(decimals_));
-    const std::string shown = Canonical(ReadText()), kept = Canonical(stored);
-    return kept == shown && static_cast<int>(kept.find('.')) <= whole_;
 }
 
 void FixedDecimalField::Draw(Screen& screen, bool focused) const {
@@ -124,7 +98,7 @@ bool FixedDecimalField::Covers(int x, int y) const {
 }
 
 void FixedDecimalField::PlaceCursor(Screen& screen) const {
-    screen.SetCursor(x_ + cursor_ - 1 + (past_ ? 1 : 0), y_);
+    screen.SetCursor(x_ + cursor_ - 1, y_);
     SetCursorShape(screen);
 }
 
@@ -180,23 +154,10 @@ void FixedDecimalField::Clear() {
     std::fill(cells_.begin(), cells_.end(), ' ');
     CellAt(DotPosition()) = '.';
     cursor_ = 1;
-    past_ = false;
 }
 
 void FixedDecimalField::TypeDigit(Console& console, char digit, bool first) {
-    if (first && look_.eraseOnFirstKey) Clear();
-    if (look_.typingReplaces && !insert_) {
-        // The whole part ends at its last cell and the decimals at theirs: a digit past either
-        // is refused, never written over the one before (or into the decimals).
-        if (past_) return Refuse(console);
-        CellAt(cursor_) = digit;
-        if (cursor_ == whole_ || cursor_ == LastPosition()) {
-            past_ = true;
-        } else {
-            cursor_ = Right(cursor_);
-        }
-        return;
-    }
+    if (first && rules_.eraseOnFirstKey) Clear();
     if (!insert_) {
         CellAt(cursor_) = digit;
         cursor_ = Right(cursor_);
@@ -223,25 +184,14 @@ FormAction FixedDecimalField::HandleKey(Console& console, const Key& key) {
     const bool first = TakeFirstKey(key);
     Screen& screen = console.screen();
     const std::string before = cells_;
-    // Where typing replaces, the first digit, "-" or "." starts the value afresh.
-    const bool starts = IsDigit(key.code) || key.code == '.' || (key.code == '-' && SignAllowed());
-    if (first && look_.typingReplaces && starts) Clear();
-    const bool wasPast = std::exchange(past_, false);
     switch (key.code) {
         case kKeyEnter: return FormAction::enterPressed;
         case kKeyLeft: cursor_ = Left(cursor_); break;
         case kKeyRight: cursor_ = Right(cursor_); break;
         case kKeyHome: cursor_ = 1; break;
-        case kKeyEnd:
-            cursor_ = LastPosition();
-            past_ = look_.typingReplaces;  // after the last cell, as a text field's end is
-            break;
+        case kKeyEnd: cursor_ = LastPosition(); break;
         case kKeyDel: CellAt(cursor_) = ' '; break;
         case kKeyBackspace:
-            if (wasPast) {
-                CellAt(cursor_) = ' ';  // the cell before the cursor is the one under it
-                break;
-            }
             if (cursor_ == 1) break;
             cursor_ = Left(cursor_);
             CellAt(cursor_) = ' ';
@@ -252,24 +202,16 @@ FormAction FixedDecimalField::HandleKey(Console& console, const Key& key) {
             cursor_ = DotPosition() + 1;
             break;
         case '+': std::replace(cells_.begin(), cells_.begin() + whole_, '-', ' '); break;
-        case '-':
-            SetSign(console);
-            if (look_.typingReplaces && cells_[0] == '-' && cursor_ == 1) cursor_ = 2;  // the digits follow it
-            break;
+        case '-': SetSign(console); break;
         default:
             if (IsDigit(key.code)) {
-                past_ = wasPast;
-                TypeDigit(console, static_cast<char>(key.code), first && !look_.typingReplaces);
+                TypeDigit(console, static_cast<char>(key.code), first);
             } else if (key.code < 256 || key.code == kKeyRefused) {
                 Refuse(console);
             } else {
                 return FormAction::none;
             }
     }
-    // A character refused outright does not use up the first key: what is typed next still
-    // starts the value afresh.
-    const bool refusedCharacter = !starts && key.code != '+' && (key.code == kKeyRefused || (key.code >= 32 && key.code < 256));
-    if (first && look_.typingReplaces && refusedCharacter) firstKey_ = true;
     if (cells_ != before) setValue_.reset();
     Draw(screen, true);
     PlaceCursor(screen);

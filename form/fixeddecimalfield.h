@@ -16,7 +16,7 @@ public:
     // What the cells show for a value whose whole part does not fit them.
     static constexpr char kOverflowMark = '*';
 
-    FixedDecimalField(const FormLook& look, int x, int y, int whole, int decimals);
+    FixedDecimalField(const FormLook& look, const FormRules& rules, int x, int y, int whole, int decimals);
     void SetValue(Real6 value);
     void SetRange(Real6 minimum, Real6 maximum);
     // Normalises the cells and reads them; a text that is not a number gives 0.
@@ -38,7 +38,6 @@ private:
     Real6Parse Read();
     void Clear();
     bool SignAllowed() const;
-    bool StoredAsShown(Real6 value);
     void TypeDigit(Console& console, char digit, bool first);
     void InsertWholeDigit(Console& console, char digit);
     void InsertDecimalDigit(char digit);
@@ -52,9 +51,6 @@ private:
     int whole_, decimals_;
     std::string cells_;
     int cursor_ = 1;  // 1 .. W and W + 2 .. W + 1 + D: never the "."
-    // Where typing replaces: a digit went into the last whole or the last decimal cell (or End
-    // was pressed), so the cursor stands after that cell: a further digit is one too many.
-    bool past_ = false;
     Real6 minimum_{}, maximum_{};
     // The value set, bit for bit: what the field gives back until a key changes its cells, so
     // that an amount with more decimals than the cells show, or a whole part too long for them,

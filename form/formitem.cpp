@@ -1,5 +1,6 @@
 #include "form/formitem.h"
 
+#include "form/formscreen.h"
 #include "form/invalidinputbox.h"
 
 namespace nv {
@@ -25,7 +26,6 @@ void SetFormLook() {
     gLook.focusedLabelHot = Attr(kYellow, kMagenta);
     gLook.field = Attr(kBlack, kLightGrey);
     gLook.focusedField = Attr(kYellow, kBlue);
-    gLook.eraseOnFirstKey = true;
     gLook.itemText = Attr(kWhite, kBlack);
     gLook.itemHot = Attr(kYellow, kBlue);
     gLook.cursorItemText = Attr(kWhite, kRed);
@@ -50,23 +50,32 @@ void FormItem::Enter(Console& console) {
     Screen& screen = console.screen();
     Draw(screen, true);
     WriteCharacters(screen, helpX_, helpY_, help_);
-    firstKey_ = look_.eraseOnFirstKey;
+    firstKey_ = rules_.eraseOnFirstKey;
     screen.ShowCursor(true);
+    MarkInsert(screen, InsertOn());
     PlaceCursor(screen);
 }
 
 bool FormItem::Leave(Console& console) {
     Screen& screen = console.screen();
-    if (const auto range = Refusal()) {
+    if (const auto refusal = Refusal()) {
         Draw(screen, true);  // a fixed-decimal field shows its normalised cells under the box
-        ShowInvalidInputBox(console, *range);
-        if (look_.typingReplaces) firstKey_ = true;  // what is typed next starts afresh
+        ShowRefusal(console, *refusal);
+        if (rules_.typingReplaces) firstKey_ = true;  // what is typed next starts afresh
         PlaceCursor(screen);
         return false;
     }
+    Settle();
     Draw(screen, false);
     WriteCharacters(screen, helpX_, helpY_, std::string(help_.size(), ' '));
+    MarkInsert(screen, false);
     return true;
+}
+
+void FormItem::ShowRefusal(Console& console, const std::string& refusal) { ShowInvalidInputBox(console, refusal); }
+
+void FormItem::MarkInsert(Screen& screen, bool on) const {
+    if (rules_.typingReplaces) WriteCharacters(screen, kInsertMarkX, helpY_, on ? "INS" : "   ");
 }
 
 bool LabelledField::LabelCovers(int x, int y) const {
@@ -85,6 +94,7 @@ void LabelledField::SetCursorShape(Screen& screen) const {
 void LabelledField::ToggleInsert(Screen& screen) {
     insert_ = !insert_;
     SetCursorShape(screen);
+    MarkInsert(screen, insert_);
 }
 
 }  // namespace nv

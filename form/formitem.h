@@ -23,24 +23,31 @@ enum class FormAction : std::uint8_t {
     enterPressed = 7,  // Enter in a text or number field: nothing for the form to do
 };
 
+// A form's colours.
 struct FormLook {
     std::uint8_t labelText = 0, labelHot = 0, focusedLabelText = 0, focusedLabelHot = 0;
     std::uint8_t field = 0, focusedField = 0;
-    // The one field rule this form uses: the first key after entering a field empties it.
-    // (Empty fields exempt from the range, zero shown as blanks and moving on when full are
-    // all off here, and the items do not carry them.)
-    bool eraseOnFirstKey = false;
-    // The account editor's rule for money and players, over the one above: the first key a
-    // field takes ("-" and "." in an amount too) starts its value afresh, also after the
-    // invalid-input box and after a click into it; more decimals than it holds are refused;
-    // Backspace empties it from any place; an emptied number is refused; and a value is left
-    // only in the form it is stored in.
-    bool typingReplaces = false;
     std::uint8_t itemText = 0, itemHot = 0, cursorItemText = 0, cursorItemHot = 0;
 };
 
-// The look for the items made after it: the configuration program's colours and rules, which
-// BuildConfigForm gives each item it makes.
+// How a form's fields take keys: a value of their own, given to each item with its look.
+struct FormRules {
+    // The first key after entering a field empties it. (Empty fields exempt from the range,
+    // zero shown as blanks and moving on when full are all off here, and the items do not
+    // carry them.)
+    bool eraseOnFirstKey = false;
+    // Money and players, over the one above: a number is a text typed as in any editor and
+    // read by the one rule of what a text means (data/fielddescription.h) when it is left; the
+    // first key a field takes starts its value afresh, also after the invalid-input box and
+    // after a click into it; insert is shown on the help row.
+    bool typingReplaces = false;
+};
+// The configuration form's rules, as its fields have always taken keys, and the account form's.
+inline constexpr FormRules kConfigFormRules{.eraseOnFirstKey = true};
+inline constexpr FormRules kAccountFormRules{.eraseOnFirstKey = true, .typingReplaces = true};
+
+// The look for the items made after it: the programs' colours, which BuildConfigForm and the
+// account form give each item they make.
 void SetFormLook();
 const FormLook& CurrentFormLook();
 
@@ -51,7 +58,7 @@ void DrawHotText(Screen& screen, int x, int y, const HotText& text, std::uint8_t
 // Every item takes the look it is made with, and keeps it.
 class FormItem {
 public:
-    explicit FormItem(const FormLook& look) : look_(look) {}
+    FormItem(const FormLook& look, const FormRules& rules) : look_(look), rules_(rules) {}
     virtual ~FormItem() = default;
 
     void SetHotKey(int code) { hotKey_ = code; }
@@ -74,16 +81,24 @@ protected:
     virtual void PlaceCursor(Screen& screen) const = 0;
     // The range to show in the invalid-input box when the value may not be left.
     virtual std::optional<std::string> Refusal() { return std::nullopt; }
+    // The box that says why the value may not be left: the invalid-input box with its range.
+    virtual void ShowRefusal(Console& console, const std::string& refusal);
+    // The value may be left: it is shown as it will be stored.
+    virtual void Settle() {}
+    // Insert on or off, marked on the help row where the rules say so.
+    void MarkInsert(Screen& screen, bool on) const;
+    virtual bool InsertOn() const { return false; }
     // The key is refused: a beep, nothing changes.
     static void Refuse(Console& console) { console.display().Beep(); }
     // Whether this key is the first since the field was entered, which it uses up; a click into
     // the field leaves it armed where typing replaces.
     bool TakeFirstKey(const Key& key) {
-        if (key.code == kKeyClick && look_.typingReplaces) return false;
+        if (key.code == kKeyClick && rules_.typingReplaces) return false;
         return std::exchange(firstKey_, false);
     }
 
     const FormLook look_;
+    const FormRules rules_;
     bool firstKey_ = false;
 
 private:
@@ -95,7 +110,7 @@ private:
 // A field with a label that ends one blank column left of it.
 class LabelledField : public FormItem {
 public:
-    LabelledField(const FormLook& look, int x, int y) : FormItem(look), x_(x), y_(y) {}
+    LabelledField(const FormLook& look, const FormRules& rules, int x, int y) : FormItem(look, rules), x_(x), y_(y) {}
     void SetLabel(std::string_view stored) { label_ = HotText(stored); }
     bool LabelCovers(int x, int y) const override;
 
@@ -103,6 +118,7 @@ protected:
     void DrawLabel(Screen& screen, bool focused) const;
     void SetCursorShape(Screen& screen) const;
     void ToggleInsert(Screen& screen);
+    bool InsertOn() const override { return insert_; }
 
     int x_, y_;
     bool insert_ = false;

@@ -18,8 +18,9 @@ struct FormScreenText {
     std::string_view shortSaveKey;
 };
 
-// Where an item's help text is written.
+// Where an item's help text is written, and where the account form marks insert on that row.
 inline constexpr int kFormHelpX = 10, kFormHelpY = 22;
+inline constexpr int kInsertMarkX = 3;
 
 void DrawFormScreen(Screen& screen, const FormScreenText& text);
 

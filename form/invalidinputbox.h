@@ -2,6 +2,8 @@
 #pragma once
 
 #include <span>
+#include <string>
+#include <vector>
 #include <string_view>
 
 #include "console/console.h"
@@ -15,6 +17,10 @@ void ShowInvalidInputBox(Console& console, std::string_view range);
 // A box of up to six lines of up to 40 characters (the first and the last start one column
 // further left), with its OK button; closed as the invalid-input box is.
 void ShowMessageBox(Console& console, std::string_view title, std::span<const std::string_view> lines);
+
+// A text as the lines of such a box, broken between words, each one column in, with an empty
+// line above and below.
+std::vector<std::string> BoxLines(std::string_view text);
 
 // The same box asking a question: Y answers yes; N and Esc answer no.
 bool AskYesOrNo(Console& console, std::string_view title, std::span<const std::string_view> lines);

@@ -33,8 +33,8 @@ std::optional<std::int32_t> ParseWholeNumber(std::string_view text) {
 
 // ---- Text and scrolling text fields -------------------------------------------------------
 
-TextField::TextField(const FormLook& look, int x, int y, int width, int capacity)
-    : LabelledField(look, x, y), width_(width), capacity_(capacity) {}
+TextField::TextField(const FormLook& look, const FormRules& rules, int x, int y, int width, int capacity)
+    : LabelledField(look, rules, x, y), width_(width), capacity_(capacity) {}
 
 void TextField::Draw(Screen& screen, bool focused) const {
     DrawLabel(screen, focused);
@@ -67,7 +67,7 @@ void TextField::FollowCursor() {
 }
 
 void TextField::Type(Console& console, std::uint8_t ch, bool first) {
-    const bool erase = first && look_.eraseOnFirstKey;
+    const bool erase = first && rules_.eraseOnFirstKey;
     if (!Accepts(ch, erase ? std::string_view() : text_, erase ? 1 : cursor_)) return Refuse(console);
     if (erase) {
         text_.clear();
@@ -138,8 +138,7 @@ bool WholeNumberField::Accepts(std::uint8_t ch, std::string_view text, int cell)
 }
 
 std::optional<std::string> WholeNumberField::Refusal() {
-    const bool emptyIsZero = !look_.typingReplaces;  // the account editor saves no number it was not given
-    const auto value = Text().empty() && emptyIsZero ? std::optional<std::int32_t>(0) : ParseWholeNumber(Text());
+    const auto value = Text().empty() ? std::optional<std::int32_t>(0) : ParseWholeNumber(Text());
     if (value && *value >= minimum_ && *value <= maximum_) return std::nullopt;
     return std::to_string(minimum_) + " - " + std::to_string(maximum_);
 }

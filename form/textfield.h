@@ -14,8 +14,9 @@ namespace nv {
 // the width it is a scrolling text field: the window follows the cursor.
 class TextField : public LabelledField {
 public:
-    TextField(const FormLook& look, int x, int y, int width, int capacity);
-    TextField(const FormLook& look, int x, int y, int width) : TextField(look, x, y, width, width) {}
+    TextField(const FormLook& look, const FormRules& rules, int x, int y, int width, int capacity);
+    TextField(const FormLook& look, const FormRules& rules, int x, int y, int width)
+        : TextField(look, rules, x, y, width, width) {}
     void SetText(std::string_view text) { text_ = text; }
     const std::string& Text() const { return text_; }
 
@@ -41,7 +42,8 @@ private:
 
 class WholeNumberField : public TextField {
 public:
-    WholeNumberField(const FormLook& look, int x, int y, int width) : TextField(look, x, y, width) {}
+    WholeNumberField(const FormLook& look, const FormRules& rules, int x, int y, int width)
+        : TextField(look, rules, x, y, width) {}
     void SetValue(std::int32_t value) { SetText(std::to_string(value)); }
     void SetRange(std::int32_t minimum, std::int32_t maximum);
     // The text as a number: an empty text, or one that is not a whole number, gives 0.

@@ -228,7 +228,7 @@ TEST_F(AccountApply, ARefusedDocumentWritesNothing) {
         {"a state out of range", edited([](Json& d) { d["accounts"][0]["state"] = 128; }),
          "record 0, state: out of range: -128 to 127"},
         {"an emptied whole number", edited([](Json& d) { d["accounts"][0]["dailyTurns"] = ""; }),
-         "record 0, dailyTurns: not written as a number is: type 1234, from 0 to 65535"},
+         "record 0, dailyTurns: not a number as typed: type it as 12 or 1,000, from 0 to 65535"},
         {"a balance past the range", edited([](Json& d) { d["accounts"][0]["balance"] = "1000000000"; }),
          "record 0, balance: out of range: -999999999.99 to 999999999.99"},
         {"an amount past the six-byte real", edited([](Json& d) { d["accounts"][0]["balance"] = std::string(44, '9'); }),
@@ -237,8 +237,8 @@ TEST_F(AccountApply, ARefusedDocumentWritesNothing) {
         {"a sign where the range has none", edited([](Json& d) { d["accounts"][0]["interestRate"] = "-0"; }),
          "record 0, interestRate: out of range: 0 to 1"},
         {"a comma outside the thousands", edited([](Json& d) { d["accounts"][0]["balance"] = "1,5"; }),
-         "record 0, balance: not written as a number is: type -1234.55, at most 2 decimals, from -999999999.99 to "
-         "999999999.99"},
+         "record 0, balance: not a number as typed: type it as -250.50, .25 or 1,000.00, with at most 2 decimals, "
+         "from -999999999.99 to 999999999.99"},
         {"a name of blanks", edited([](Json& d) { d["accounts"][0]["name"] = "   "; }),
          "record 0, name: blanks only"},
         {"a name too long", edited([](Json& d) { d["accounts"][0]["name"] = std::string(26, 'x'); }),
@@ -258,7 +258,7 @@ TEST_F(AccountApply, ARefusedDocumentWritesNothing) {
              d["accounts"][0]["balance"] = "5";
              d["accounts"][3]["balance"] = "five";
          }),
-         "record 3, balance: not written as a number is"},
+         "record 3, balance: not a number as typed"},
     };
     for (const auto& c : cases) {
         const Result r = Apply(c.document);

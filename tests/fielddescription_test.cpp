@@ -36,7 +36,7 @@ std::array<std::uint8_t, N> Patterned(std::span<const FieldDescription> fields) 
 template <std::size_t N>
 void ExpectRoundTrip(std::span<const FieldDescription> fields, const char* table) {
     const auto loaded = Patterned<N>(fields);
-    const FieldForm form = BuildFieldForm(fields, loaded, FormLook{});
+    const FieldForm form = BuildFieldForm(fields, loaded, FormLook{}, kConfigFormRules);
     ASSERT_EQ(form.items.size(), fields.size());
     auto stored = loaded;
     StoreFieldForm(form, stored);

@@ -1,10 +1,14 @@
 // The five kinds of input item, key by key, on the in-memory screen.
 #include <gtest/gtest.h>
 
+#include "data/accountfields.h"
+#include "data/accountrecord.h"
 #include "form/checkbox.h"
 #include "form/fixeddecimalfield.h"
+#include "form/formscreen.h"
 #include "form/invalidinputbox.h"
 #include "form/textfield.h"
+#include "form/typedfield.h"
 #include "tests/formtestsupport.h"
 #include "tests/testsupport.h"
 
@@ -46,7 +50,7 @@ class WholeNumberCases : public FormFieldTest, public ::testing::WithParamInterf
 
 TEST_P(WholeNumberCases, KeysGiveCellsCursorAndValue) {
     const WholeCase& c = GetParam();
-    WholeNumberField field(CurrentFormLook(), 65, 3, 3);
+    WholeNumberField field(CurrentFormLook(), kConfigFormRules, 65, 3, 3);
     field.SetLabel("~R~oll Delay");
     field.SetValue(30);
     field.SetRange(1, 200);
@@ -80,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FormFieldTest, WholeNumberLooksAndLeaving) {
-    WholeNumberField field(CurrentFormLook(), 65, 3, 3);
+    WholeNumberField field(CurrentFormLook(), kConfigFormRules, 65, 3, 3);
     field.SetLabel("~R~oll Delay");
     field.SetValue(30);
     field.SetRange(1, 200);
@@ -107,7 +111,7 @@ TEST_F(FormFieldTest, WholeNumberLooksAndLeaving) {
 
 TEST_F(FormFieldTest, WholeNumberOutOfRangeOrEmptyKeepsTheFocus) {
     for (const std::vector<int>& keys : {std::vector<int>{'2', '5', '0'}, {kKeyDel, kKeyDel}}) {
-        WholeNumberField field(CurrentFormLook(), 65, 3, 3);
+        WholeNumberField field(CurrentFormLook(), kConfigFormRules, 65, 3, 3);
         field.SetValue(30);
         field.SetRange(1, 200);
         Edit(field, keys);
@@ -123,7 +127,7 @@ TEST_F(FormFieldTest, WholeNumberOutOfRangeOrEmptyKeepsTheFocus) {
 }
 
 TEST_F(FormFieldTest, IsShownAsSetWhenOutsideRangeAndNeverEntered) {
-    WholeNumberField field(CurrentFormLook(), 65, 3, 3);
+    WholeNumberField field(CurrentFormLook(), kConfigFormRules, 65, 3, 3);
     field.SetValue(0);
     field.SetRange(1, 200);
     field.Draw(screen, false);
@@ -134,7 +138,7 @@ TEST_F(FormFieldTest, IsShownAsSetWhenOutsideRangeAndNeverEntered) {
 // ---- Text fields -------------------------------------------------------------------------------
 
 TEST_F(FormFieldTest, ScrollingFieldTakes70AndFollowsTheCursor) {
-    TextField field(CurrentFormLook(), 20, 3, 20, 70);
+    TextField field(CurrentFormLook(), kConfigFormRules, 20, 3, 20, 70);
     field.SetText("C:\\SLBBS\\NV\\");
     field.Draw(screen, false);
     EXPECT_EQ(CellText(screen, 20, 39, 3), Dots("C:\\SLBBS\\NV\\", 20));
@@ -161,7 +165,7 @@ TEST_F(FormFieldTest, ScrollingFieldTakes70AndFollowsTheCursor) {
 
 TEST_F(FormFieldTest, LongLoadedNameShowsWhatFitsAndComesBackWhole) {
     const std::string name = "ABCDEFGHIJKLMNOPQRSTUVWXYZ12";  // 28
-    TextField field(CurrentFormLook(), 20, 6, 25);
+    TextField field(CurrentFormLook(), kConfigFormRules, 20, 6, 25);
     field.SetText(name);
     Edit(field, {kKeyEnd, 'x'});
     EXPECT_EQ(CellText(screen, 20, 44, 6), name.substr(0, 25));
@@ -171,7 +175,7 @@ TEST_F(FormFieldTest, LongLoadedNameShowsWhatFitsAndComesBackWhole) {
 }
 
 TEST_F(FormFieldTest, TextFieldInsertOverwriteAndFirstKey) {
-    TextField field(CurrentFormLook(), 20, 6, 25);
+    TextField field(CurrentFormLook(), kConfigFormRules, 20, 6, 25);
     field.SetText("Kel Dorrin");
     Edit(field, {'Z'});
     EXPECT_EQ(field.Text(), "Z");
@@ -206,7 +210,7 @@ class FixedDecimalCases : public FormFieldTest, public ::testing::WithParamInter
 
 TEST_P(FixedDecimalCases, KeysGiveCellsAndCursor) {
     const DecimalCase& c = GetParam();
-    FixedDecimalField field(CurrentFormLook(), 20, 5, c.whole, c.decimals);
+    FixedDecimalField field(CurrentFormLook(), kConfigFormRules, 20, 5, c.whole, c.decimals);
     field.SetValue(Number(c.value));
     field.SetRange(Number(c.minimum), Number(c.maximum));
     Edit(field, c.keys);
@@ -254,81 +258,69 @@ INSTANTIATE_TEST_SUITE_P(
                     "     45000.90", 32, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// The account editor's rule beside nvconfig's: the first digit, "-" or "." starts the value
-// afresh (also after a refused character), more digits than the cells hold are refused,
-// Backspace empties the field from its end. Each sequence as the account form reads it, and as
-// nvconfig's form reads the same keys where its rule differs.
-TEST_F(FormFieldTest, TypingReplacesInTheAccountEditor) {
+// The account form's numbers are texts typed as in any editor: the first key starts the value
+// afresh ("-" and "." too), Ins puts a digit before the one under the cursor and marks insert
+// on the help row, Del closes the gap at once, and a field left shows its value as a loaded one
+// does. nvconfig's fixed-decimal field keeps its own rules (the tables above).
+TEST_F(FormFieldTest, TheAccountFormEditsNumbersAsEveryEditorDoes) {
+    const FieldDescription& balance = kAccountFields[2];
     const struct {
         const char* name;
-        int whole, decimals;
-        const char *value, *minimum, *maximum;
+        const char* loaded;
         std::vector<int> keys;
-        const char* accounts;  // the value read, at the field's decimals
-        int beeps;
-        const char* config;  // the same keys on nvconfig's rule, where it reads otherwise
+        const char* editing;  // the text as typed, before the field is left
+        const char* left;     // as the field shows it once left
     } cases[] = {
-        {"a sign first", 12, 2, "45000", "-999999999999.99", "999999999999.99", {'-', '2', '5', '0', '.', '5', '0'},
-         "-250.50", 0, "25045000.50"},
-        {"a point first", 12, 2, "100", "-999999999999.99", "999999999999.99", {'.', '2', '5'}, "0.25", 0, "100.25"},
-        {"a third decimal", 12, 2, "0", "-999999999999.99", "999999999999.99", {'1', '.', '2', '3', '4'}, "1.23", 1,
-         "1.24"},
-        {"a refused sign, then the rate", 4, 8, "0.00157", "0", "1", {'-', '0', '.', '1'}, "0.10000000", 1,
-         "0.10157000"},
-        {"Backspace from the end", 12, 2, "7.89", "-999999999999.99", "999999999999.99",
-         {kKeyEnd, kKeyBackspace, kKeyBackspace, kKeyBackspace, kKeyBackspace, kKeyBackspace, '5'}, "5.00", 0, "5.90"},
-        {"a fifth whole digit in four cells", 4, 2, "0", "0", "9999.99", {'1', '2', '3', '4', '5'}, "1234.00", 1,
-         "1234.50"},
+        {"a sign first", "45000", {'-', '2', '5', '0', '.', '5'}, "-250.5", "-250.50"},
+        {"a point first", "100", {'.', '2', '5'}, ".25", "0.25"},
+        {"Ins before the cell under the cursor", "2590.5",
+         {kKeyHome, kKeyRight, kKeyRight, kKeyIns, '7'}, "25790.50", "25790.50"},
+        {"Del closes the gap", "2590.5", {kKeyHome, kKeyRight, kKeyRight, kKeyRight, kKeyDel}, "259.50", "259.50"},
+        {"thousands", "0", {'1', ',', '0', '0', '0', '.', '0', '0'}, "1,000.00", "1000.00"},
     };
     for (const auto& c : cases) {
-        for (const bool accounts : {true, false}) {
-            FormLook look = CurrentFormLook();
-            look.typingReplaces = accounts;
-            FixedDecimalField field(look, 20, 5, c.whole, c.decimals);
-            field.SetValue(Number(c.value));
-            field.SetRange(Number(c.minimum), Number(c.maximum));
-            const int beepsBefore = display.beeps;
-            Edit(field, c.keys);
-            const std::string read = Real6ToText(field.Value(), 0, static_cast<std::int16_t>(c.decimals));
-            EXPECT_EQ(read, accounts ? c.accounts : c.config) << c.name << (accounts ? "" : " (nvconfig)");
-            if (accounts) {
-                EXPECT_EQ(display.beeps - beepsBefore, c.beeps) << c.name;
-            }
-        }
+        AccountRecord record;
+        SetReal6(record.bytes, balance.bytes, Number(c.loaded));
+        TypedField field(CurrentFormLook(), kAccountFormRules, balance, record.bytes);
+        Edit(field, c.keys);
+        EXPECT_EQ(field.Text(), c.editing) << c.name;
+        ASSERT_TRUE(field.Leave(console)) << c.name;
+        EXPECT_EQ(field.Text(), c.left) << c.name;
+        field.Store(record.bytes);
+        EXPECT_EQ(Real6ToText(GetReal6(record.bytes, balance.bytes), 0, 2), c.left) << c.name;
     }
+    // Insert is shown: the cursor's shape and a mark on the help row, gone when it is off.
+    AccountRecord record;
+    TypedField field(CurrentFormLook(), kAccountFormRules, balance, record.bytes);
+    field.SetHelp(kFormHelpX, kFormHelpY, balance.help);
+    field.Enter(console);
+    Edit(field, {kKeyIns});
+    EXPECT_EQ(screen.Shape(), CursorShape::halfBlock);
+    EXPECT_EQ(CellText(screen, kInsertMarkX, kInsertMarkX + 2, kFormHelpY), "INS");
+    Edit(field, {kKeyIns});
+    EXPECT_EQ(CellText(screen, kInsertMarkX, kInsertMarkX + 2, kFormHelpY), "   ");
 }
 
-// What is left is what is stored: a value the six-byte real would store as another number, or
-// one too wide for the cells, brings up the invalid-input box; an empty whole number too.
-TEST_F(FormFieldTest, TheAccountEditorLeavesOnlyStoredValues) {
-    FormLook look = CurrentFormLook();
-    look.typingReplaces = true;
-    FixedDecimalField amount(look, 20, 5, 12, 2);
-    amount.SetValue(Number("1"));
-    amount.SetRange(Number("-999999999999.99"), Number("999999999999.99"));
-    const struct {
-        std::vector<int> keys;
-        bool leaves;
-    } cases[] = {
-        {{'9', '9', '9', '9', '9', '9', '9', '9', '9', '.', '9', '9'}, true},             // 11 digits
-        {{'9', '9', '9', '9', '9', '9', '9', '9', '9', '9', '9', '9', '.', '9', '9'}, false},  // stored as 10^12
-        {{'0', '0', '7', '.', '5'}, true},
-    };
-    for (const auto& c : cases) {
-        Edit(amount, c.keys);
-        keys.Add({kKeyEnter});  // closes the box, if it comes
-        EXPECT_EQ(amount.Leave(console), c.leaves) << c.keys.size() << " keys";
-    }
-    WholeNumberField turns(look, 20, 6, 5);
-    turns.SetValue(12);
-    turns.SetRange(0, 65535);
-    Edit(turns, {kKeyDel, kKeyDel});
-    keys.Add({kKeyEnter});
-    EXPECT_FALSE(turns.Leave(console));  // an emptied number is not 0
+// A value as loaded is the record's: given back bit for bit, past the range included, and shown
+// as none where it is wider than the cells; typed over, it is judged by the one rule.
+TEST_F(FormFieldTest, TheAccountFormKeepsALoadedValueUntilItIsTyped) {
+    const FieldDescription& balance = kAccountFields[2];
+    AccountRecord record;
+    SetReal6(record.bytes, balance.bytes, Number("1234567890123.45"));
+    const AccountRecord loaded = record;
+    TypedField field(CurrentFormLook(), kAccountFormRules, balance, record.bytes);
+    field.Draw(screen, false);
+    EXPECT_EQ(CellText(screen, balance.x, balance.x + 12, balance.y), "*************");
+    EXPECT_TRUE(field.Leave(console));
+    field.Store(record.bytes);
+    EXPECT_EQ(record.bytes, loaded.bytes);
+    Edit(field, {'1', 'e', '3'});
+    keys.Add({kKeyEnter});  // closes the box
+    EXPECT_FALSE(field.Leave(console));
 }
 
 TEST_F(FormFieldTest, FixedDecimalNormalisesAndReads) {
-    FixedDecimalField bet(CurrentFormLook(), 20, 5, 10, 2);
+    FixedDecimalField bet(CurrentFormLook(), kConfigFormRules, 20, 5, 10, 2);
     bet.SetValue(Number("45000"));
     bet.SetRange(Number("100"), Number("1000000"));
     Edit(bet, {'5', '0', '0'});
@@ -345,7 +337,7 @@ TEST_F(FormFieldTest, FixedDecimalNormalisesAndReads) {
 }
 
 TEST_F(FormFieldTest, StartingInterestRefusesTwoWithItsRange) {
-    FixedDecimalField rate(CurrentFormLook(), 65, 7, 4, 8);
+    FixedDecimalField rate(CurrentFormLook(), kConfigFormRules, 65, 7, 4, 8);
     rate.SetValue(Real6FromHex("77374f75c84d"));
     rate.SetRange(Real6FromHex("77374f75c84d"), Number("1"));
     Edit(rate, {'2'});
@@ -356,7 +348,7 @@ TEST_F(FormFieldTest, StartingInterestRefusesTwoWithItsRange) {
 }
 
 TEST_F(FormFieldTest, SignsWhereTheRangeGoesBelowZero) {
-    FixedDecimalField amount(CurrentFormLook(), 20, 5, 10, 2);
+    FixedDecimalField amount(CurrentFormLook(), kConfigFormRules, 20, 5, 10, 2);
     amount.SetValue(Number("5"));
     amount.SetRange(Number("-100"), Number("100"));
     Edit(amount, {'-'});
@@ -365,7 +357,7 @@ TEST_F(FormFieldTest, SignsWhereTheRangeGoesBelowZero) {
     Edit(amount, {'+'});
     EXPECT_EQ(amount.Cells(), "         5.00");
 
-    WholeNumberField number(CurrentFormLook(), 65, 3, 3);
+    WholeNumberField number(CurrentFormLook(), kConfigFormRules, 65, 3, 3);
     number.SetValue(30);
     number.SetRange(-50, 0);
     Edit(number, {'+', '-', '7'});  // "+" needs a maximum above 0
@@ -398,7 +390,7 @@ TEST_F(FormFieldTest, AFieldGivesBackItsSetValueUntilItsCellsChange) {
         {"123456789012", 10, 2, {'1'}, "1"},
     };
     for (const auto& c : cases) {
-        FixedDecimalField field(CurrentFormLook(), 65, 11, c.whole, c.decimals);
+        FixedDecimalField field(CurrentFormLook(), kConfigFormRules, 65, 11, c.whole, c.decimals);
         field.SetValue(Number(c.set));
         field.SetRange(Number("0"), Number("999999999999"));
         Edit(field, c.keys);
@@ -421,7 +413,7 @@ TEST_F(FormFieldTest, AValueWiderThanItsCellsShowsTheMark) {
         {"-999999999", 10, 2, "-999999999.00"},
     };
     for (const auto& c : cases) {
-        FixedDecimalField field(CurrentFormLook(), 20, 5, c.whole, c.decimals);
+        FixedDecimalField field(CurrentFormLook(), kConfigFormRules, 20, 5, c.whole, c.decimals);
         field.SetValue(Number(c.set));
         field.Draw(screen, false);
         const int width = c.whole + 1 + c.decimals;
@@ -434,7 +426,7 @@ TEST_F(FormFieldTest, AValueWiderThanItsCellsShowsTheMark) {
 // ---- Check boxes --------------------------------------------------------------------------------
 
 TEST_F(FormFieldTest, CheckBoxTogglesAndKeepsAnUntouchedState) {
-    CheckBox box(CurrentFormLook(), 10, 19, 30, 1);
+    CheckBox box(CurrentFormLook(), kConfigFormRules, 10, 19, 30, 1);
     box.AddItem("Color Local ~D~isplay", 5);
     box.Draw(screen, false);
     EXPECT_EQ(CellText(screen, 10, 39, 19), "[X] Color Local Display       ");

@@ -1,0 +1,42 @@
+// A number of the account form: a text typed as in any editor (Ins puts a character before the
+// one under the cursor, Del closes the gap), read by the one rule of what a text means for its
+// field (StoreTypedValue) when it is left, and then shown as it will be stored. So a character
+// no number holds never joins the digits around it into another number: "1,000.00" is 1000.00,
+// "1,5" and "1e3" bring up the box that says how such a number is typed.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "data/fielddescription.h"
+#include "form/textfield.h"
+
+namespace nv {
+
+class TypedField : public TextField {
+public:
+    // The field's value in `record` as its text (the description lives as long as the form).
+    TypedField(const FormLook& look, const FormRules& rules, const FieldDescription& field,
+               std::span<const std::uint8_t> record);
+    // The value into the field of `record`: as loaded, bit for bit, until a key changed it.
+    void Store(std::span<std::uint8_t> record) const;
+    void Draw(Screen& screen, bool focused) const override;
+    FormAction HandleKey(Console& console, const Key& key) override;
+
+protected:
+    // Any character a name may hold goes in: the rule judges the whole text.
+    bool Accepts(std::uint8_t ch, std::string_view text, int cell) const override;
+    std::optional<std::string> Refusal() override;
+    void ShowRefusal(Console& console, const std::string& refusal) override;
+    void Settle() override;
+
+private:
+    const FieldDescription& field_;
+    int cells_;
+    bool edited_ = false;  // a key changed the text: until then the value is the record's, bit for bit
+};
+
+}  // namespace nv
