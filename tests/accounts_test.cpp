@@ -13,9 +13,12 @@
 
 #include "accounts/accountlist.h"
 #include "accounts/accountsrun.h"
+#include "data/accountfields.h"
 #include "data/accountfile.h"
 #include "data/accountrecord.h"
 #include "data/real6.h"
+#include "exchange/fieldvalue.h"
+#include "form/typedfield.h"
 #include "tests/formtestsupport.h"
 #include "tests/ptyharness.h"
 #include "tests/testsupport.h"
@@ -272,6 +275,87 @@ TEST_F(AccountsTest, ASaveIsFlushedBeforeItsLockGoes) {
     ASSERT_NE(flush, std::string::npos) << calls;
     EXPECT_LT(write, flush);
     EXPECT_LT(flush, unlock);
+}
+
+// What a text means, through both doors: typed into the account form (and left) and given by
+// --apply in JSON, each row gives the same value or the same refusal, save where the table says
+// they differ. A character no number holds never leaves another number behind ("1,5" is not
+// 15, "1e3" not 13). Names go by the same rule; a name another account has is asked about on
+// the form (NamesAreCheckedBeforeASave) and refused by a script, which cannot answer
+// (AccountApply.ARefusedDocumentWritesNothing).
+TEST_F(AccountsTest, ATextMeansOneValueThroughTheFormAndTheApply) {
+    constexpr std::size_t kName = 0, kBalance = 2, kRate = 4, kTurns = 5;
+    const struct {
+        std::size_t field;
+        const char* text;
+        const char* form;   // the value stored, at the field's decimals; nullptr: refused
+        const char* apply;  // the same from --apply, where it differs
+    } cases[] = {
+        {kBalance, "-250.50", "-250.50", nullptr},
+        {kBalance, ".25", "0.25", nullptr},
+        {kBalance, "1,000.00", "1000.00", nullptr},
+        {kBalance, "1,234,567.5", "1234567.50", nullptr},
+        {kBalance, "1,5", nullptr, nullptr},
+        {kBalance, "1e3", nullptr, nullptr},
+        {kBalance, "12,34.00", nullptr, nullptr},
+        {kBalance, " 42 ", "42.00", nullptr},
+        {kBalance, "-", nullptr, nullptr},
+        {kBalance, "", nullptr, nullptr},
+        {kBalance, "999999999", "999999999.00", nullptr},
+        {kBalance, "-999999999.99", "-999999999.99", nullptr},
+        {kBalance, "9999999999", nullptr, nullptr},
+        {kBalance, "1.005", nullptr, "1.005"},  // a third decimal: a script's JSON carries more than the form's
+        {kRate, "-0.1", nullptr, nullptr},
+        {kRate, "0.00157", "0.00157000", nullptr},
+        {kTurns, " 42 ", "42", nullptr},
+        {kTurns, "1,000", "1000", nullptr},
+        {kTurns, "1,5", nullptr, nullptr},
+        {kTurns, "65536", nullptr, nullptr},
+        {kName, "   ", nullptr, nullptr},
+        {kName, "  Aldric  ", "Aldric", nullptr},
+    };
+    for (const auto& c : cases) {
+        const FieldDescription& field = kAccountFields[c.field];
+        const std::string row = std::string(field.name) + " \"" + c.text + "\"";
+        AccountRecord loaded;
+        SetShortString(loaded.bytes, kAccountName, "Loaded");
+
+        // The apply's door: the JSON value, a string, by the rule of a script.
+        AccountRecord applied = loaded;
+        const bool applyTook = StoreJsonValue(applied.bytes, field, Json(c.text)).empty();
+        const char* apply = c.apply != nullptr ? c.apply : c.form;
+        EXPECT_EQ(applyTook, apply != nullptr) << row;
+        if (applyTook && apply != nullptr && c.apply != nullptr) {
+            EXPECT_EQ(GetReal6(applied.bytes, field.bytes).bytes, NearestReal6(apply)->bytes) << row;
+        } else if (applyTook && apply != nullptr) {
+            EXPECT_EQ(FieldText(applied.bytes, field), apply) << row;
+        }
+
+        // The form's door: the text typed over the value, then the field left.
+        if (field.kind == FieldKind::text) {
+            AccountRecord typed = loaded;
+            const bool formTook = StoreTypedValue(typed.bytes, field, c.text).empty();
+            EXPECT_EQ(formTook, c.form != nullptr) << row << " (typed)";
+            if (formTook) EXPECT_EQ(FieldText(typed.bytes, field), c.form) << row << " (typed)";
+            continue;
+        }
+        TypedField item(CurrentFormLook(), kAccountFormRules, field, loaded.bytes);
+        item.Enter(console);
+        item.HandleKey(console, {kKeyHome, 0, 0});
+        for (int i = 0; i < 20; ++i) item.HandleKey(console, {kKeyDel, 0, 0});
+        for (const char ch : std::string_view(c.text)) item.HandleKey(console, {static_cast<unsigned char>(ch), 0, 0});
+        keys.Add({kKeyEnter});  // closes the box, if it comes
+        const bool formTook = item.Leave(console);
+        EXPECT_EQ(formTook, c.form != nullptr) << row << " (form)";
+        if (!formTook) {
+            EXPECT_TRUE(BoxSeen(" Invalid Input! ") || keys.seen.empty()) << row;
+            continue;
+        }
+        AccountRecord typed = loaded;
+        item.Store(typed.bytes);
+        EXPECT_EQ(FieldText(typed.bytes, field), c.form) << row << " (form)";
+        if (c.apply == nullptr) EXPECT_EQ(typed.bytes, applied.bytes) << row << ": the two doors differ";
+    }
 }
 
 // A night running now (nvmaint waiting at its pause) is never called cut short: the list says
