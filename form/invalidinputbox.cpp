@@ -1,6 +1,9 @@
 #include "form/invalidinputbox.h"
 
 #include <algorithm>
+#include <cctype>
+#include <optional>
+#include <vector>
 
 #include "form/formitem.h"
 
@@ -8,15 +11,21 @@ namespace nv {
 
 namespace {
 
-constexpr int kLeft = 18, kTop = 7, kRight = 61, kBottom = 16;
+constexpr int kLeft = 18, kTop = 7, kRight = 61;
 constexpr FrameColours kFrame{
     .border = Attr(kLightRed, kRed), .interior = Attr(kWhite, kRed), .title = Attr(kYellow, kRed)};
 constexpr std::uint8_t kButtonAttr = Attr(kWhite, kGreen);
 constexpr std::uint8_t kButtonHotAttr = Attr(kYellow, kGreen);
+// The button Enter chooses, where a box has two.
+constexpr std::uint8_t kChosenButtonAttr = Attr(kWhite, kBlue);
+constexpr std::uint8_t kChosenButtonHotAttr = Attr(kYellow, kBlue);
 constexpr std::uint8_t kShadowAttr = Attr(kBlack, kRed);  // on the box's interior
 constexpr std::uint8_t kLowerHalfBlock = 220, kUpperHalfBlock = 223;
 constexpr int kCloseDelayMs = 100;
-constexpr std::size_t kMessageRows = 6;  // above the button
+// The rows of a message above the buttons: six in the box of the invalid-input box's cells, more
+// where a message needs them (the box grows down, never cutting the question off).
+constexpr std::size_t kMessageRows = 6, kMostMessageRows = 11;
+constexpr int kButtonGap = 3;
 
 // The message, one line a row from the top of the interior; all but the first and the last
 // start one column in.
@@ -30,66 +39,87 @@ void DrawMessage(Screen& screen, std::span<const std::string_view> lines) {
 
 struct Button {
     int x, y, width;
+    int key;  // the key the button stands for: its hot letter, in capitals
 };
 
-Button DrawButton(Screen& screen, int y, std::string_view label) {
-    const HotText text(label);
-    const int width = static_cast<int>(text.text.size());
-    const int x = kLeft + 1 + (kRight - kLeft - 1 - width) / 2;
-    DrawHotText(screen, x, y, text, kButtonAttr, kButtonHotAttr);
-    screen.Set(x + width, y, {kLowerHalfBlock, kShadowAttr});
-    for (int column = x + 1; column <= x + width; ++column) {
-        screen.Set(column, y + 1, {kUpperHalfBlock, kShadowAttr});
+// The buttons side by side in the middle of the row, each its label with its own hot letter and
+// its shadow; where there are two, the chosen one in the colours that say Enter takes it.
+std::vector<Button> DrawButtons(Screen& screen, int y, std::span<const std::string_view> labels, std::size_t chosen) {
+    int width = -kButtonGap;
+    for (const std::string_view label : labels) width += static_cast<int>(HotText(label).text.size()) + kButtonGap;
+    int x = kLeft + 1 + (kRight - kLeft - 1 - width) / 2;
+    std::vector<Button> buttons;
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        const HotText text(labels[i]);
+        const int w = static_cast<int>(text.text.size());
+        const bool isChosen = labels.size() > 1 && i == chosen;
+        DrawHotText(screen, x, y, text, isChosen ? kChosenButtonAttr : kButtonAttr,
+                    isChosen ? kChosenButtonHotAttr : kButtonHotAttr);
+        screen.Set(x + w, y, {kLowerHalfBlock, kShadowAttr});
+        for (int column = x + 1; column <= x + w; ++column) screen.Set(column, y + 1, {kUpperHalfBlock, kShadowAttr});
+        const int hot = text.hot ? std::toupper(static_cast<unsigned char>(text.text[*text.hot])) : 0;
+        buttons.push_back({x, y, w, hot});
+        x += w + kButtonGap;
     }
-    return {x, y, width};
+    return buttons;
 }
 
-bool Closes(const Key& key, const Button& button) {
-    switch (key.code) {
-        case kKeyEnter:
-        case kKeyEsc:
-        case 'O':
-        case 'o': return true;
-        case kKeyClick:
-            return key.y == button.y && key.x >= button.x && key.x < button.x + button.width;
-        default: return false;
+// The button a key chooses: its hot letter in either case, a click on it, Enter the chosen one.
+std::optional<std::size_t> ChosenBy(const Key& key, std::span<const Button> buttons, std::size_t chosen) {
+    if (key.code == kKeyEnter) return chosen;
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        const Button& b = buttons[i];
+        if (key.code == kKeyClick && key.y == b.y && key.x >= b.x && key.x < b.x + b.width) return i;
+        if (key.code < 256 && std::toupper(key.code) == b.key) return i;
     }
+    return std::nullopt;
 }
 
-// The box with its message and button, until `answers` takes a key (or no key can come); the
-// screen beneath it comes back as it was.
-template <typename Answers>
-void RunBox(Console& console, std::string_view title, std::span<const std::string_view> lines,
-            std::string_view button, Answers answers) {
+// The box with its message and buttons until one is chosen; Esc, or no key to come, is the last
+// button (OK, or No). Tab and the arrows move the choice that Enter takes. The screen beneath it
+// comes back as it was.
+std::size_t RunBox(Console& console, std::string_view title, std::span<const std::string_view> lines,
+                   std::span<const std::string_view> labels, std::size_t chosen) {
     Screen& screen = console.screen();
-    const SavedRect beneath = SaveRect(screen, kLeft, kTop, kRight, kBottom);
+    const std::span<const std::string_view> shown = lines.first(std::min(lines.size(), kMostMessageRows));
+    const int rows = static_cast<int>(std::max(shown.size(), kMessageRows));
+    const int bottom = kTop + rows + 3;
+    const SavedRect beneath = SaveRect(screen, kLeft, kTop, kRight, bottom);
     const bool cursorShown = screen.CursorVisible();
-    DrawFrameBox(screen, kLeft, kTop, kRight, kBottom, kFrame, title);
-    DrawMessage(screen, lines.first(std::min<std::size_t>(lines.size(), kMessageRows)));
-    const Button drawn = DrawButton(screen, kTop + 7, button);
     screen.ShowCursor(false);
+    std::size_t answer = labels.size() - 1;
     for (;;) {
+        DrawFrameBox(screen, kLeft, kTop, kRight, bottom, kFrame, title);
+        DrawMessage(screen, shown);
+        const std::vector<Button> buttons = DrawButtons(screen, kTop + rows + 1, labels, chosen);
         const auto key = console.ReadFormKey();
-        if (!key || answers(*key, drawn)) break;
+        if (!key || key->code == kKeyEsc) break;
+        if (const auto picked = ChosenBy(*key, buttons, chosen)) {
+            answer = *picked;
+            break;
+        }
+        const bool back = key->code == kKeyLeft || key->code == kKeyShiftTab;
+        if (back || key->code == kKeyRight || key->code == kKeyTab) {
+            chosen = (chosen + (back ? labels.size() - 1 : 1)) % labels.size();
+        }
     }
     console.display().Delay(kCloseDelayMs);
     RestoreRect(screen, beneath);
     screen.ShowCursor(cursorShown);
+    return answer;
 }
 
 }  // namespace
 
 void ShowMessageBox(Console& console, std::string_view title, std::span<const std::string_view> lines) {
-    RunBox(console, title, lines, "  ~O~K  ", Closes);
+    const std::string_view ok[] = {"  ~O~K  "};
+    RunBox(console, title, lines, ok, 0);
 }
 
+// No is chosen first: every question the programs ask can lose an edit or a night's account.
 bool AskYesOrNo(Console& console, std::string_view title, std::span<const std::string_view> lines) {
-    bool yes = false;
-    RunBox(console, title, lines, " ~Y~es / ~N~o ", [&yes](const Key& key, const Button&) {
-        yes = key.code == 'Y' || key.code == 'y';
-        return yes || key.code == 'N' || key.code == 'n' || key.code == kKeyEsc;
-    });
-    return yes;
+    const std::string_view buttons[] = {" ~Y~es ", " ~N~o "};
+    return RunBox(console, title, lines, buttons, 1) == 0;
 }
 
 std::vector<std::string> BoxLines(std::string_view text) {

@@ -499,5 +499,47 @@ TEST_F(FormFieldTest, InvalidInputBoxClosesOnItsKeysAndButton) {
     }
 }
 
+// A question's box: two buttons, each its own label with its own lit letter and no markup shown;
+// No is chosen first, and Enter takes the chosen one; Tab or an arrow moves the choice, a click
+// on a button or its letter chooses it, Esc is No. A long message grows the box and stays whole
+// inside its frame, the question included.
+TEST_F(FormFieldTest, AQuestionsBoxAnswersByItsButtons) {
+    const std::vector<std::string> lines = BoxLines(
+        "Not saved: since the form was opened, Account Name, State, Balance, Safe Deposit, Interest Rate, "
+        "Daily Turns changed on the disk (a night, another save, or the game). Load the account as it is now?");
+    const std::vector<std::string_view> views(lines.begin(), lines.end());
+    const struct {
+        const char* name;
+        std::vector<Key> keys;
+        bool yes;
+    } cases[] = {
+        {"Enter takes No, chosen first", {{kKeyEnter, 0, 0}}, false},
+        {"Tab, then Enter", {{kKeyTab, 0, 0}, {kKeyEnter, 0, 0}}, true},
+        {"Left, then Enter", {{kKeyLeft, 0, 0}, {kKeyEnter, 0, 0}}, true},
+        {"y", {{'y', 0, 0}}, true},
+        {"N", {{'N', 0, 0}}, false},
+        {"Esc", {{kKeyEsc, 0, 0}}, false},
+        {"a click on Yes", {Click(35, 16)}, true},
+        {"a click on No", {Click(43, 16)}, false},
+        {"keys it does not use, then y", {{'z', 0, 0}, {kKeyF10, 0, 0}, Click(20, 16), {'y', 0, 0}}, true},
+    };
+    for (const auto& c : cases) {
+        keys.seen.clear();
+        for (const Key& key : c.keys) keys.Add(key);
+        EXPECT_EQ(AskYesOrNo(console, " Account Changed ", views), c.yes) << c.name;
+        EXPECT_EQ(keys.Left(), 0u) << c.name;
+        ASSERT_FALSE(keys.seen.empty());
+        const Screen& box = keys.seen.front();
+        EXPECT_EQ(CellText(box, 34, 38, 16), " Yes ") << c.name;
+        EXPECT_EQ(CellText(box, 42, 45, 16), " No ") << c.name;
+        ExpectTexts(box, {{35, 16, "Y", Attr(kYellow, kGreen)}, {43, 16, "N", Attr(kYellow, kBlue)}}, c.name);
+        for (int y = 7; y <= 18; ++y) {
+            EXPECT_EQ(CellText(box, 1, 80, y).find('~'), std::string::npos) << c.name << ", row " << y;
+        }
+        EXPECT_EQ(CellText(box, 19, 33, 14), "  as it is now?") << c.name;
+        EXPECT_EQ(CellText(box, 18, 18, 18), "\xC8") << "the frame's corner below the question";
+    }
+}
+
 }  // namespace
 }  // namespace nv::test
