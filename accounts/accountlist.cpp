@@ -55,6 +55,19 @@ void Put(Screen& screen, const Column& column, int y, std::string_view text, std
     WriteAt(screen, column.x + pad, y, shown, attr);
 }
 
+constexpr int kStatusX = 2, kStatusRow = 23;
+constexpr char kCutMark = '\xAF';  // a message cut short ends in >>
+
+// A message in `room` columns: cut where it is longer, the last column the mark that says so.
+std::string FitBefore(std::string text, int room) {
+    const auto cells = static_cast<std::size_t>(std::max(room, 1));
+    if (text.size() > cells) {
+        text.resize(cells - 1);
+        text += kCutMark;
+    }
+    return text;
+}
+
 bool NameDamaged(const AccountRecord& r) { return ShortStringOverflows(r.bytes, account_field::kAccountName); }
 
 void DrawAccount(Screen& screen, int y, const AccountRecord& r, std::uint8_t attr) {
@@ -93,10 +106,13 @@ void AccountList::Draw(Screen& screen) {
         if (isFocus) focused = record, focusRead = true;
     }
     if (count_ == 0) WriteAt(screen, kColumns.front().x, kFirstRow, "(no accounts)", kRowAttr);
-    WriteAt(screen, 2, 23, StatusLine(focusRead ? &focused : nullptr), kStatusAttr);
-    // Where the focus is, at the row's end; a part record at the end of the file, on the frame.
+    // The row below the list: what there is to say, and where the focus is at its end; a part
+    // record at the end of the file, on the frame.
     const std::string where = count_ > 0 ? "record " + std::to_string(focus_) + " of " + std::to_string(count_) : "";
-    WriteAt(screen, Screen::kWidth - static_cast<int>(where.size()), 23, where, kStatusAttr);
+    const int whereX = Screen::kWidth - static_cast<int>(where.size());
+    WriteAt(screen, kStatusX, kStatusRow, FitBefore(StatusLine(focusRead ? &focused : nullptr), whereX - 1 - kStatusX),
+            kStatusAttr);
+    WriteAt(screen, whereX, kStatusRow, where, kStatusAttr);
     if (const std::int64_t tail = file_.TailBytesNow(); tail > 0) {
         WriteCentred(screen, 22, " and a part record of " + std::to_string(tail) + " bytes at the end ", kTitleAttr);
     }

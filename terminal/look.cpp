@@ -75,6 +75,9 @@ void Colours::Start() {
     if (!has_colors() || start_color() == ERR) return;
     if (COLORS >= 16 && COLOR_PAIRS >= 1 + 16 * 8) {
         palette_ = Palette::sixteen;
+        // The terminal's own colours are its default: light grey on black is then painted as
+        // such, never taken for the default and sent as it (a light terminal would show white).
+        if (assume_default_colors(-1, -1) == ERR) assume_default_colors(COLOR_BLACK, COLOR_BLACK);
         for (int bg = 0; bg < 8; ++bg) {
             for (int fg = 0; fg < 16; ++fg) {
                 init_pair(static_cast<short>(1 + bg * 16 + fg),

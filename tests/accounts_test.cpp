@@ -450,6 +450,51 @@ TEST_F(AccountsTest, NamesAreCheckedBeforeASave) {
     EXPECT_EQ(Bytes().substr(kRecord, 4), "\x03Zed");
 }
 
+// Every cell of the list and of the form has its colours set, black where the screen is black:
+// none is left in the terminal's own colours (a light terminal would show it as a hole), on
+// each type of terminal the programs support, at 80 x 24 and 80 x 25.
+TEST_F(AccountsTest, EveryCellIsPaintedOnEveryTerminal) {
+    Lay(kThree);
+    for (const char* term : {"xterm-256color", "screen", "tmux-256color", "linux", "putty"}) {
+        for (const int rows : {24, 25}) {
+            PtySession s({NV_NVACCOUNTS}, scratch_.Path().string(), {std::string("TERM=") + term}, rows, 80);
+            ASSERT_TRUE(s.WaitForText("Norvane Accounts")) << term;
+            const auto unpainted = [&](const char* screenName) {
+                s.Settle();
+                std::string holes;
+                for (int y = 1; y <= rows; ++y) {
+                    for (int x = 1; x <= 80; ++x) {
+                        if (s.At(x, y).bg < 0) holes += " " + std::to_string(x) + "," + std::to_string(y);
+                    }
+                }
+                EXPECT_EQ(holes, "") << term << " " << rows << " rows, " << screenName;
+            };
+            unpainted("the list");
+            s.Send("\r");
+            ASSERT_TRUE(s.WaitForText("Account 0")) << term;
+            unpainted("the form");
+            s.Send("\x1b");
+            ASSERT_TRUE(s.WaitForText("Norvane Accounts")) << term;
+            s.Send("\x1b");
+            EXPECT_EQ(s.WaitExit(), 0) << term;
+        }
+    }
+}
+
+// The row below the list is laid out from its parts: a message too long for the room before
+// "record N of M" is cut, with a mark, a blank before the counter.
+TEST_F(AccountsTest, TheStatusRowKeepsItsCounterApart) {
+    Lay(kThree);
+    fs::permissions(path_, fs::perms::owner_read | fs::perms::group_read);
+    AccountFile readOnly;
+    ASSERT_EQ(readOnly.Open(path_, AccountFileUse::edit), AccountFileOpening::opened);
+    AccountList list(readOnly);
+    list.Draw(screen);
+    const std::string row = CellText(screen, 1, 80, 23);
+    EXPECT_TRUE(row.ends_with("\xAF record 0 of 3")) << row;
+    EXPECT_TRUE(row.starts_with("\xBA" "Not to be saved: it is read-only (its mode has no write")) << row;
+}
+
 // A value out of its range keeps the focus behind the invalid-input box, and nothing is saved.
 TEST_F(AccountsTest, AStateOutOfRangeIsRefused) {
     Lay(kThree);
