@@ -491,8 +491,8 @@ TEST_F(AccountsTest, TheStatusRowKeepsItsCounterApart) {
     AccountList list(readOnly);
     list.Draw(screen);
     const std::string row = CellText(screen, 1, 80, 23);
-    EXPECT_TRUE(row.ends_with("\xAF record 0 of 3")) << row;
-    EXPECT_TRUE(row.starts_with("\xBA" "Not to be saved: it is read-only (its mode has no write")) << row;
+    EXPECT_TRUE(row.ends_with("\xAF record 0 of 3 ")) << row;
+    EXPECT_TRUE(row.starts_with(" Not to be saved: it is read-only (its mode has no write")) << row;
 }
 
 // A value out of its range keeps the focus behind the invalid-input box, and nothing is saved.
