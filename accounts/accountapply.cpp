@@ -29,8 +29,8 @@ const FieldDescription* FieldNamed(std::string_view name) {
     return found == std::end(kAccountFields) ? nullptr : &*found;
 }
 
-bool NvdumpWrites(std::span<const std::string_view> members, std::string_view key) {
-    return std::find(members.begin(), members.end(), key) != members.end() || FieldNamed(key) != nullptr;
+bool NvdumpWrites(std::span<const std::string_view> members, std::string_view key, bool accountFields) {
+    return std::find(members.begin(), members.end(), key) != members.end() || (accountFields && FieldNamed(key) != nullptr);
 }
 
 // A member's name as a line shows it.
@@ -39,6 +39,20 @@ std::string Quoted(std::string_view name) {
     quoted += ShownName(name);
     quoted += '"';
     return quoted;
+}
+
+// A member nvdump never writes, and the ones it does there.
+std::string NoMember(std::string_view key, std::span<const std::string_view> members, bool accountFields) {
+    std::string there;
+    const auto add = [&there](std::string_view name) { there += (there.empty() ? "" : ", ") + std::string(name); };
+    if (accountFields) {
+        add("record");
+        for (const FieldDescription& field : kAccountFields) add(field.name);
+    }
+    for (const std::string_view member : members) {
+        if (!accountFields || member != "record") add(member);
+    }
+    return Quoted(key) + " is no member of nvdump's (its members there: " + there + ")";
 }
 
 struct Plan {
@@ -56,7 +70,7 @@ public:
             return Problem("the document", "not nvdump's shape: an object with an \"accounts\" list");
         }
         for (const auto& [key, value] : document.items()) {
-            if (!NvdumpWrites(kDocumentMembers, key)) Problem("the document", Quoted(key) + " is no member of nvdump's");
+            if (!NvdumpWrites(kDocumentMembers, key, false)) Problem("the document", NoMember(key, kDocumentMembers, false));
         }
         const Json& accounts = document["accounts"];
         for (std::size_t i = 0; i < accounts.size(); ++i) Account(accounts[i], i + 1);
@@ -85,7 +99,7 @@ private:
             return Problem(where, "no \"version\" (nvdump --json gives each account its own)");
         }
         for (const auto& [key, value] : account.items()) {
-            if (!NvdumpWrites(kAccountMembers, key)) Problem(where, Quoted(key) + " is no member of nvdump's");
+            if (!NvdumpWrites(kAccountMembers, key, true)) Problem(where, NoMember(key, kAccountMembers, true));
         }
         AccountRecord now;
         if (file_.ReadRecord(n, now) != 0) return Problem(where, "cannot be read");

@@ -168,7 +168,12 @@ void AccountList::TypeRecordNumber(Console& console, const Key& key) {
         goTo_.pop_back();
     } else if (key.code == kKeyEnter) {
         goingTo_ = false;
-        if (!goTo_.empty()) MoveTo(std::stoll(goTo_));
+        if (goTo_.empty()) return;
+        const std::int64_t asked = std::stoll(goTo_);
+        MoveTo(asked);
+        if (asked >= count_ && count_ > 0) {
+            notice_ = "No record " + goTo_ + ": the last is record " + std::to_string(count_ - 1) + ".";
+        }
     } else if (key.code == kKeyEsc) {
         goingTo_ = false;
     } else {

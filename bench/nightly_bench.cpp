@@ -31,42 +31,11 @@
 #include "data/real6.h"
 #include "data/recordfield.h"
 #include "tools/programrun.h"
+#include "tools/variedfile.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// A player file like a real one, the same for every run (seeded): names of every length with
-// code page 437 letters, amounts of every size with cents, several rates, safe deposits often
-// empty, some balances below zero, one account in seven not in service.
-std::string PlayerFile(int records) {
-    std::mt19937 random(20261225);
-    const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
-    // Rates of a night, as the game pays them: a benchmark runs hundreds of nights on the file.
-    static constexpr const char* kRates[] = {"0.00157", "0.005", "0.0001", "0.00314", "0.003", "0.0025", "0"};
-    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz ABCDEFGHIJKLMNOPQRSTUVWXYZ\x81\x82\x84\x87\x94\x9d\xa4";
-    const auto amount = [&] {
-        const double whole = std::pow(10.0, pick(1000) / 100.0) - 1;  // 0 to 10^10, every size
-        return nv::Real6FromText(std::to_string(static_cast<long long>(whole)) + "." + std::to_string(pick(100))).value;
-    };
-    std::string file;
-    nv::AccountRecord record;
-    for (int i = 0; i < records; ++i) {
-        for (auto& b : record.bytes) b = static_cast<std::uint8_t>(random());
-        std::string name;
-        for (int n = 1 + pick(25); n > 0; --n) name += kLetters[pick(static_cast<int>(sizeof kLetters) - 1)];
-        using namespace nv::account_field;
-        nv::SetShortString(record.bytes, kAccountName, name);
-        nv::Real6 balance = amount();
-        if (pick(10) == 0) balance.bytes[5] |= 0x80;  // owes money
-        nv::SetReal6(record.bytes, kBalance, balance);
-        nv::SetReal6(record.bytes, kSafeDeposit, pick(10) < 3 ? nv::Real6{} : amount());
-        nv::SetReal6(record.bytes, kInterestRate, nv::Real6FromText(kRates[pick(std::size(kRates))]).value);
-        record.bytes[kAccountState.offset] = static_cast<std::uint8_t>(pick(7) == 0 ? 0 : 1 + pick(127));
-        file.append(reinterpret_cast<const char*>(record.bytes.data()), record.bytes.size());
-    }
-    return file;
-}
 
 // A folder whose USER.NRV is such a file, laid once per run of the benchmark, so that no case is
 // measured while the kernel is still writing out a freshly laid file. Each night then changes
@@ -75,7 +44,7 @@ fs::path LayFolder(int records) {
     const fs::path dir = fs::temp_directory_path() / ("nvmaint-bench-" + std::to_string(records));
     fs::create_directories(dir);
     fs::remove(dir / "NIGHT.JNL");  // a night an earlier benchmark left unfinished
-    std::ofstream((dir / "USER.NRV").string(), std::ios::binary | std::ios::trunc) << PlayerFile(records);
+    std::ofstream((dir / "USER.NRV").string(), std::ios::binary | std::ios::trunc) << nv::tools::VariedPlayerFile(records);
     return dir;
 }
 

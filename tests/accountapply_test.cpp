@@ -213,7 +213,8 @@ TEST_F(AccountApply, ARefusedDocumentWritesNothing) {
         {"not an object", "[]", "the document: not nvdump's shape"},
         {"accounts not a list", "{\"accounts\": {}}", "the document: not nvdump's shape"},
         {"a member nvdump never writes", edited([](Json& d) { d["accounts"][0]["balanse"] = "5"; }),
-         "record 0: \"balanse\" is no member of nvdump's"},
+         "record 0: \"balanse\" is no member of nvdump's (its members there: record, name, state, balance, "
+         "safeDeposit, interestRate, dailyTurns, version, damaged)"},
         {"no record number", edited([](Json& d) { d["accounts"][1].erase("record"); }),
          "account 2 of the list: no \"record\" number"},
         {"an unknown record", edited([](Json& d) { d["accounts"][1]["record"] = 4; }),

@@ -139,6 +139,10 @@ TEST_F(AccountsTest, KeysAndClicksMoveTheFocus) {
         EXPECT_EQ(list.Focus(), c.focus) << c.keys.size() << " keys, first " << c.keys[0].code;
     }
     AccountList list(file_);
+    for (const int code : {7, int{'9'}, int{'9'}, int{kKeyEnter}}) list.HandleKey(console, {code});
+    list.Draw(screen);
+    EXPECT_EQ(CellText(screen, 2, 37, 23), "No record 99: the last is record 29.");
+    list.HandleKey(console, {kKeyHome});
     list.Draw(screen);
     EXPECT_EQ(list.HandleKey(console, Click(30, 3)), ListAction::open);  // a click on the focus opens it
     EXPECT_EQ(list.HandleKey(console, {kKeyEnter}), ListAction::open);

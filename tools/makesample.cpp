@@ -1,12 +1,17 @@
 // Writes a sample "USER.NRV" into the current folder: accounts that show every case of the
 // nightly run (serviced and skipped states, zero and negative balances, safe deposits with and
-// without a charge, names with code page 437 letters).
+// without a charge, names with code page 437 letters); or, with a count, a file of that many
+// accounts like a real one's (the benchmarks' file).
+#include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <string>
+#include <string_view>
 
 #include "data/accountrecord.h"
 #include "data/real6.h"
 #include "data/shortstring.h"
+#include "tools/variedfile.h"
 
 namespace {
 
@@ -48,15 +53,15 @@ constexpr SampleAccount kAccounts[] = {
 
 nv::Real6 Value(const char* text) { return nv::Real6FromText(text).value; }
 
-}  // namespace
+constexpr const char* kUsage =
+    "Usage: nvsample [-a N | --accounts N] [FILE] | -h | --help\n"
+    "Writes a sample player file, USER.NRV unless FILE is named: 24 accounts that show every\n"
+    "case of the nightly run, or with --accounts N a file of N accounts like a real one's\n"
+    "(names of every length, amounts of every size, several rates, accounts not in service).\n";
 
-int main(int argc, char** argv) {
-    const char* path = argc > 1 ? argv[1] : "USER.NRV";
-    std::FILE* out = std::fopen(path, "wb");
-    if (out == nullptr) {
-        std::perror(path);
-        return 1;
-    }
+// The sample's 24 accounts, each record's other bytes a pattern of its own.
+std::string SampleFile() {
+    std::string file;
     unsigned seed = 7;
     for (const auto& a : kAccounts) {
         nv::AccountRecord record;
@@ -68,7 +73,45 @@ int main(int argc, char** argv) {
         nv::SetReal6(record.bytes, kInterestRate, Value(a.rate));
         record.bytes[kAccountState.offset] = static_cast<std::uint8_t>(a.state);
         nv::SetDailyTurns(record, static_cast<std::uint16_t>(a.turns));
-        std::fwrite(record.bytes.data(), 1, record.bytes.size(), out);
+        file.append(record.bytes.begin(), record.bytes.end());
     }
-    return std::fclose(out) == 0 ? 0 : 1;
+    return file;
+}
+
+int Refuse(const std::string& problem) {
+    std::fprintf(stderr, "nvsample: %s\n%s", problem.c_str(), kUsage);
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string path = "USER.NRV";
+    int accounts = -1;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (argument == "-h" || argument == "--help") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+        if (argument == "-a" || argument == "--accounts") {
+            const std::string_view count = i + 1 < argc ? argv[++i] : "";
+            const auto [end, error] = std::from_chars(count.data(), count.data() + count.size(), accounts);
+            if (count.empty() || error != std::errc() || end != count.data() + count.size() || accounts < 0) {
+                return Refuse("--accounts takes a number of accounts");
+            }
+        } else if (argument.starts_with('-') || i + 1 < argc) {
+            return Refuse("unexpected argument " + std::string(argument));
+        } else {
+            path = argument;
+        }
+    }
+    const std::string bytes = accounts < 0 ? SampleFile() : nv::tools::VariedPlayerFile(accounts);
+    std::FILE* out = std::fopen(path.c_str(), "wb");
+    if (out == nullptr) {
+        std::perror(path.c_str());
+        return 1;
+    }
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+    return std::fclose(out) == 0 && written ? 0 : 1;
 }
