@@ -7,6 +7,7 @@
 
 #include "console/cp437.h"
 #include "program/ioerror.h"
+#include "program/programend.h"
 
 namespace nv {
 
@@ -15,7 +16,11 @@ void PlainTextDisplay::Present(const Screen&, bool now) {
 }
 
 void PlainTextDisplay::Flush() {
-    if (!failed_) failed_ = !WriteAll(fd_, {buffer_.data(), used_});
+    if (!failed_ && !WriteAll(fd_, {buffer_.data(), used_})) {
+        failed_ = true;
+        NoteForSysop(program_ + ": the report could not be written (" + (errno == 0 ? "nothing was taken" : ErrnoText(errno)) +
+                     "); the work went on without it.");
+    }
     used_ = 0;
 }
 

@@ -4,6 +4,8 @@
 
 #include <array>
 #include <cstddef>
+#include <string>
+#include <string_view>
 
 #include "console/display.h"
 #include "console/keys.h"
@@ -14,9 +16,9 @@ class PlainTextDisplay : public Display {
 public:
     // Lines are gathered and written to the descriptor in large pieces: when the buffer is full,
     // before a wait or a run-time error line, and at the end. A write that fails (a reader
-    // gone, a full disk under the log) turns the report off for the rest of the run: the work
-    // goes on.
-    explicit PlainTextDisplay(int fd) : fd_(fd) {}
+    // gone, a full disk under the log) turns the report off for the rest of the run, said once
+    // on standard error in the name of `program`: the work goes on.
+    PlainTextDisplay(int fd, std::string_view program) : fd_(fd), program_(program) {}
     ~PlainTextDisplay() override { Restore(); }
 
     void Present(const Screen&, bool now) override;
@@ -29,6 +31,7 @@ private:
     static constexpr std::size_t kLongestLine = 3 * Screen::kWidth + 1;  // UTF-8 and its line end
     void Flush();
     int fd_;
+    std::string program_;
     bool failed_ = false;
     std::array<char, kBufferSize> buffer_;
     std::size_t used_ = 0;

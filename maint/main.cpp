@@ -36,7 +36,7 @@ constexpr nv::ProgramInfo kInfo{
 int main(int argc, char** argv) {
     const nv::NightMode mode = nv::StartProgram(argc, argv, kInfo) ? nv::NightMode::dryRun : nv::NightMode::real;
     const std::string path = nv::FindDosName(nv::kAccountFileName, kInfo.name);
-    nv::ConsoleIo io = nv::OpenConsoleIo({.endSignals = nv::EndSignals::finishFirst});
+    nv::ConsoleIo io = nv::OpenConsoleIo({.endSignals = nv::EndSignals::finishFirst, .program = kInfo.name});
     nv::Screen screen;
     nv::Console console(screen, *io.keys, *io.display);
     nv::EndProgram(nv::RunNightly(console, path, mode, io.onTerminal));

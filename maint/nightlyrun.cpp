@@ -363,10 +363,18 @@ RoundEnd ServeRound(Console& console, AccountFile& file, const std::string& path
     }
     if (plan.finishing) {
         SayFinished(plan, journal, done.served, mode);
-    } else if (onTerminal && real) {
+    } else if (real) {
         const std::int64_t count = file.RecordCount();
-        NoteForSysop("nvmaint: the night served " + std::to_string(done.served) + " of " + std::to_string(count) +
-                     (count == 1 ? " account" : " accounts") + "; " + NameOf(path) + " is on the disk.");
+        const std::string summary = "nvmaint: the night served " + std::to_string(done.served) + " of " +
+                                    std::to_string(count) + (count == 1 ? " account" : " accounts") + "; " + NameOf(path) +
+                                    " is on the disk.";
+        // Once the screen is given back on a terminal; as the plain report's last line in a log.
+        if (onTerminal) {
+            NoteForSysop(summary);
+        } else {
+            console.Write(summary);
+            console.LineEnd();
+        }
     }
     return end;
 }

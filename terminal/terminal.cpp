@@ -254,7 +254,7 @@ ConsoleIo OpenConsoleIo(TerminalOptions options) {
     if (std::shared_ptr<Terminal> terminal = Terminal::Open(options)) {
         return {terminal, terminal, true};
     }
-    return {std::make_shared<PlainTextDisplay>(STDOUT_FILENO), std::make_shared<NoKeys>(), false};
+    return {std::make_shared<PlainTextDisplay>(STDOUT_FILENO, options.program), std::make_shared<NoKeys>(), false};
 }
 
 }  // namespace nv

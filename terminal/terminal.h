@@ -27,6 +27,8 @@ struct TerminalOptions {
     EndSignals endSignals = EndSignals::endAtSafePoint;
     // Clicks reported as keys. Without, the terminal keeps the mouse for its own selection.
     bool mouse = false;
+    // The program's name, for a notice about its report when there is no terminal.
+    std::string_view program = {};
 };
 
 // Why standard input and output cannot carry a full-screen program, as a sysop reads it

@@ -79,8 +79,8 @@ TEST_F(NvmaintHost, ClosedOrBrokenOutputStillServesEveryRecord) {
         {"standard error closed", "'" NV_NVMAINT "' </dev/null >/dev/null 2>&-; echo $?"},
         {"all three closed", "'" NV_NVMAINT "' <&- >&- 2>&-; echo $?"},
         {"a reader that stops early", "{ '" NV_NVMAINT "' </dev/null; echo $? >status; } | head -c 100 >/dev/null; cat status"},
-        {"a reader that is gone", "{ '" NV_NVMAINT "' </dev/null; echo $? >status; } | true; cat status"},
-        {"a full log", "'" NV_NVMAINT "' </dev/null >/dev/full; echo $?"},
+        {"a reader that is gone", "{ '" NV_NVMAINT "' </dev/null 2>/dev/null; echo $? >status; } | true; cat status"},
+        {"a full log", "'" NV_NVMAINT "' </dev/null >/dev/full 2>stderr.txt; echo $?"},
     };
     for (const auto& c : cases) {
         Lay(original_);
@@ -89,6 +89,15 @@ TEST_F(NvmaintHost, ClosedOrBrokenOutputStillServesEveryRecord) {
         EXPECT_TRUE(Bytes() == night_) << c.name;
         EXPECT_EQ(fs::file_size(dir_ / "USER.NRV"), original_.size()) << c.name;
     }
+    // The full log is said once on standard error, and the night served all the same.
+    EXPECT_EQ(Bytes("stderr.txt"), "nvmaint: the report could not be written (no space left on device); the work went on "
+                                   "without it.\n");
+    // A log that takes the report ends with what the night did.
+    Lay(original_);
+    const ChildResult log = Shell("'" NV_NVMAINT "' </dev/null 2>/dev/null");
+    EXPECT_TRUE(log.output.ends_with("Resetting Daily Turns to 0\nnvmaint: the night served 2000 of 2400 accounts; "
+                                     "USER.NRV is on the disk.\n"))
+        << log.output.substr(log.output.size() - 200);
 }
 
 // What the run says is done is on the disk: the journal is flushed, with its folder, before the
@@ -508,12 +517,16 @@ TEST_F(NvmaintHost, ADryRunReportsTheNightAndWritesNothing) {
                                       Quoted(dir_ / "USER.NRV") + " . && '" NV_NVMAINT "' </dev/null 2>/dev/null");
     ASSERT_EQ(real.exitStatus, 0);
     ASSERT_NE(real.output.find("Resetting Daily Turns to 0"), std::string::npos);
+    // The real night's report ends with what it did, which a dry run did not do.
+    const std::string said = "nvmaint: the night served 40 of 48 accounts; USER.NRV is on the disk.\n";
+    ASSERT_TRUE(real.output.ends_with(said)) << real.output.substr(real.output.size() - 200);
+    const std::string report = real.output.substr(0, real.output.size() - said.size());
     for (const char* flag : {"-n", "--dry-run"}) {
         for (const fs::perms mode : {fs::perms::owner_read | fs::perms::owner_write, fs::perms::owner_read}) {
             fs::permissions(dir_ / "USER.NRV", mode);
             const ChildResult dry = Shell("'" NV_NVMAINT "' " + std::string(flag) + " </dev/null 2>stderr.txt");
             EXPECT_EQ(dry.exitStatus, 0) << flag;
-            EXPECT_TRUE(dry.output == real.output) << flag;  // the report byte for byte, on stdout
+            EXPECT_TRUE(dry.output == report) << flag;  // the report byte for byte, on stdout
             EXPECT_EQ(FileBytes(dir_ / "stderr.txt"), "nvmaint: a dry run: nothing was written.\n") << flag;
             EXPECT_TRUE(Bytes() == original_) << flag;
         }
