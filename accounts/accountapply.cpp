@@ -207,8 +207,8 @@ int StatusOf(SaveOutcome outcome) {
         case SaveOutcome::saved: return 0;
         case SaveOutcome::inUse:
         case SaveOutcome::nightUnfinished:
-        case SaveOutcome::journalRefused: return kStatusHeld;
-        case SaveOutcome::changed: return kStatusDocumentRefused;
+        case SaveOutcome::journalRefused: return kStatusInUse;
+        case SaveOutcome::changed: return kStatusRefused;
         case SaveOutcome::readOnly:
         case SaveOutcome::replaced: break;
     }
@@ -238,7 +238,7 @@ int ApplyDocument(AccountFile& file, std::istream& document, bool dryRun, std::o
     // A night running now is waited for at the save; one cut short must be finished first.
     if (const JournalNow night = file.JournalBeside(JournalKind::night); night.CutShort() || night.Refused()) {
         err << said << JournalSentence(night, JournalKind::night) << " Nothing was applied.\n";
-        return kStatusHeld;
+        return kStatusInUse;
     }
     if (file.ReadOnly() && !dryRun) {
         err << said << NotSaved(SaveOutcome::readOnly, file, -1) << "; nothing was applied.\n";
@@ -263,7 +263,7 @@ int ApplyDocument(AccountFile& file, std::istream& document, bool dryRun, std::o
     if (!plan.problems.empty()) {
         for (const std::string& problem : plan.problems) err << said << problem << "\n";
         err << said << "the document was refused: nothing was written.\n";
-        return kStatusDocumentRefused;
+        return kStatusRefused;
     }
     if (dryRun) {
         for (const auto& edit : plan.edits) SayChanges(edit, out);

@@ -10,13 +10,9 @@
 
 #include "accounts/audit.h"
 #include "data/accountfile.h"
+#include "program/exitstatus.h"
 
 namespace nv {
-
-// nvaccounts' statuses beside 0 (done, or nothing to do) and those of every program.
-inline constexpr int kStatusCannotRead = 2;  // a document or a USER.NRV not to be read, or not to be written
-inline constexpr int kStatusDocumentRefused = 3;  // not JSON, not nvdump's shape, a value refused, an account changed
-inline constexpr int kStatusHeld = 75;            // a night holds USER.NRV, or waits to be finished
 
 // Applies the document to the file (opened for an edit); `dryRun` says what would change and
 // writes nothing. Problems go to `err`, a line each; the changes of a dry run and the summary

@@ -53,7 +53,7 @@ struct Arguments {
 
 [[noreturn]] void RefuseArguments(std::string_view why) {
     std::cerr << "nvaccounts: " << why << "; see nvaccounts --help.\n";
-    std::exit(nv::kStatusBadArgument);
+    nv::EndProgram(nv::kStatusBadArgument);
 }
 
 Arguments ReadArguments(int argc, char** argv) {

@@ -99,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string document(reinterpret_cast<const char*>(data), size);
     const int status = Apply(document);
     const std::string after = Bytes();
-    if (status == nv::kStatusDocumentRefused) {
+    if (status == nv::kStatusRefused) {
         if (after != fixture) std::abort();
         return 0;
     }

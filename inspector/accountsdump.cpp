@@ -72,7 +72,7 @@ int DumpAccounts(const std::string& path, DumpForm form, std::ostream& out, std:
     AccountFile input;
     if (const auto opening = input.Open(path, AccountFileUse::stream); opening != AccountFileOpening::opened) {
         err << "nvdump: " << AccountFileProblem(input, opening, path) << "\n";
-        return kUnreadable;
+        return kStatusCannotRead;
     }
     DumpPrinter printer(form, out, kColumns);
     printer.Begin(ShownName(path), "accounts", UnfinishedWork(path));
@@ -88,7 +88,7 @@ int DumpAccounts(const std::string& path, DumpForm form, std::ostream& out, std:
     }
     if (got < 0) return SayUnreadable(err, path, why);
     printer.End(DumpTrailer{"incompleteBytes", got, TrailNote(got)});
-    return damaged || got > 0 ? kDamaged : 0;
+    return damaged || got > 0 ? kStatusRefused : 0;
 }
 
 }  // namespace nv

@@ -33,7 +33,7 @@ std::string ShortNote(std::int64_t size) {
 
 int SayUnreadable(std::ostream& err, const std::string& path, const std::string& why) {
     err << "nvdump: cannot read " << ShownName(path) << ": " << why << "\n";
-    return kUnreadable;
+    return kStatusCannotRead;
 }
 
 int DumpConfig(const std::string& path, DumpForm form, std::ostream& out, std::ostream& err) {
@@ -46,7 +46,7 @@ int DumpConfig(const std::string& path, DumpForm form, std::ostream& out, std::o
     DumpPrinter printer(form, out, kColumns);
     if (got != static_cast<std::int64_t>(ConfigRecord::kSize)) {
         printer.WholeFileDamaged(ShownName(path), ShortNote(got));
-        return kDamaged;
+        return kStatusRefused;
     }
     // What follows the record: the game reads the first 320 bytes, which are shown.
     std::int64_t more = 0;
@@ -72,7 +72,7 @@ int DumpConfig(const std::string& path, DumpForm form, std::ostream& out, std::o
         printer.Row(values, damage, label);
     }
     printer.End();
-    return damaged ? kDamaged : 0;
+    return damaged ? kStatusRefused : 0;
 }
 
 }  // namespace nv

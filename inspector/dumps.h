@@ -1,19 +1,18 @@
 // The listings of the inspector. Each reads its file and never writes it, and returns the
-// program's exit status: 0, kDamaged when something damaged was shown, kUnreadable when the
-// file could not be read at all (said on `err`).
+// program's exit status: 0, kStatusRefused when something damaged was shown, kStatusCannotRead
+// when the file could not be read at all (said on `err`).
 #pragma once
 
 #include <iosfwd>
 #include <string>
 
-namespace nv {
+#include "program/exitstatus.h"
 
-inline constexpr int kDamaged = 3;
-inline constexpr int kUnreadable = 2;
+namespace nv {
 
 enum class DumpForm { table, json };
 
-// Says on `err` that the path cannot be read, and why; kUnreadable.
+// Says on `err` that the path cannot be read, and why; kStatusCannotRead.
 int SayUnreadable(std::ostream& err, const std::string& path, const std::string& why);
 
 int DumpAccounts(const std::string& path, DumpForm form, std::ostream& out, std::ostream& err);

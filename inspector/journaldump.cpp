@@ -112,7 +112,7 @@ int DumpJournal(const std::string& path, DumpForm form, std::ostream& out, std::
             return 0;
         case JournalFound::damaged:
             printer.WholeFileDamaged(ShownName(path), "not a journal of the kit's, or not whole");
-            return kDamaged;
+            return kStatusRefused;
         case JournalFound::unfinished:
         case JournalFound::done: break;
     }

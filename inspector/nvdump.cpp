@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr int kUsageError = 1;
-
 constexpr nv::ProgramInfo kInfo{
     .name = "nvdump",
     .version = "1.0",
@@ -30,7 +28,7 @@ constexpr nv::ProgramInfo kInfo{
             "standard input (FILE \"-\"), which are read to their end. --json prints the same as JSON, the amounts as strings in the programs' own\n"
             "fixed forms, each account with a version for nvaccounts --apply.\n"
             "Exit status: 0; 3 when something damaged was shown; 2 when the file cannot be\n"
-            "read (a folder, no such file...); 1 for a usage error. See nvdump(1).\n",
+            "read (a folder, no such file...) and for a usage error. See nvdump(1).\n",
 };
 
 enum class Kind { unknown, user, config, journal };
@@ -45,7 +43,7 @@ Kind KindOfName(const std::string& path) {
 
 [[noreturn]] void Usage(std::string_view problem) {
     std::cerr << "nvdump: " << problem << "\nUsage: nvdump [--json] [--user | --config | --journal] FILE\n";
-    std::exit(kUsageError);
+    nv::EndProgram(nv::kStatusBadArgument);
 }
 
 // The game's file as DOS finds it: a name in no case is that file in any case.
@@ -84,7 +82,7 @@ int main(int argc, char** argv) {
     // A folder is no file of either kind, whatever its name: said as a file that cannot be read.
     if (std::error_code ignored; path != "-" && std::filesystem::is_directory(path, ignored)) {
         std::cerr << "nvdump: " << nv::ShownName(nv::AbsolutePath(path)) << " is a folder, not a file\n";
-        nv::EndProgram(nv::kUnreadable);
+        nv::EndProgram(nv::kStatusCannotRead);
     }
     if (kind == Kind::unknown) kind = KindOfName(path);
     if (kind == Kind::unknown) Usage("say --user, --config or --journal for " + nv::ShownName(path));

@@ -21,11 +21,12 @@ constexpr nv::ProgramInfo kInfo{
             "on); without one the report is written as plain lines and nothing waits.\n"
             "SIGTERM, SIGHUP and SIGQUIT end the run only once every record is served.\n"
             "A night cut short (Ctrl-C, an error, a kill, a power cut) is finished by the\n"
-            "next run, from NIGHT.JNL beside USER.NRV: no account is paid twice.\n"
+            "next run, from NIGHT.JNL beside USER.NRV: no account is paid twice, and a run\n"
+            "within 12 hours of a night done pays no second one.\n"
             "Exit status: 0 when done (also with no USER.NRV, said on stderr); 2 for an\n"
-            "unknown argument; 65 when NIGHT.JNL is damaged or not USER.NRV's; 75 when\n"
-            "another program holds USER.NRV; NNN after \"Runtime error NNN\"; 255 after\n"
-            "Ctrl-C; 143 after SIGTERM, 129 after SIGHUP, 131 after SIGQUIT.\n"
+            "unknown argument; 65 when NIGHT.JNL or APPLY.JNL is damaged or not USER.NRV's;\n"
+            "75 when another program holds USER.NRV; NNN after \"Runtime error NNN\"; 255\n"
+            "after Ctrl-C; 143 after SIGTERM, 129 after SIGHUP, 131 after SIGQUIT.\n"
             "See nvmaint(1).\n",
     .flagShort = "-n",
     .flagLong = "--dry-run",

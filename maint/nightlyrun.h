@@ -7,15 +7,10 @@
 
 #include "console/console.h"
 #include "data/accountrecord.h"
+#include "program/exitstatus.h"
 
 namespace nv {
 
-// The status of a run refused because another program holds the file beyond a wait of a few
-// seconds (EX_TEMPFAIL: try again later).
-inline constexpr int kStatusInUse = 75;
-// The status of a run refused because the journal beside the file was made for another
-// USER.NRV or is damaged (EX_DATAERR): nothing is done until the sysop has looked at it.
-inline constexpr int kStatusJournalRefused = 65;
 
 // A real night writes every serviced record back; a dry run shows the same pass over a copy of
 // the file read under a brief shared lock, and writes nothing.

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "program/programend.h"
 #include "program/shownname.h"
 
 #ifndef NV_TOOLS_VERSION
@@ -24,7 +25,7 @@ void AnswerStandardOptions(int argc, char** argv, const ProgramInfo& info) {
         } else {
             continue;
         }
-        std::exit(std::fflush(stdout) == 0 ? 0 : 1);
+        EndProgram(std::fflush(stdout) == 0 ? kStatusDone : 1);
     }
 }
 
@@ -32,7 +33,7 @@ void RefuseArgument(const ProgramInfo& info, std::string_view argument) {
     const std::string line = std::string(info.name) + ": unknown argument '" + ShownName(argument) + "'; see " +
                              std::string(info.name) + " --help.\n";
     std::fputs(line.c_str(), stderr);
-    std::exit(kStatusBadArgument);
+    EndProgram(kStatusBadArgument);
 }
 
 bool ReadProgramArguments(int argc, char** argv, const ProgramInfo& info) {

@@ -5,6 +5,8 @@
 
 #include <string_view>
 
+#include "program/exitstatus.h"
+
 namespace nv {
 
 struct ProgramInfo {
@@ -15,9 +17,6 @@ struct ProgramInfo {
     std::string_view flagShort = {};
     std::string_view flagLong = {};
 };
-
-// The status of an argument refused.
-inline constexpr int kStatusBadArgument = 2;
 
 // Prints the help or the version and ends with status 0 when an argument asks for one;
 // returns otherwise. Touches no file.

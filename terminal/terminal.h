@@ -9,6 +9,7 @@
 
 #include "console/display.h"
 #include "console/keys.h"
+#include "program/exitstatus.h"
 #include "program/signals.h"
 
 namespace nv {
@@ -40,9 +41,6 @@ struct TerminalProblem {
 };
 std::optional<TerminalProblem> FindTerminalProblem();
 bool TerminalUsable();
-
-// The status of a full-screen program that found no terminal to run on.
-inline constexpr int kStatusNoTerminal = 1;
 
 // Ends a full-screen program that cannot run here, with one line on standard error that names
 // TERM and what to set when the type is at fault, and kStatusNoTerminal. Touches no file.

@@ -263,7 +263,7 @@ TEST_F(AccountApply, ARefusedDocumentWritesNothing) {
     };
     for (const auto& c : cases) {
         const Result r = Apply(c.document);
-        EXPECT_EQ(r.status, kStatusDocumentRefused) << c.name;
+        EXPECT_EQ(r.status, kStatusRefused) << c.name;
         EXPECT_NE(r.err.find(std::string("nvaccounts: ") + c.said), std::string::npos) << c.name << "\n" << r.err;
         EXPECT_NE(r.err.find("nvaccounts: the document was refused: nothing was written.\n"), std::string::npos) << c.name;
         EXPECT_EQ(Bytes(), laid_) << c.name;
@@ -311,7 +311,7 @@ TEST_F(AccountApply, ANightBetweenDumpAndApplyIsNeverOverwritten) {
     const std::string night = Bytes();
     ASSERT_NE(night, laid_);
     const Result r = Apply(document);
-    EXPECT_EQ(r.status, kStatusDocumentRefused);
+    EXPECT_EQ(r.status, kStatusRefused);
     EXPECT_NE(r.err.find("nvaccounts: record 0: changed since it was dumped"), std::string::npos) << r.err;
     EXPECT_EQ(Bytes(), night);
 
@@ -331,7 +331,7 @@ TEST_F(AccountApply, ANightBetweenDumpAndApplyIsNeverOverwritten) {
     RunShell(cut);
     const std::string cutShort = Bytes();
     const Result refused = Apply(Dump());
-    EXPECT_EQ(refused.status, kStatusHeld);
+    EXPECT_EQ(refused.status, kStatusInUse);
     EXPECT_NE(refused.err.find("A night was cut short: run nvmaint to finish it. Nothing was applied."), std::string::npos)
         << refused.err;
     EXPECT_EQ(Bytes(), cutShort);
@@ -504,7 +504,7 @@ TEST_F(AccountApply, AKilledApplyIsFinishedByTheNextWriter) {
     EXPECT_NE(night.output.find("nvmaint: finished the apply of nvaccounts begun "), std::string::npos) << night.output;
     EXPECT_EQ(Bytes(), ReferenceNight(expected).value());
     const ChildResult refused = RunShell(apply);
-    EXPECT_EQ(refused.exitStatus, kStatusDocumentRefused) << refused.output;
+    EXPECT_EQ(refused.exitStatus, kStatusRefused) << refused.output;
     EXPECT_EQ(Bytes(), ReferenceNight(expected).value());
 }
 

@@ -1,5 +1,7 @@
 // The inspector on small fixtures, and the programs' standard options.
 #include <gtest/gtest.h>
+
+#include <cctype>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -123,12 +125,12 @@ TEST_F(NvdumpTest, DamagedAccountsAreShownAsDamaged) {
     bad[0] = static_cast<char>(40);
     const std::string path = Put("USER.NRV", Account("Fine", 1, 2) + bad + std::string(100, 'x'));
     const Result table = Run(DumpAccounts, path, DumpForm::table);
-    EXPECT_EQ(table.status, kDamaged);
+    EXPECT_EQ(table.status, kStatusRefused);
     EXPECT_NE(table.out.find("  record 1 damaged: name length 40 is more than 25"), std::string::npos);
     EXPECT_NE(table.out.find("  incomplete record at the end: 100 of 308 bytes\n"), std::string::npos);
 
     const Result json = Run(DumpAccounts, path, DumpForm::json);
-    EXPECT_EQ(json.status, kDamaged);
+    EXPECT_EQ(json.status, kStatusRefused);
     // A row on a line of its own, in the columns' order, its version after them.
     EXPECT_NE(json.out.find("\n  {\"record\":0,\"name\":\"Fine\",\"state\":1,\"balance\":\"2\","
                             "\"safeDeposit\":\"0\",\"interestRate\":\"0.00157\",\"dailyTurns\":12,"
@@ -171,22 +173,22 @@ TEST_F(NvdumpTest, ConfigSettingsByTheirLabels) {
 TEST_F(NvdumpTest, DamagedOrMissingConfig) {
     std::string bytes(320, '\0');
     bytes[config_field::kBbsName.offset] = static_cast<char>(77);
-    EXPECT_EQ(Run(DumpConfig, Put("CONFIG.NRV", bytes), DumpForm::table).status, kDamaged);
+    EXPECT_EQ(Run(DumpConfig, Put("CONFIG.NRV", bytes), DumpForm::table).status, kStatusRefused);
     const Result shortFile = Run(DumpConfig, Put("CONFIG.NRV", "abc"), DumpForm::table);
-    EXPECT_EQ(shortFile.status, kDamaged);
+    EXPECT_EQ(shortFile.status, kStatusRefused);
     EXPECT_NE(shortFile.out.find("damaged: 3 bytes, a configuration record takes 320"), std::string::npos);
     // Longer than its record: the size said, the settings of its first 320 bytes still shown.
     const ConfigRecord defaults = DefaultConfigRecord();
     const std::string longer = std::string(defaults.bytes.begin(), defaults.bytes.end()) + std::string(80, 'x');
     const Result table = Run(DumpConfig, Put("CONFIG.NRV", longer), DumpForm::table);
-    EXPECT_EQ(table.status, kDamaged);
+    EXPECT_EQ(table.status, kStatusRefused);
     EXPECT_TRUE(table.out.starts_with("This file holds 400 bytes; a configuration file holds 320, which are shown.\n"))
         << table.out;
     EXPECT_NE(table.out.find("Kel Dorrin"), std::string::npos);
     const Result json = Run(DumpConfig, Put("CONFIG.NRV", longer), DumpForm::json);
     EXPECT_EQ(Json::parse(json.out)["longerThanARecord"]["bytes"], "400") << json.out;
     const Result missing = Run(DumpConfig, (dir_ / "none").string(), DumpForm::table);
-    EXPECT_EQ(missing.status, kUnreadable);
+    EXPECT_EQ(missing.status, kStatusCannotRead);
     EXPECT_NE(missing.err.find("cannot read"), std::string::npos);
 }
 
@@ -225,7 +227,7 @@ TEST_F(NvdumpTest, StreamsFoldersAndAnyName) {
         }
     }
     EXPECT_NE(run(dump + " USER.NRV").output.find("Aldric"), std::string::npos);  // user.nrv, as DOS finds it
-    EXPECT_EQ(run(dump + " -").output, "nvdump: say --user, --config or --journal for -\nUsage: nvdump [--json] [--user | --config | --journal] FILE\nstatus 1\n");
+    EXPECT_EQ(run(dump + " -").output, "nvdump: say --user, --config or --journal for -\nUsage: nvdump [--json] [--user | --config | --journal] FILE\nstatus 2\n");
 
     fs::create_directory(dir_ / "folder");
     fs::create_symlink("loop", dir_ / "loop");
@@ -300,6 +302,31 @@ TEST_F(NvdumpTest, OtherArgumentsAreRefusedAndTouchNothing) {
         EXPECT_TRUE(FileBytes(dir_ / "out.txt").empty()) << c.argument;
         EXPECT_EQ(FileBytes(dir_ / "USER.NRV"), user);
         EXPECT_FALSE(fs::exists(dir_ / "CONFIG.NRV"));
+    }
+}
+
+// The exit statuses are one table (program/exitstatus.h): each program's --help and manual page
+// name every status the table gives it.
+TEST(ExitStatusTable, HelpAndManualPagesNameEveryStatus) {
+    const std::pair<const char*, const char*> programs[] = {
+        {"nvmaint", NV_NVMAINT}, {"nvconfig", NV_NVCONFIG}, {"nvaccounts", NV_NVACCOUNTS}, {"nvdump", NV_NVDUMP}};
+    for (const auto& [name, path] : programs) {
+        const std::string help = RunShell(std::string("'") + path + "' --help").output;
+        const std::string helpStatuses = help.substr(help.find("Exit status:"));
+        const std::string page = FileBytes(std::string(NV_MAN_DIR) + "/" + name + ".1");
+        const std::string pageStatuses = page.substr(page.find(".SH EXIT STATUS"));
+        for (const ExitStatus& row : kExitStatuses) {
+            if ((" " + std::string(row.programs) + " ").find(std::string(" ") + name + " ") == std::string::npos) continue;
+            const std::string n = std::to_string(row.status);
+            bool inHelp = false;  // the number as a word of its own
+            for (std::size_t at = helpStatuses.find(n); at != std::string::npos && !inHelp; at = helpStatuses.find(n, at + 1)) {
+                const std::size_t after = at + n.size();
+                inHelp = std::isdigit(static_cast<unsigned char>(helpStatuses[at - 1])) == 0 &&
+                         (after == helpStatuses.size() || std::isdigit(static_cast<unsigned char>(helpStatuses[after])) == 0);
+            }
+            EXPECT_TRUE(inHelp) << name << " --help does not name " << n << ":\n" << helpStatuses;
+            EXPECT_NE(pageStatuses.find(".B " + n + "\n"), std::string::npos) << name << "(1) does not name " << n;
+        }
     }
 }
 
