@@ -13,6 +13,7 @@
 #include "data/accountfields.h"
 #include "data/dosname.h"
 #include "exchange/fieldvalue.h"
+#include "program/runtimeerror.h"
 #include "program/shownname.h"
 
 namespace nv {
@@ -197,6 +198,7 @@ std::string NotSaved(SaveOutcome outcome, const AccountFile& file, std::int64_t 
         case SaveOutcome::changed:
             return "record " + std::to_string(changed) + " changed while the document was checked: dump it again";
         case SaveOutcome::replaced: return "USER.NRV was replaced since it was opened: run the apply again";
+        case SaveOutcome::writeFailed:  // ended with its run-time error (EndIfWriteFailed)
         case SaveOutcome::saved: break;
     }
     return {};
@@ -210,9 +212,16 @@ int StatusOf(SaveOutcome outcome) {
         case SaveOutcome::journalRefused: return kStatusInUse;
         case SaveOutcome::changed: return kStatusRefused;
         case SaveOutcome::readOnly:
-        case SaveOutcome::replaced: break;
+        case SaveOutcome::replaced:
+        case SaveOutcome::writeFailed: break;
     }
     return kStatusCannotRead;
+}
+
+// A write or a flush that failed ends the program with its run-time error (101 for a full disk):
+// the journal lets the next program finish the apply.
+void EndIfWriteFailed(SaveOutcome outcome, const AccountFile& file) {
+    if (outcome == SaveOutcome::writeFailed) RaiseRuntimeError(file.LastError());
 }
 
 // An apply cut short that this save finished first: one line, and the audit line of each
@@ -252,6 +261,7 @@ int ApplyDocument(AccountFile& file, std::istream& document, bool dryRun, std::o
             err << said << JournalSentence(apply, JournalKind::apply) << " The changes below are against the file as it is.\n";
         } else if (const SaveOutcome outcome = file.SaveRecords({}, {.wait = kSaveLockWait, .waiting = waiting});
                    outcome != SaveOutcome::saved) {
+            EndIfWriteFailed(outcome, file);
             err << said << NotSaved(outcome, file, -1) << "; nothing was applied.\n";
             return StatusOf(outcome);
         } else {
@@ -278,6 +288,7 @@ int ApplyDocument(AccountFile& file, std::istream& document, bool dryRun, std::o
     const SaveOutcome outcome =
         file.SaveRecords(plan.edits, {.wait = kSaveLockWait, .waiting = waiting, .written = written}, &changed);
     SayFinished(file, err, audit);
+    EndIfWriteFailed(outcome, file);
     if (outcome != SaveOutcome::saved) {
         err << said << NotSaved(outcome, file, changed) << "; nothing was written.\n";
         return StatusOf(outcome);

@@ -13,6 +13,7 @@
 #include "data/accountfields.h"
 #include "form/formscreen.h"
 #include "form/invalidinputbox.h"
+#include "program/runtimeerror.h"
 
 namespace nv {
 
@@ -36,6 +37,7 @@ std::string SaveRefusal(SaveOutcome outcome, const AccountFile& file) {
         case SaveOutcome::journalRefused:
             return "APPLY.JNL beside USER.NRV is damaged or made for another file: look at it with nvdump. Not saved.";
         case SaveOutcome::changed: break;  // asked about (AskAboutChange)
+        case SaveOutcome::writeFailed: break;  // ended with its run-time error
         case SaveOutcome::replaced:
             return "USER.NRV was replaced since it was opened: another file now has its name. Not "
                    "saved. Leave the list and open it again to edit the new file.";
@@ -144,6 +146,8 @@ void EditAccount(Console& console, AccountFile& file, AccountList& list, const A
         for (const JournalEntry& entry : finish.finished) {
             audit(AuditLine(file.Path(), entry.record, entry.found, entry.edited));
         }
+        // A write that failed: the run-time error (101 for a full disk); the journal finishes it.
+        if (outcome == SaveOutcome::writeFailed) RaiseRuntimeError(file.LastError());
         if (outcome == SaveOutcome::saved) {
             audit(AuditLine(file.Path(), number, loaded, edited));
             list.SetNotice("Account " + std::to_string(number) + " saved" +

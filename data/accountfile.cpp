@@ -11,8 +11,8 @@
 #include <thread>
 
 #include "data/dosname.h"
+#include "program/errornumbers.h"
 #include "program/ioerror.h"
-#include "program/runtimeerror.h"
 #include "program/shownname.h"
 
 namespace nv {
@@ -230,8 +230,8 @@ AccountFile::JournalFinish AccountFile::FinishApply() {
         ++finish.written;
     }
     if (error == 0) error = file_.Flush();
-    if (error != 0) RaiseRuntimeError(error);  // the journal stays, for the next program to finish
-    if (journal.MarkDone()) RemoveJournal(path);
+    finish.error = error;
+    if (error == 0 && journal.MarkDone()) RemoveJournal(path);  // else it stays, for the next program to finish
     return finish;
 }
 
@@ -255,6 +255,7 @@ SaveOutcome AccountFile::SaveRecords(std::span<const RecordEdit> edits, const Sa
                                      std::int64_t* changed) {
     lastFinish_ = {};
     lastSaveJournaled_ = true;
+    lastError_ = 0;
     if (ReadOnly()) return SaveOutcome::readOnly;
     if (!NameLeadsHere()) return SaveOutcome::replaced;
     const auto giveUp = std::chrono::steady_clock::now() + options.wait;
@@ -265,6 +266,7 @@ SaveOutcome AccountFile::SaveRecords(std::span<const RecordEdit> edits, const Sa
     }
     const HeldLock held{file_};
     lastFinish_ = FinishApply();
+    if (lastFinish_.error != 0) return WriteFailed(lastFinish_.error);
     if (lastFinish_.Refused()) return SaveOutcome::journalRefused;
     if (!options.duringUnfinishedNight && JournalBeside(JournalKind::night).Unfinished()) {
         return SaveOutcome::nightUnfinished;
@@ -294,7 +296,7 @@ SaveOutcome AccountFile::SaveRecords(std::span<const RecordEdit> edits, const Sa
     // Flushed whatever was written now: a save found already as asked may follow one whose
     // records never reached the disk.
     if (error == 0) error = file_.Flush();
-    if (error != 0) RaiseRuntimeError(error);  // the journal stays, for the next program to finish
+    if (error != 0) return WriteFailed(error);  // the journal stays, for the next program to finish
     if (journal.Made() && journal.MarkDone()) RemoveJournal(journalPath);
     return SaveOutcome::saved;
 }

@@ -64,6 +64,7 @@ enum class SaveOutcome {
     inUse,     // another program held the file for all of the wait
     changed,   // the record is no longer what the form was opened on: nothing was written
     replaced,  // the name no longer leads to the file that was opened (moved over): nothing written
+    writeFailed,  // a write or the flush failed (LastError has its error number): the journal finishes it
 };
 
 class AccountFile {
@@ -123,6 +124,7 @@ public:
         std::int64_t began = 0, written = 0;
         std::vector<std::int64_t> changed;   // neither as found nor as edited: left as they are
         std::vector<JournalEntry> finished;  // the entries written now
+        int error = 0;                       // of a write or the flush that failed: the journal stays
         bool Refused() const { return found == JournalFound::damaged || (found == JournalFound::unfinished && !belongs); }
         bool Finished() const { return found == JournalFound::unfinished && belongs; }
     };
@@ -144,8 +146,8 @@ public:
     // `edited` (which is not written again); then, through the apply journal, each written and
     // told at once (so that what a kill leaves written has been told), and the file flushed,
     // also when nothing needed writing. `changed`, when given, is told the first record that
-    // holds neither. A write that fails ends the program with its run-time error; the journal
-    // then lets the next save or night finish the apply.
+    // holds neither. A write or a flush that fails is writeFailed, its error number in
+    // LastError: the journal then lets the next save or night finish the apply.
     SaveOutcome SaveRecords(std::span<const RecordEdit> edits, const SaveOptions& options,
                             std::int64_t* changed = nullptr);
     // An edit's save of one record, the same way.
@@ -153,6 +155,7 @@ public:
                            const SaveOptions& options);
     // What the last save finished of an apply cut short, and whether it had a journal.
     const JournalFinish& LastFinish() const { return lastFinish_; }
+    int LastError() const { return lastError_; }
     bool LastSaveJournaled() const { return lastSaveJournaled_; }
 
     static constexpr std::int64_t kRecordSize = static_cast<std::int64_t>(AccountRecord::kSize);
@@ -176,6 +179,11 @@ private:
     std::vector<std::uint8_t> copy_;
     JournalFinish lastFinish_;
     bool lastSaveJournaled_ = true;
+    int lastError_ = 0;
+    SaveOutcome WriteFailed(int error) {
+        lastError_ = error;
+        return SaveOutcome::writeFailed;
+    }
 };
 
 // Why an opening gave no records, as one sentence in the words every program uses ("no

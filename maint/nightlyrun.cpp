@@ -272,6 +272,7 @@ std::string WhereStopped(const NightPlan& plan, const PassDone& done) {
 JournalFound FinishApplyFirst(AccountFile& file, NightMode mode) {
     if (mode == NightMode::real) {
         const AccountFile::JournalFinish finish = file.FinishApply();
+        if (finish.error != 0) RaiseRuntimeError(finish.error);  // its journal stays, for the next run
         if (finish.Finished()) SayApplyFinished(finish);
         return finish.Refused() ? finish.found : JournalFound::none;
     }
