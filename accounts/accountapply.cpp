@@ -229,7 +229,8 @@ void EndIfWriteFailed(SaveOutcome outcome, const AccountFile& file) {
 void SayFinished(const AccountFile& file, std::ostream& err, const AuditSink& audit) {
     const AccountFile::JournalFinish& finish = file.LastFinish();
     if (!finish.Finished()) return;
-    for (const JournalEntry& entry : finish.finished) audit(AuditLine(file.Path(), entry.record, entry.found, entry.edited));
+    const AuditSource source = AuditSourceOf(file.Path());
+    for (const JournalEntry& entry : finish.finished) audit(AuditLine(source, entry.record, entry.found, entry.edited));
     err << "nvaccounts: finished the apply begun " << JournalTime(finish.began) << ", which was cut short: "
         << Accounts(finish.written) << "written now";
     if (!finish.changed.empty()) {
@@ -281,8 +282,8 @@ int ApplyDocument(AccountFile& file, std::istream& document, bool dryRun, std::o
         return 0;
     }
     std::int64_t changed = -1;
-    const auto written = [&file, &audit](const AccountFile::RecordEdit& edit) {
-        audit(AuditLine(file.Path(), edit.number, edit.loaded, edit.edited));
+    const auto written = [&audit, source = AuditSourceOf(file.Path())](const AccountFile::RecordEdit& edit) {
+        audit(AuditLine(source, edit.number, edit.loaded, edit.edited));
     };
     // Saved even when nothing differs: the flush puts on the disk what an apply cut short wrote.
     const SaveOutcome outcome =

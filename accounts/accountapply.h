@@ -18,6 +18,6 @@ namespace nv {
 // writes nothing. Problems go to `err`, a line each; the changes of a dry run and the summary
 // to `out`. Returns the status.
 int ApplyDocument(AccountFile& file, std::istream& document, bool dryRun, std::ostream& out, std::ostream& err,
-                  const AuditSink& audit = SystemLog());
+                  const AuditSink& audit = AuditLog());
 
 }  // namespace nv

@@ -144,12 +144,12 @@ void EditAccount(Console& console, AccountFile& file, AccountList& list, const A
         RestoreRect(console.screen(), beneath);
         const AccountFile::JournalFinish& finish = file.LastFinish();
         for (const JournalEntry& entry : finish.finished) {
-            audit(AuditLine(file.Path(), entry.record, entry.found, entry.edited));
+            audit(AuditLine(AuditSourceOf(file.Path()), entry.record, entry.found, entry.edited));
         }
         // A write that failed: the run-time error (101 for a full disk); the journal finishes it.
         if (outcome == SaveOutcome::writeFailed) RaiseRuntimeError(file.LastError());
         if (outcome == SaveOutcome::saved) {
-            audit(AuditLine(file.Path(), number, loaded, edited));
+            audit(AuditLine(AuditSourceOf(file.Path()), number, loaded, edited));
             list.SetNotice("Account " + std::to_string(number) + " saved" +
                            (finish.Finished() ? ", and the apply cut short before it finished (" +
                                                     std::to_string(finish.written) + " written)."

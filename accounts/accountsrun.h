@@ -13,6 +13,6 @@ namespace nv {
 inline constexpr auto kSaveLockWait = std::chrono::seconds(3);
 
 // Each save sends its line to `audit`.
-void RunAccountsProgram(Console& console, AccountFile& file, const AuditSink& audit = SystemLog());
+void RunAccountsProgram(Console& console, AccountFile& file, const AuditSink& audit = AuditLog());
 
 }  // namespace nv

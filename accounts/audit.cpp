@@ -1,7 +1,6 @@
 #include "accounts/audit.h"
 
 #include <pwd.h>
-#include <syslog.h>
 #include <unistd.h>
 
 #include "console/hottext.h"
@@ -27,15 +26,11 @@ std::string ShownField(const AccountRecord& record, const FieldDescription& fiel
     return ShownName(FieldValue(record.bytes, field).text);
 }
 
-AuditSink SystemLog() {
-    return [](const std::string& line) {
-        ::openlog("nvaccounts", LOG_PID, LOG_USER);
-        ::syslog(LOG_NOTICE, "%s", line.c_str());
-        ::closelog();
-    };
-}
+AuditSink AuditLog() { return SystemLog("nvaccounts"); }
 
-std::string AuditLine(const std::string& path, std::int64_t number, const AccountRecord& before,
+AuditSource AuditSourceOf(const std::string& path) { return {ShownName(AbsolutePath(path)), ShownName(Login())}; }
+
+std::string AuditLine(const AuditSource& source, std::int64_t number, const AccountRecord& before,
                       const AccountRecord& after) {
     std::string changes;
     for (const FieldDescription& field : kAccountFields) {
@@ -44,7 +39,7 @@ std::string AuditLine(const std::string& path, std::int64_t number, const Accoun
                    ShownField(after, field);
     }
     return "saved record " + std::to_string(number) + " (" + ShownField(before, kAccountFields[0]) + ") of " +
-           ShownName(AbsolutePath(path)) + " by " + ShownName(Login()) + ": " + changes;
+           source.file + " by " + source.login + ": " + changes;
 }
 
 }  // namespace nv

@@ -340,7 +340,9 @@ TEST_F(AccountsTest, ATextMeansOneValueThroughTheFormAndTheApply) {
             AccountRecord typed = loaded;
             const bool formTook = StoreTypedValue(typed.bytes, field, c.text).empty();
             EXPECT_EQ(formTook, c.form != nullptr) << row << " (typed)";
-            if (formTook) EXPECT_EQ(FieldText(typed.bytes, field), c.form) << row << " (typed)";
+            if (formTook) {
+                EXPECT_EQ(FieldText(typed.bytes, field), c.form) << row << " (typed)";
+            }
             continue;
         }
         TypedField item(CurrentFormLook(), kAccountFormRules, field, loaded.bytes);
@@ -358,7 +360,9 @@ TEST_F(AccountsTest, ATextMeansOneValueThroughTheFormAndTheApply) {
         AccountRecord typed = loaded;
         item.Store(typed.bytes);
         EXPECT_EQ(FieldText(typed.bytes, field), c.form) << row << " (form)";
-        if (c.apply == nullptr) EXPECT_EQ(typed.bytes, applied.bytes) << row << ": the two doors differ";
+        if (c.apply == nullptr) {
+            EXPECT_EQ(typed.bytes, applied.bytes) << row << ": the two doors differ";
+        }
     }
 }
 
@@ -468,7 +472,11 @@ TEST_F(AccountsTest, EveryCellIsPaintedOnEveryTerminal) {
                 std::string holes;
                 for (int y = 1; y <= rows; ++y) {
                     for (int x = 1; x <= 80; ++x) {
-                        if (s.At(x, y).bg < 0) holes += " " + std::to_string(x) + "," + std::to_string(y);
+                        if (s.At(x, y).bg >= 0) continue;
+                        holes += ' ';
+                        holes += std::to_string(x);
+                        holes += ',';
+                        holes += std::to_string(y);
                     }
                 }
                 EXPECT_EQ(holes, "") << term << " " << rows << " rows, " << screenName;
