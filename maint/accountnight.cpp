@@ -87,7 +87,7 @@ std::optional<AccountRecord> ServedRecord(const AccountRecord& record) {
     return served;
 }
 
-void ServiceAccount(Console& console, AccountRecord& record) {
+AccountNight ServiceAccount(Console& console, AccountRecord& record) {
     using Overflow = AccountNight::Overflow;
     const AccountNight n = WorkOutNight(record);
     // The report goes as far as the sums do: an overflow ends the run where it happens.
@@ -112,6 +112,7 @@ void ServiceAccount(Console& console, AccountRecord& record) {
     SetReal6(record.bytes, account_field::kBalance, n.newBalance);
     SetReal6(record.bytes, account_field::kSafeDeposit, n.newSafeDeposit);
     SetDailyTurns(record, 0);
+    return n;
 }
 
 }  // namespace nv

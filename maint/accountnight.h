@@ -25,9 +25,9 @@ AccountNight WorkOutNight(const AccountRecord& record);
 std::optional<AccountRecord> ServedRecord(const AccountRecord& record);
 
 // Services one account held in the buffer and writes its report at the console's cursor:
-// everything of the record but `balance`, `safeDeposit` and `dailyTurns` stays as it was. An
-// overflow ends the program with run-time error 205 where the report has got to, the buffer as
-// it was read.
-void ServiceAccount(Console& console, AccountRecord& record);
+// everything of the record but `balance`, `safeDeposit` and `dailyTurns` stays as it was; its
+// sums come back. An overflow ends the program with run-time error 205 where the report has
+// got to, the buffer as it was read.
+AccountNight ServiceAccount(Console& console, AccountRecord& record);
 
 }  // namespace nv

@@ -40,5 +40,5 @@ int main(int argc, char** argv) {
     nv::ConsoleIo io = nv::OpenConsoleIo({.endSignals = nv::EndSignals::finishFirst, .program = kInfo.name});
     nv::Screen screen;
     nv::Console console(screen, *io.keys, *io.display);
-    nv::EndProgram(nv::RunNightly(console, path, mode, io.onTerminal));
+    nv::EndProgram(nv::RunNightly(console, path, mode, io.onTerminal, nv::SystemLog("nvmaint")));
 }

@@ -9,6 +9,7 @@
 
 #include "data/accountfile.h"
 #include "data/journal.h"
+#include "data/moneysum.h"
 #include "data/dosname.h"
 #include "data/real6.h"
 #include "program/programend.h"
@@ -112,11 +113,11 @@ struct NightPlan {
     std::vector<std::int64_t> order;    // the records the run writes, in their order
 };
 
-// The serviced accounts as the night finds them, read in large pieces (a record at a time where
-// a piece cannot be read whole).
-std::vector<JournalEntry> GatherEntries(const AccountFile& file) {
+// Each record that can be read, with its number, read in large pieces (a record at a time
+// where a piece cannot be read whole).
+template <typename Visit>
+void ForEachRecord(const AccountFile& file, Visit visit) {
     constexpr std::int64_t kPiece = 1024;
-    std::vector<JournalEntry> entries;
     std::vector<std::uint8_t> bytes;
     AccountRecord record;
     for (std::int64_t first = 0; first < file.RecordCount(); first += kPiece) {
@@ -129,10 +130,57 @@ std::vector<JournalEntry> GatherEntries(const AccountFile& file) {
             } else if (file.ReadRecord(first + j, record) != 0) {
                 continue;
             }
-            if (AccountState(record) > 0) entries.push_back(NightEntryOf(static_cast<std::uint32_t>(first + j), record));
+            visit(first + j, record);
         }
     }
+}
+
+// The money in the game: every account's balance and safe deposit, added exactly.
+struct Money {
+    MoneySum balances, safeDeposits;
+    void Add(const AccountRecord& r) {
+        balances.Add(GetReal6(r.bytes, account_field::kBalance));
+        safeDeposits.Add(GetReal6(r.bytes, account_field::kSafeDeposit));
+    }
+    void Subtract(const AccountRecord& r) {
+        balances.Subtract(GetReal6(r.bytes, account_field::kBalance));
+        safeDeposits.Subtract(GetReal6(r.bytes, account_field::kSafeDeposit));
+    }
+    std::string Text() const {
+        MoneySum all = balances;
+        all += safeDeposits;
+        return all.Text() + " (balances " + balances.Text() + ", safe deposits " + safeDeposits.Text() + ")";
+    }
+};
+
+// What a night did, for the system log: the economy's history, a line a night.
+struct NightTotals {
+    std::int64_t served = 0;
+    MoneySum interest, charges;  // paid where the balance was above 0; taken where the safe deposit was
+    Money before, after;
+    void Served(const AccountNight& n, const AccountRecord& found, const AccountRecord& left) {
+        ++served;
+        if (Real6Compare(n.balance, Real6{}) > 0) interest.Add(n.interest);
+        if (n.charged) charges.Add(n.charge);
+        after.Subtract(found);
+        after.Add(left);
+    }
+};
+
+// The serviced accounts as the night finds them, and the money in the game then.
+std::vector<JournalEntry> GatherEntries(const AccountFile& file, Money& money) {
+    std::vector<JournalEntry> entries;
+    ForEachRecord(file, [&](std::int64_t n, const AccountRecord& record) {
+        money.Add(record);
+        if (AccountState(record) > 0) entries.push_back(NightEntryOf(static_cast<std::uint32_t>(n), record));
+    });
     return entries;
+}
+
+Money MoneyOf(const AccountFile& file) {
+    Money money;
+    ForEachRecord(file, [&](std::int64_t, const AccountRecord& record) { money.Add(record); });
+    return money;
 }
 
 // Each account of the unfinished night, as it is now, byte by byte: left where that night wrote
@@ -220,7 +268,8 @@ struct PassDone {
 // The pass over the records the run serves, in order: each one's progress line, its report and
 // its write, and a pause after it once a key has been pressed. `done` follows the pass, for
 // whatever ends the run in the middle.
-void ServePass(Console& console, AccountFile& file, const NightPlan& plan, const std::string& path, PassDone& done) {
+void ServePass(Console& console, AccountFile& file, const NightPlan& plan, const std::string& path, PassDone& done,
+               NightTotals& totals) {
     bool pause = false;
     AccountRecord record, before;
     UnreadRecords unread(NameOf(path));
@@ -240,7 +289,7 @@ void ServePass(Console& console, AccountFile& file, const NightPlan& plan, const
         // A finishing run serves the record as the night found it, whatever part of it a power
         // cut left written.
         record = plan.finishing ? plan.found[static_cast<std::size_t>(k)] : before;
-        ServiceAccount(console, record);
+        const AccountNight night = ServiceAccount(console, record);
         if (const int error = file.WriteRecord(i, record)) {
             // A write cut short (a full disk) may have left the record half new: the old record
             // goes back, so that it stays wholly as it was, and the others are still serviced.
@@ -249,6 +298,7 @@ void ServePass(Console& console, AccountFile& file, const NightPlan& plan, const
         } else {
             ++done.served;
             done.lastWritten = i;
+            totals.Served(night, before, record);
         }
         // A stop request or a hang-up takes no more pauses: the pass is finished first.
         if (pause && !StopRequested()) console.ReadLine();
@@ -314,7 +364,18 @@ void SayDoneAlready(const Journal& journal, const std::string& journalPath, Nigh
 enum class RoundEnd { done, anotherNight, refused };
 
 // One night: tonight's, or the rest of the one whose journal lies beside the file.
-RoundEnd ServeRound(Console& console, AccountFile& file, const std::string& path, NightMode mode, bool onTerminal) {
+// The night's line for the system log, and for the dry run's standard error: what it served of
+// all, the interest paid and the charges taken, and the money in the game before and after.
+std::string NightLine(const std::string& what, const NightTotals& totals, const AccountFile& file) {
+    const std::int64_t count = file.RecordCount();
+    return what + " " + std::to_string(totals.served) + " of " + std::to_string(count) +
+           (count == 1 ? " account" : " accounts") + " of " + ShownName(AbsolutePath(file.Path())) + ": interest paid " +
+           totals.interest.Text() + ", safe-deposit charges taken " + totals.charges.Text() + "; money in the game " +
+           totals.before.Text() + " before, " + totals.after.Text() + " after.";
+}
+
+RoundEnd ServeRound(Console& console, AccountFile& file, const std::string& path, NightMode mode, bool onTerminal,
+                    const LineSink& log) {
     const bool real = mode == NightMode::real;
     const std::string journalPath = Journal::PathBeside(path, JournalKind::night);
     Journal journal(JournalKind::night);
@@ -329,15 +390,22 @@ RoundEnd ServeRound(Console& console, AccountFile& file, const std::string& path
         return RoundEnd::done;
     }
     NightPlan plan;
+    NightTotals totals;
+    std::int64_t began = std::time(nullptr);
     if (start == NightStart::finish) {
         plan = PlanFinish(file, journal);
-    } else if (real && !journal.Make(journalPath, file.Owner(), file.Size(), std::time(nullptr), GatherEntries(file))) {
-        NoteForSysop("nvmaint: no " + std::string(kNightJournalName) + " can be made in " +
-                     ShownName(FolderOf(AbsolutePath(journalPath))) +
-                     ": were this night cut short, the next run could not finish it.");
+        totals.before = MoneyOf(file);
+        began = journal.Began();
     } else {
-        for (const JournalEntry& entry : journal.Entries()) plan.order.push_back(entry.record);
+        std::vector<JournalEntry> entries = GatherEntries(file, totals.before);
+        for (const JournalEntry& entry : entries) plan.order.push_back(entry.record);
+        if (real && !journal.Make(journalPath, file.Owner(), file.Size(), began, std::move(entries))) {
+            NoteForSysop("nvmaint: no " + std::string(kNightJournalName) + " can be made in " +
+                         ShownName(FolderOf(AbsolutePath(journalPath))) +
+                         ": were this night cut short, the next run could not finish it.");
+        }
     }
+    totals.after = totals.before;
     // Until the night is on the disk whole, an end says where it stopped and what comes next.
     bool whole = false;
     PassDone done;
@@ -345,7 +413,7 @@ RoundEnd ServeRound(Console& console, AccountFile& file, const std::string& path
     EndStep sayStopped([&] {
         if (journaled && !whole) NoteForSysop(WhereStopped(plan, done));
     });
-    ServePass(console, file, plan, path, done);
+    ServePass(console, file, plan, path, done, totals);
     // USER.NRV on the disk, whatever this run wrote, before the journal says the night is done.
     if (const int error = file.Flush(); error != 0 && done.failure == 0) done.failure = error;
     if (done.failure != 0) {
@@ -361,6 +429,14 @@ RoundEnd ServeRound(Console& console, AccountFile& file, const std::string& path
         } else {
             AfterLastWord([journalPath] { RemoveJournal(journalPath); });
         }
+    }
+    // The economy's history: a line a night in the system log; a dry run says the same totals.
+    const std::string night = (plan.finishing ? "finished the night begun " : "the night begun ") + JournalTime(began) +
+                              (plan.finishing ? ", which had been cut short:" : " served");
+    if (real) {
+        log(NightLine(night, totals, file));
+    } else {
+        NoteForSysop(NightLine("nvmaint: a dry run: the night would serve", totals, file));
     }
     if (plan.finishing) {
         SayFinished(plan, journal, done.served, mode);
@@ -382,7 +458,7 @@ RoundEnd ServeRound(Console& console, AccountFile& file, const std::string& path
 
 }  // namespace
 
-int RunNightly(Console& console, const std::string& path, NightMode mode, bool onTerminal) {
+int RunNightly(Console& console, const std::string& path, NightMode mode, bool onTerminal, const LineSink& log) {
     DrawTitleRow(console);
     console.SetWindow(1, 2, Screen::kWidth, Screen::kHeight);
     console.SetBackColor(kBlack);
@@ -410,7 +486,7 @@ int RunNightly(Console& console, const std::string& path, NightMode mode, bool o
     }
 
     for (RoundEnd end = RoundEnd::anotherNight; end == RoundEnd::anotherNight;) {
-        end = ServeRound(console, file, path, mode, onTerminal);
+        end = ServeRound(console, file, path, mode, onTerminal, log);
         if (end == RoundEnd::refused) return kStatusJournalRefused;
     }
     ClearWholeScreen(console);

@@ -8,6 +8,7 @@
 #include "console/console.h"
 #include "data/accountrecord.h"
 #include "program/exitstatus.h"
+#include "program/systemlog.h"
 
 namespace nv {
 
@@ -25,12 +26,14 @@ enum class NightMode { real, dryRun };
 // night done pays nothing, each saying so in one line; a journal of a night begun more than
 // 12 hours before is an earlier night's, and tonight's is paid after it. The journal goes as
 // the program's last act (AfterLastWord). On a terminal (`onTerminal`) one line says what the
-// night did once the screen is given back. A record that could not be written stays as it
+// night did once the screen is given back; each night is one line to `log` (the system log:
+// accounts served of all, interest, charges, money in the game before and after, added
+// exactly), and a dry run says the same totals on standard error. A record that could not be written stays as it
 // was; the run goes on, and ends with the run-time error of the first such write (101 for a
 // full disk). What was written is on the disk before the program ends, whichever way it ends;
 // a flush that fails is run-time error 101 too. Whatever left records unserved is told on
 // standard error (NoteForSysop).
 int RunNightly(Console& console, const std::string& path = kAccountFileName, NightMode mode = NightMode::real,
-               bool onTerminal = false);
+               bool onTerminal = false, const LineSink& log = [](const std::string&) {});
 
 }  // namespace nv

@@ -2,12 +2,15 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
 #include "data/accountfile.h"
 #include "data/shortstring.h"
 #include "maint/nightlyrun.h"
+#include "program/programend.h"
+#include "tests/nightreference.h"
 #include "tests/testsupport.h"
 #include "testing/scriptedkeys.h"
 #include "testing/nulldisplay.h"
@@ -247,6 +250,57 @@ TEST_F(NightlyRunTest, OverflowEndsWith205AndKeepsWhatWasWritten) {
     const std::string after = Bytes();
     EXPECT_NE(after.substr(0, 308), before.substr(0, 308));
     EXPECT_EQ(after.substr(308), before.substr(308));
+}
+
+// The night's line in the system log holds what an independent reckoning of the same night
+// gives: the accounts served of all, the interest paid (where the balance was above 0), the
+// charges taken (where the safe deposit was), the money in the game before and after, each
+// the exact sum at two decimals.
+TEST_F(NightlyRunTest, TheSystemLogHasTheNightsNumbers) {
+    const std::string original = test::NightFixture(), night = test::ReferenceNight(original).value();
+    std::ofstream(path_, std::ios::binary | std::ios::trunc) << original;
+    std::vector<std::string> lines;
+    TimedKeys keys(screen, 0, {});
+    NullDisplay display;
+    Console console(screen, keys, display);
+    ASSERT_EQ(RunNightly(console, path_, NightMode::real, false, [&](const std::string& line) { lines.push_back(line); }), 0);
+    RunLastActs();
+    ASSERT_EQ(lines.size(), 1u);
+
+    // Amounts added in long double (64 bits of mantissa hold these sums exactly), the products
+    // worked out from the number format's rules apart from the program.
+    const auto real = [](const std::string& file, std::size_t n, std::size_t at) {
+        Real6 x;
+        std::copy_n(file.begin() + static_cast<std::ptrdiff_t>(n * 308 + at), 6, x.bytes.begin());
+        return x;
+    };
+    const auto text = [](long double sum) {
+        char out[64];
+        std::snprintf(out, sizeof out, "%.2Lf", sum);
+        return std::string(out);
+    };
+    long double balancesBefore = 0, safeBefore = 0, balancesAfter = 0, safeAfter = 0, interest = 0, charges = 0;
+    int served = 0;
+    const Real6 charge = Real6FromText("0.04").value;
+    for (std::size_t n = 0; n < original.size() / 308; ++n) {
+        balancesBefore += Real6AsDouble(real(original, n, 26));
+        safeBefore += Real6AsDouble(real(original, n, 32));
+        balancesAfter += Real6AsDouble(real(night, n, 26));
+        safeAfter += Real6AsDouble(real(night, n, 32));
+        if (static_cast<std::int8_t>(original[n * 308 + 277]) <= 0) continue;
+        ++served;
+        const Real6 balance = real(original, n, 26), safe = real(original, n, 32);
+        if (Real6AsDouble(balance) > 0) interest += Real6AsDouble(test::ReferenceMul(balance, real(original, n, 38)).value());
+        if (Real6AsDouble(safe) > 0) charges += Real6AsDouble(test::ReferenceMul(safe, charge).value());
+    }
+    const std::string expected = " served " + std::to_string(served) + " of 24 accounts of " + fs::absolute(path_).string() +
+                                 ": interest paid " + text(interest) + ", safe-deposit charges taken " + text(charges) +
+                                 "; money in the game " + text(balancesBefore + safeBefore) + " (balances " +
+                                 text(balancesBefore) + ", safe deposits " + text(safeBefore) + ") before, " +
+                                 text(balancesAfter + safeAfter) + " (balances " + text(balancesAfter) +
+                                 ", safe deposits " + text(safeAfter) + ") after.";
+    EXPECT_TRUE(lines[0].starts_with("the night begun ")) << lines[0];
+    EXPECT_TRUE(lines[0].ends_with(expected)) << lines[0] << "\n" << expected;
 }
 
 }  // namespace

@@ -527,7 +527,9 @@ TEST_F(NvmaintHost, ADryRunReportsTheNightAndWritesNothing) {
             const ChildResult dry = Shell("'" NV_NVMAINT "' " + std::string(flag) + " </dev/null 2>stderr.txt");
             EXPECT_EQ(dry.exitStatus, 0) << flag;
             EXPECT_TRUE(dry.output == report) << flag;  // the report byte for byte, on stdout
-            EXPECT_EQ(FileBytes(dir_ / "stderr.txt"), "nvmaint: a dry run: nothing was written.\n") << flag;
+            const std::string said = FileBytes(dir_ / "stderr.txt");
+            EXPECT_TRUE(said.starts_with("nvmaint: a dry run: nothing was written.\nnvmaint: a dry run: the night would "
+                                         "serve 40 of 48 accounts of ")) << flag << ": " << said;
             EXPECT_TRUE(Bytes() == original_) << flag;
         }
     }
