@@ -19,6 +19,36 @@ std::size_t DisplayWidth(std::string_view utf8) {
     }));
 }
 
+namespace {
+
+bool HoldsControls(std::string_view text) {
+    return std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 32 || c == 127; });
+}
+
+// A field of CSV (RFC 4180): as it is, or in double quotes, its quotes doubled, where it holds a
+// comma, a quote, a line break or a blank at either end. The JSON's value: a string's
+// characters (a name with control bytes as the table's glyphs, so that no cell can drive a
+// terminal the file is shown on), a number as JSON writes it, nothing for null.
+std::string CsvField(const ShownValue& shown) {
+    const Json& value = shown.json;
+    if (value.is_null()) return {};
+    std::string text = value.is_string() ? value.get<std::string>() : JsonText(value);
+    if (HoldsControls(text)) text = shown.text;
+    const bool quoted = text.find_first_of(",\"\r\n") != std::string::npos ||
+                        (!text.empty() && (text.front() == ' ' || text.back() == ' '));
+    if (!quoted) return text;
+    std::string field = "\"";
+    for (const char c : text) field += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return field + '"';
+}
+
+void CsvLine(std::ostream& out, const std::vector<std::string>& fields) {
+    for (std::size_t i = 0; i < fields.size(); ++i) out << (i > 0 ? "," : "") << fields[i];
+    out << "\r\n";
+}
+
+}  // namespace
+
 void DumpPrinter::TableLine(std::span<const std::string_view> cells) {
     std::string line;
     for (std::size_t i = 0; i < cells.size() && i < columns_.size(); ++i) {
@@ -37,6 +67,13 @@ void DumpPrinter::TableLine(std::span<const std::string_view> cells) {
 }
 
 void DumpPrinter::Begin(std::string_view shownFile, std::string_view listKey, const std::optional<DumpNotice>& notice) {
+    if (form_ == DumpForm::csv) {  // the columns' JSON names; a notice is for the table and JSON
+        std::vector<std::string> header;
+        for (const DumpColumn& column : columns_) header.emplace_back(column.key);
+        header.emplace_back("damaged");
+        CsvLine(out_, header);
+        return;
+    }
     if (form_ == DumpForm::json) {
         out_ << "{\"file\":" << JsonText(shownFile);
         if (notice) {
@@ -62,6 +99,13 @@ void DumpPrinter::Row(std::span<const ShownValue> values, std::string_view damag
         if (!damage.empty()) out_ << "  " << what << " damaged: " << damage << '\n';
         return;
     }
+    if (form_ == DumpForm::csv) {  // the JSON's values, a column each
+        std::vector<std::string> fields;
+        for (std::size_t i = 0; i < values.size() && i < columns_.size(); ++i) fields.push_back(CsvField(values[i]));
+        fields.push_back(CsvField(damage.empty() ? ShownValue{} : ShownValue::Text(std::string(damage))));
+        CsvLine(out_, fields);
+        return;
+    }
     Json row = Json::object();
     for (std::size_t i = 0; i < values.size() && i < columns_.size(); ++i) {
         row[std::string(columns_[i].key)] = values[i].json;
@@ -74,6 +118,7 @@ void DumpPrinter::Row(std::span<const ShownValue> values, std::string_view damag
 }
 
 void DumpPrinter::End(const std::optional<DumpTrailer>& trailer) {
+    if (form_ == DumpForm::csv) return;  // rows only, as a spreadsheet takes them
     if (form_ == DumpForm::table) {
         if (trailer && !trailer->note.empty()) out_ << "  " << trailer->note << '\n';
         return;
@@ -84,7 +129,7 @@ void DumpPrinter::End(const std::optional<DumpTrailer>& trailer) {
 }
 
 void DumpPrinter::WholeFileDamaged(std::string_view shownFile, std::string_view why) {
-    if (form_ == DumpForm::table) {
+    if (form_ != DumpForm::json) {
         out_ << shownFile << ": " << why << '\n';
         return;
     }

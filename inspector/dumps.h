@@ -10,7 +10,7 @@
 
 namespace nv {
 
-enum class DumpForm { table, json };
+enum class DumpForm { table, json, csv };
 
 // Says on `err` that the path cannot be read, and why; kStatusCannotRead.
 int SayUnreadable(std::ostream& err, const std::string& path, const std::string& why);

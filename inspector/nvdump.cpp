@@ -18,15 +18,17 @@ namespace {
 constexpr nv::ProgramInfo kInfo{
     .name = "nvdump",
     .version = "1.0",
-    .help = "Usage: nvdump [--json] [--user | --config | --journal] FILE\n"
+    .help = "Usage: nvdump [--json | --csv] [--user | --config | --journal] FILE\n"
             "Lists what a Norvane file holds, without changing it: the accounts of USER.NRV\n"
             "(record, name, state, balance, safe deposit, rate, daily turns), every setting\n"
             "of CONFIG.NRV by its label in nvconfig, or a journal (NIGHT.JNL, APPLY.JNL):\n"
             "its kind, state, beginning, the USER.NRV it belongs to, and its entries. The kind\n"
             "of file follows from its name, found in any case as DOS finds it; --user,\n"
             "--config or --journal says it for a file named otherwise, and for a pipe or\n"
-            "standard input (FILE \"-\"), which are read to their end. --json prints the same as JSON, the amounts as strings in the programs' own\n"
-            "fixed forms, each account with a version for nvaccounts --apply.\n"
+            "standard input (FILE \"-\"), which are read to their end.\n"
+            "--json prints the same as JSON, each amount as the shortest decimal that reads\n"
+            "back to its six bytes, each account with a version for nvaccounts --apply;\n"
+            "--csv the same values as CSV (RFC 4180): a header, then a row for each.\n"
             "Exit status: 0; 3 when something damaged was shown; 2 when the file cannot be\n"
             "read (a folder, no such file...) and for a usage error. See nvdump(1).\n",
 };
@@ -42,7 +44,7 @@ Kind KindOfName(const std::string& path) {
 }
 
 [[noreturn]] void Usage(std::string_view problem) {
-    std::cerr << "nvdump: " << problem << "\nUsage: nvdump [--json] [--user | --config | --journal] FILE\n";
+    std::cerr << "nvdump: " << problem << "\nUsage: nvdump [--json | --csv] [--user | --config | --journal] FILE\n";
     nv::EndProgram(nv::kStatusBadArgument);
 }
 
@@ -66,6 +68,8 @@ int main(int argc, char** argv) {
         const std::string_view argument = argv[i];
         if (argument == "--json") {
             form = nv::DumpForm::json;
+        } else if (argument == "--csv") {
+            form = nv::DumpForm::csv;
         } else if (argument == "--user") {
             kind = Kind::user;
         } else if (argument == "--config") {

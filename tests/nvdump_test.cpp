@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <vector>
+#include <iterator>
+#include <algorithm>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -305,6 +308,21 @@ TEST_F(NvdumpTest, OtherArgumentsAreRefusedAndTouchNothing) {
     }
 }
 
+// CSV for a spreadsheet (RFC 4180): a header of the JSON's names, a row for each account with
+// the JSON's values (exact amounts), a name quoted where it holds a comma or a quote, its quotes
+// doubled; a name's control bytes as their glyphs; lines ended by CR LF.
+TEST_F(NvdumpTest, CsvHasTheJsonsValues) {
+    const std::string path = Put("USER.NRV", Account("Smith, John", 1, 45000) + Account("Say \"hi\"", 2, -7) +
+                                                 Account("Esc\x1b[2J", 0, 0));
+    const Result csv = Run(DumpAccounts, path, DumpForm::csv);
+    EXPECT_EQ(csv.status, 0);
+    EXPECT_EQ(csv.out,
+              "record,name,state,balance,safeDeposit,interestRate,dailyTurns,damaged\r\n"
+              "0,\"Smith, John\",1,45000,0,0.00157,12,\r\n"
+              "1,\"Say \"\"hi\"\"\",2,-7,0,0.00157,12,\r\n"
+              "2,Esc\xe2\x86\x90[2J,0,0,0,0.00157,12,\r\n");
+}
+
 // The exit statuses are one table (program/exitstatus.h): each program's --help and manual page
 // name every status the table gives it.
 TEST(ExitStatusTable, HelpAndManualPagesNameEveryStatus) {
@@ -316,7 +334,9 @@ TEST(ExitStatusTable, HelpAndManualPagesNameEveryStatus) {
         const std::string page = FileBytes(std::string(NV_MAN_DIR) + "/" + name + ".1");
         const std::string pageStatuses = page.substr(page.find(".SH EXIT STATUS"));
         for (const ExitStatus& row : kExitStatuses) {
-            if ((" " + std::string(row.programs) + " ").find(std::string(" ") + name + " ") == std::string::npos) continue;
+            std::istringstream listed{std::string(row.programs)};
+            const std::vector<std::string> names{std::istream_iterator<std::string>(listed), {}};
+            if (std::find(names.begin(), names.end(), name) == names.end()) continue;
             const std::string n = std::to_string(row.status);
             bool inHelp = false;  // the number as a word of its own
             for (std::size_t at = helpStatuses.find(n); at != std::string::npos && !inHelp; at = helpStatuses.find(n, at + 1)) {
