@@ -74,6 +74,7 @@ public:
             if (!NvdumpWrites(kDocumentMembers, key, false)) Problem("the document", NoMember(key, kDocumentMembers, false));
         }
         const Json& accounts = document["accounts"];
+        count_ = file_.RecordCountNow();
         for (std::size_t i = 0; i < accounts.size(); ++i) Account(accounts[i], i + 1);
         NamesTaken();
     }
@@ -90,9 +91,8 @@ private:
         }
         const auto number = account["record"].get<std::uint64_t>();
         const std::string where = "record " + std::to_string(number);
-        const std::int64_t count = file_.RecordCountNow();
-        if (number >= static_cast<std::uint64_t>(count)) {
-            return Problem(where, "not in USER.NRV, which holds " + std::to_string(count) + " accounts");
+        if (number >= static_cast<std::uint64_t>(count_)) {
+            return Problem(where, "not in USER.NRV, which holds " + std::to_string(count_) + " accounts");
         }
         const auto n = static_cast<std::int64_t>(number);
         if (!seen_.insert(n).second) return Problem(where, "in the document twice");
@@ -154,6 +154,7 @@ private:
     const AccountFile& file_;
     Plan& plan_;
     std::set<std::int64_t> seen_;
+    std::int64_t count_ = 0;  // the file's records as the document is checked
 };
 
 // The document as JSON; a problem when it is none.

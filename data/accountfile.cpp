@@ -172,8 +172,9 @@ std::int64_t AccountFile::TailBytesNow() const { return std::max<std::int64_t>(f
 std::int64_t AccountFile::RecordCountNow() const { return std::max<std::int64_t>(file_.Size(), 0) / kRecordSize; }
 
 int AccountFile::ReadRecord(std::int64_t n, AccountRecord& record) const {
-    const std::int64_t count = use_ == AccountFileUse::edit ? RecordCountNow() : RecordCount();
-    if (n < 0 || n >= count) return kErrorDiskRead;
+    // An edit's file is read as it is now: a record past its end reads short (error 100), with no
+    // look at its size for each record.
+    if (n < 0 || (use_ != AccountFileUse::edit && n >= RecordCount())) return kErrorDiskRead;
     if (use_ == AccountFileUse::copy) {
         std::memcpy(record.bytes.data(), copy_.data() + n * kRecordSize, record.bytes.size());
         return 0;

@@ -45,7 +45,7 @@ std::uint64_t NumberAt(const std::uint8_t* at, int bytes = 8) {
 // The check of a journal's bytes: the header past its state, to the check, and the entries;
 // enough to tell a journal that is not whole, or was changed by hand.
 std::uint64_t CheckOf(std::span<const std::uint8_t> all) {
-    return BytesDigest(all.subspan(kKindAt, kCheckAt - kKindAt)) ^ BytesDigest(all.subspan(kHeaderSize));
+    return BytesDigest(all.subspan(kKindAt, kCheckAt - kKindAt)) ^ WordsDigest(all.subspan(kHeaderSize));
 }
 
 // Each field a night changes, with its place in the entry's found bytes.
