@@ -2,7 +2,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -66,6 +68,33 @@ int ReportRatios(const std::vector<MeasuredRatio>& ratios) {
                     met ? "" : "  NOT MET");
     }
     return allMet ? 0 : 1;
+}
+
+namespace {
+
+double Seconds(const std::function<void()>& run) {
+    const auto start = std::chrono::steady_clock::now();
+    run();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+}  // namespace
+
+double PairedRatio(const std::function<void()>& measured, const std::function<void()>& reference,
+                   const std::function<void()>& prepare) {
+    const auto timed = [&](bool isMeasured) {
+        if (isMeasured && prepare) prepare();
+        return Seconds(isMeasured ? measured : reference);
+    };
+    std::vector<double> ratios;
+    for (int pair = 0; pair < kPairs; ++pair) {
+        const bool referenceFirst = pair % 2 == 0;
+        const double first = timed(!referenceFirst);
+        const double second = timed(referenceFirst);
+        ratios.push_back(referenceFirst ? second / first : first / second);
+    }
+    std::nth_element(ratios.begin(), ratios.begin() + kPairs / 2, ratios.end());
+    return ratios[kPairs / 2];
 }
 
 }  // namespace nv::bench

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -30,5 +31,14 @@ struct MeasuredRatio {
 
 // Prints the ratios against their goals; 0 when every goal is met, else 1.
 int ReportRatios(const std::vector<MeasuredRatio>& ratios);
+
+// A slow spell of a shared machine lasts seconds, long enough to fall on several repetitions of
+// one case and on none of another's. So a goal's case and its reference run one right after
+// the other, pair after pair, the order switched from one pair to the next, and the goal is
+// judged on the median of the pairs' ratios.
+inline constexpr int kPairs = 21;
+// `prepare`, when given, runs before each run of the measured case, outside its time.
+double PairedRatio(const std::function<void()>& measured, const std::function<void()>& reference,
+                   const std::function<void()>& prepare = {});
 
 }  // namespace nv::bench

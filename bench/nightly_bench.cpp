@@ -144,33 +144,6 @@ BENCHMARK(BM_BareLoop)->Apply(Repeated);
 BENCHMARK(BM_NoTerminal)->Arg(kRecords)->Arg(1000)->Apply(Repeated);
 BENCHMARK(BM_OnPty)->Arg(kRecords)->Arg(1000)->Apply(Repeated);
 
-// ---- The goals, judged on pairs ----------------------------------------------------------------
-//
-// A slow spell of a shared machine lasts seconds, long enough to fall on several repetitions of
-// one case and on none of another's. So each goal's case and its reference run one right after
-// the other, pair after pair, the order switched from one pair to the next, and the goal is
-// judged on the median of the pairs' ratios.
-
-constexpr int kPairs = 21;
-
-double Seconds(const std::function<void()>& run) {
-    const auto start = std::chrono::steady_clock::now();
-    run();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-double PairedRatio(const std::function<void()>& measured, const std::function<void()>& reference) {
-    std::vector<double> ratios;
-    for (int pair = 0; pair < kPairs; ++pair) {
-        const bool referenceFirst = pair % 2 == 0;
-        const double first = Seconds(referenceFirst ? reference : measured);
-        const double second = Seconds(referenceFirst ? measured : reference);
-        ratios.push_back(referenceFirst ? second / first : first / second);
-    }
-    std::nth_element(ratios.begin(), ratios.begin() + kPairs / 2, ratios.end());
-    return ratios[kPairs / 2];
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -191,13 +164,13 @@ int main(int argc, char** argv) {
     const auto program = [](const char* path, const fs::path& in, bool onPty) {
         return [=] { RunProgramIn(path, in, onPty); };
     };
-    std::printf("\nmedians of %d pairs, each case run next to its reference, in turn after and before it\n", kPairs);
+    std::printf("\nmedians of %d pairs, each case run next to its reference, in turn after and before it\n", nv::bench::kPairs);
     return nv::bench::ReportRatios({
         {{"nvmaint, 32767 records, no terminal", "bare loop", 1.6},
-         PairedRatio(program(NV_NVMAINT, dir, false), bare)},
+         nv::bench::PairedRatio(program(NV_NVMAINT, dir, false), bare)},
         {{"nvmaint, 32767 records, on a pty", "bare loop", 1.6},
-         PairedRatio(program(NV_NVMAINT, dir, true), bare)},
+         nv::bench::PairedRatio(program(NV_NVMAINT, dir, true), bare)},
         {{"console loop on a pty", "console loop, no terminal", 1.1},
-         PairedRatio(program(NV_CONSOLELOOP, console, true), program(NV_CONSOLELOOP, console, false))},
+         nv::bench::PairedRatio(program(NV_CONSOLELOOP, console, true), program(NV_CONSOLELOOP, console, false))},
     });
 }
