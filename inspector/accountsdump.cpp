@@ -47,8 +47,8 @@ std::string TrailNote(std::int64_t bytes) {
                             std::to_string(AccountRecord::kSize) + " bytes";
 }
 
-// A night or an apply left unfinished, or running now, beside a file (never a stream's): the
-// sysop is told before the list.
+}  // namespace
+
 std::optional<DumpNotice> UnfinishedWork(const std::string& path) {
     struct stat st;
     if (path == "-" || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
@@ -65,8 +65,6 @@ std::optional<DumpNotice> UnfinishedWork(const std::string& path) {
     }
     return std::nullopt;
 }
-
-}  // namespace
 
 int DumpAccounts(const std::string& path, DumpForm form, std::ostream& out, std::ostream& err) {
     AccountFile input;

@@ -45,6 +45,10 @@ struct DumpNotice {
     std::vector<std::pair<std::string_view, std::string>> members;
 };
 
+// A night or an apply left unfinished, or running now, beside a player file (never a
+// stream's): the sysop is told before the list.
+std::optional<DumpNotice> UnfinishedWork(const std::string& path);
+
 // Prints one listing, holding nothing back but the line in hand.
 class DumpPrinter {
 public:

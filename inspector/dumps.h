@@ -17,6 +17,10 @@ int SayUnreadable(std::ostream& err, const std::string& path, const std::string&
 
 int DumpAccounts(const std::string& path, DumpForm form, std::ostream& out, std::ostream& err);
 int DumpConfig(const std::string& path, DumpForm form, std::ostream& out, std::ostream& err);
+// The economy at a glance: accounts by state, money in the game (sum, median, largest), the ten
+// richest, a histogram of balances (`utf8`: its bars in block characters, else in '#'), the
+// accounts the form could not take as they are, an unfinished journal.
+int DumpSummary(const std::string& path, DumpForm form, bool utf8, std::ostream& out, std::ostream& err);
 // A journal of either kind beside USER.NRV: what it is, and its entries.
 int DumpJournal(const std::string& path, DumpForm form, std::ostream& out, std::ostream& err);
 

@@ -1,4 +1,8 @@
 // nvdump: what USER.NRV or CONFIG.NRV holds, as a table or as JSON. It only reads.
+#include <langinfo.h>
+
+#include <clocale>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -19,6 +23,7 @@ constexpr nv::ProgramInfo kInfo{
     .name = "nvdump",
     .version = "1.0",
     .help = "Usage: nvdump [--json | --csv] [--user | --config | --journal] FILE\n"
+            "       nvdump --summary [--json] FILE\n"
             "Lists what a Norvane file holds, without changing it: the accounts of USER.NRV\n"
             "(record, name, state, balance, safe deposit, rate, daily turns), every setting\n"
             "of CONFIG.NRV by its label in nvconfig, or a journal (NIGHT.JNL, APPLY.JNL):\n"
@@ -29,6 +34,9 @@ constexpr nv::ProgramInfo kInfo{
             "--json prints the same as JSON, each amount as the shortest decimal that reads\n"
             "back to its six bytes, each account with a version for nvaccounts --apply;\n"
             "--csv the same values as CSV (RFC 4180): a header, then a row for each.\n"
+            "--summary gives the economy at a glance: accounts by state, the money in the\n"
+            "game (exact sums, medians, the largest), the ten richest, a histogram of the\n"
+            "balances, the accounts the form could not take as they are.\n"
             "Exit status: 0; 3 when something damaged was shown; 2 when the file cannot be\n"
             "read (a folder, no such file...) and for a usage error. See nvdump(1).\n",
 };
@@ -44,8 +52,18 @@ Kind KindOfName(const std::string& path) {
 }
 
 [[noreturn]] void Usage(std::string_view problem) {
-    std::cerr << "nvdump: " << problem << "\nUsage: nvdump [--json | --csv] [--user | --config | --journal] FILE\n";
+    std::cerr << "nvdump: " << problem << "\nUsage: nvdump [--json | --csv] [--user | --config | --journal] FILE\n"
+              << "       nvdump --summary [--json] FILE\n";
     nv::EndProgram(nv::kStatusBadArgument);
+}
+
+// The locale's character set is UTF-8 (under C or POSIX, where none was chosen, it is taken to
+// be): the summary's bars are then block characters.
+bool Utf8Locale() {
+    std::setlocale(LC_CTYPE, "");
+    const char* ctype = std::setlocale(LC_CTYPE, nullptr);
+    if (ctype == nullptr || std::strcmp(ctype, "C") == 0 || std::strcmp(ctype, "POSIX") == 0) return true;
+    return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
 }
 
 // The game's file as DOS finds it: a name in no case is that file in any case.
@@ -63,6 +81,7 @@ int main(int argc, char** argv) {
     nv::AnswerStandardOptions(argc, argv, kInfo);
     nv::DumpForm form = nv::DumpForm::table;
     Kind kind = Kind::unknown;
+    bool summary = false;
     std::string path;
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
@@ -70,6 +89,8 @@ int main(int argc, char** argv) {
             form = nv::DumpForm::json;
         } else if (argument == "--csv") {
             form = nv::DumpForm::csv;
+        } else if (argument == "--summary") {
+            summary = true;
         } else if (argument == "--user") {
             kind = Kind::user;
         } else if (argument == "--config") {
@@ -90,7 +111,13 @@ int main(int argc, char** argv) {
     }
     if (kind == Kind::unknown) kind = KindOfName(path);
     if (kind == Kind::unknown) Usage("say --user, --config or --journal for " + nv::ShownName(path));
+    if (summary && (kind != Kind::user || form == nv::DumpForm::csv)) Usage("--summary is of a player file, as a table or --json");
     path = FoundAsDos(path);
+    if (summary) {
+        const int status = nv::DumpSummary(path, form, Utf8Locale(), std::cout, std::cerr);
+        std::cout.flush();
+        nv::EndProgram(status);
+    }
     const int status = kind == Kind::user     ? nv::DumpAccounts(path, form, std::cout, std::cerr)
                        : kind == Kind::config ? nv::DumpConfig(path, form, std::cout, std::cerr)
                                               : nv::DumpJournal(path, form, std::cout, std::cerr);

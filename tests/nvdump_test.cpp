@@ -10,12 +10,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "config/configrecord.h"
 #include "data/accountrecord.h"
 #include "exchange/fieldvalue.h"
 #include "inspector/dumps.h"
+#include "tests/nightreference.h"
 #include "tests/testsupport.h"
 
 namespace nv::test {
@@ -321,6 +323,51 @@ TEST_F(NvdumpTest, CsvHasTheJsonsValues) {
               "0,\"Smith, John\",1,45000,0,0.00157,12,\r\n"
               "1,\"Say \"\"hi\"\"\",2,-7,0,0.00157,12,\r\n"
               "2,Esc\xe2\x86\x90[2J,0,0,0,0.00157,12,\r\n");
+}
+
+// The economy at a glance, on the night's fixture: accounts by state, the money in the game as
+// an independent sum of the file's reals gives it, the richest first, the balances' histogram,
+// and the accounts the form could not take as they are, named.
+TEST_F(NvdumpTest, TheSummaryGivesTheEconomyAtAGlance) {
+    const std::string file = NightFixture();
+    const std::string path = Put("USER.NRV", file);
+    long double balances = 0, safeDeposits = 0;
+    for (std::size_t r = 0; r < file.size(); r += 308) {
+        Real6 balance, safe;
+        std::copy_n(file.begin() + static_cast<std::ptrdiff_t>(r + 26), 6, balance.bytes.begin());
+        std::copy_n(file.begin() + static_cast<std::ptrdiff_t>(r + 32), 6, safe.bytes.begin());
+        balances += Real6AsDouble(balance);
+        safeDeposits += Real6AsDouble(safe);
+    }
+    const auto cents = [](long double sum) {
+        char text[64];
+        std::snprintf(text, sizeof text, "%.2Lf", sum);
+        return std::string(text);
+    };
+    const Json summary = Json::parse(Run([](const std::string& p, DumpForm f, std::ostream& o, std::ostream& e) {
+                                             return DumpSummary(p, f, true, o, e);
+                                         }, path, DumpForm::json).out);
+    EXPECT_EQ(summary["accounts"], Json::parse(R"({"all":24,"inService":20,"stateZero":1,"belowZero":3})"));
+    EXPECT_EQ(summary["money"]["balances"]["sum"], cents(balances));
+    EXPECT_EQ(summary["money"]["safeDeposits"]["sum"], cents(safeDeposits));
+    EXPECT_EQ(summary["money"]["all"], cents(balances + safeDeposits));
+    EXPECT_EQ(summary["money"]["balances"]["largest"], "987654321.12");
+    ASSERT_EQ(summary["richest"].size(), 10u);
+    EXPECT_EQ(summary["richest"][0]["name"], "Lorcan Ashgrove");
+    EXPECT_EQ(summary["balances"]["belowZero"], 2);  // Dörte and Nessa; Osric's zero has its sign bit only
+    std::set<int> named;
+    for (const Json& odd : summary["notForTheForm"]) named.insert(odd["record"].get<int>());
+    EXPECT_EQ(named, (std::set<int>{15, 21})) << summary["notForTheForm"].dump();  // rates 3.14159 and -0.01
+
+    const Result table = Run([](const std::string& p, DumpForm f, std::ostream& o, std::ostream& e) {
+        return DumpSummary(p, f, false, o, e);
+    }, path, DumpForm::table);
+    EXPECT_EQ(table.status, 0);
+    EXPECT_NE(table.out.find("Money in the game: " + cents(balances + safeDeposits) + " (sums exact)"), std::string::npos)
+        << table.out;
+    EXPECT_NE(table.out.find("  record 14  Lorcan Ashgrove  987654321.12 + 12345678.90\n"), std::string::npos) << table.out;
+    EXPECT_NE(table.out.find("#"), std::string::npos) << table.out;  // ASCII bars where the character set has no blocks
+    EXPECT_EQ(table.out.find("\xe2\x96\x88"), std::string::npos);
 }
 
 // The exit statuses are one table (program/exitstatus.h): each program's --help and manual page
