@@ -2,8 +2,9 @@
 //
 // The nightly run over 32,767 records like a real player file's, as the real program, with no
 // terminal (output to /dev/null) and on a pseudo-terminal that is drained, against a bare loop
-// of the same work's floor: the journal's bytes written to a second file in one go and flushed
-// (with the folder) before the first in-place write, then one pread and one pwrite per record,
+// of the same work's floor: the file's copy (USER.N01) written in one go, flushed and renamed,
+// the journal's bytes written to a second file in one go and flushed (with the folder) before
+// the first in-place write, then one pread and one pwrite per record,
 // the file flushed as nvmaint flushes it, the journal's done mark flushed, and the journal
 // removed with its folder flushed. Peak resident size is
 // reported per run.
@@ -90,10 +91,22 @@ void EndJournalFloor(int fd, const fs::path& journal) {
 
 constexpr off_t kRecord = static_cast<off_t>(nv::AccountRecord::kSize);
 
+// The night's copy of the file it found: read whole, written in one go, flushed, renamed.
+void WriteCopyFloor(int fd, off_t size, const fs::path& dir) {
+    std::vector<char> bytes(static_cast<std::size_t>(size));
+    if (pread(fd, bytes.data(), bytes.size(), 0) != size) std::abort();
+    const int copy = open((dir / "FLOOR.N01.new").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (copy < 0 || write(copy, bytes.data(), bytes.size()) != size || fsync(copy) != 0) std::abort();
+    close(copy);
+    fs::rename(dir / "FLOOR.N01.new", dir / "FLOOR.N01");
+    FlushFolder(dir);
+}
+
 void BareLoop(const fs::path& dir) {
     const int fd = open((dir / "USER.NRV").c_str(), O_RDWR);
     std::array<unsigned char, nv::AccountRecord::kSize> record;
     const off_t size = lseek(fd, 0, SEEK_END);
+    WriteCopyFloor(fd, size, dir);
     const int journal = WriteJournalFloor(dir / "FLOOR.JNL", size / kRecord);
     for (off_t at = 0; at + kRecord <= size; at += kRecord) {
         if (pread(fd, record.data(), record.size(), at) != kRecord) std::abort();

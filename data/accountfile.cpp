@@ -182,6 +182,16 @@ int AccountFile::ReadRecord(std::int64_t n, AccountRecord& record) const {
     return file_.Read(n * kRecordSize, record.bytes);
 }
 
+int AccountFile::ReadWhole(std::vector<std::uint8_t>& bytes) const {
+    bytes.resize(static_cast<std::size_t>(size_));
+    if (use_ == AccountFileUse::copy) {
+        std::copy(copy_.begin(), copy_.end(), bytes.begin());
+        bytes.resize(copy_.size());
+        return 0;
+    }
+    return file_.Read(0, bytes);
+}
+
 int AccountFile::ReadRecords(std::int64_t first, std::span<std::uint8_t> bytes) const {
     const auto records = static_cast<std::int64_t>(bytes.size()) / kRecordSize;
     if (first < 0 || first + records > RecordCount()) return kErrorDiskRead;

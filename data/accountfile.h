@@ -100,6 +100,8 @@ public:
     // 0, or the error number of a record that did not come whole (100 for a file now shorter
     // than its count); the buffer must then not be written back.
     int ReadRecord(std::int64_t n, AccountRecord& record) const;
+    // The whole file as opened (a part record at its end included): 0, or the error number.
+    int ReadWhole(std::vector<std::uint8_t>& bytes) const;
     // Whole records from record `first` on, as many as `bytes` holds: 0, or the error number.
     int ReadRecords(std::int64_t first, std::span<std::uint8_t> bytes) const;
     // A stream's next record: the bytes it gave (308, fewer at the end of the input, 0 after

@@ -1,4 +1,8 @@
 // nvmaint: the nightly maintenance run over "USER.NRV" in the current directory.
+#include <charconv>
+#include <string>
+#include <string_view>
+
 #include "console/console.h"
 #include "data/dosname.h"
 #include "maint/nightlyrun.h"
@@ -12,11 +16,13 @@ namespace {
 constexpr nv::ProgramInfo kInfo{
     .name = "nvmaint",
     .version = "2.10",
-    .help = "Usage: nvmaint [-n | --dry-run] | -h | --help | --version\n"
+    .help = "Usage: nvmaint [-n | --dry-run] [--keep N] | -h | --help | --version\n"
             "The nightly maintenance run over USER.NRV in the current directory: pays each\n"
             "serviced account one night's interest, takes the 4 % safe-deposit charge and\n"
             "sets the daily turns back to 0, writing each record back in place.\n"
             "  -n, --dry-run  the same pass and report, on a copy: nothing is written\n"
+            "  --keep N       the nights' copies of USER.NRV kept, USER.N01 the file as this\n"
+            "                 night found it (7 unless said; 0 keeps none; at most 99)\n"
             "On a terminal a key pressed during the run pauses after each account (Enter goes\n"
             "on); without one the report is written as plain lines and nothing waits.\n"
             "SIGTERM, SIGHUP and SIGQUIT end the run only once every record is served.\n"
@@ -32,13 +38,40 @@ constexpr nv::ProgramInfo kInfo{
     .flagLong = "--dry-run",
 };
 
+struct Arguments {
+    nv::NightMode mode = nv::NightMode::real;
+    int keep = nv::kKeptNights;
+};
+
+// -n and --keep N; anything else refused before any file is opened.
+Arguments ReadArguments(int argc, char** argv) {
+    nv::PrepareProgram();
+    nv::AnswerStandardOptions(argc, argv, kInfo);
+    Arguments arguments;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (argument == kInfo.flagShort || argument == kInfo.flagLong) {
+            arguments.mode = nv::NightMode::dryRun;
+            continue;
+        }
+        const std::string_view count = argument == "--keep" && i + 1 < argc ? argv[i + 1] : "";
+        const auto [end, error] = std::from_chars(count.data(), count.data() + count.size(), arguments.keep);
+        if (count.empty() || error != std::errc() || end != count.data() + count.size() || arguments.keep < 0 ||
+            arguments.keep > nv::kMostKeptNights) {
+            nv::RefuseArgument(kInfo, argument == "--keep" ? std::string("--keep ") + std::string(count) : std::string(argument));
+        }
+        ++i;
+    }
+    return arguments;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    const nv::NightMode mode = nv::StartProgram(argc, argv, kInfo) ? nv::NightMode::dryRun : nv::NightMode::real;
+    const auto [mode, keep] = ReadArguments(argc, argv);
     const std::string path = nv::FindDosName(nv::kAccountFileName, kInfo.name);
     nv::ConsoleIo io = nv::OpenConsoleIo({.endSignals = nv::EndSignals::finishFirst, .program = kInfo.name});
     nv::Screen screen;
     nv::Console console(screen, *io.keys, *io.display);
-    nv::EndProgram(nv::RunNightly(console, path, mode, io.onTerminal, nv::SystemLog("nvmaint")));
+    nv::EndProgram(nv::RunNightly(console, path, {.mode = mode, .onTerminal = io.onTerminal, .keep = keep, .log = nv::SystemLog("nvmaint")}));
 }

@@ -374,8 +374,17 @@ std::string NightLine(const std::string& what, const NightTotals& totals, const 
            totals.before.Text() + " before, " + totals.after.Text() + " after.";
 }
 
-RoundEnd ServeRound(Console& console, AccountFile& file, const std::string& path, NightMode mode, bool onTerminal,
-                    const LineSink& log) {
+// Before tonight's journal: the file as tonight finds it kept as USER.N01, or said why not.
+void KeepTheFileFound(const AccountFile& file, const std::string& path, int keep) {
+    if (keep <= 0) return;
+    std::vector<std::uint8_t> bytes;
+    if (file.ReadWhole(bytes) == 0 && KeepNightCopy(path, bytes, file.Owner(), keep)) return;
+    NoteForSysop("nvmaint: no " + NameOf(BackupPath(path, 1)) + " can be made in " + ShownName(FolderOf(AbsolutePath(path))) +
+                 ": this night keeps no copy of the file it found.");
+}
+
+RoundEnd ServeRound(Console& console, AccountFile& file, const std::string& path, const NightOptions& options) {
+    const NightMode mode = options.mode;
     const bool real = mode == NightMode::real;
     const std::string journalPath = Journal::PathBeside(path, JournalKind::night);
     Journal journal(JournalKind::night);
@@ -399,6 +408,7 @@ RoundEnd ServeRound(Console& console, AccountFile& file, const std::string& path
     } else {
         std::vector<JournalEntry> entries = GatherEntries(file, totals.before);
         for (const JournalEntry& entry : entries) plan.order.push_back(entry.record);
+        if (real) KeepTheFileFound(file, path, options.keep);
         if (real && !journal.Make(journalPath, file.Owner(), file.Size(), began, std::move(entries))) {
             NoteForSysop("nvmaint: no " + std::string(kNightJournalName) + " can be made in " +
                          ShownName(FolderOf(AbsolutePath(journalPath))) +
@@ -434,7 +444,7 @@ RoundEnd ServeRound(Console& console, AccountFile& file, const std::string& path
     const std::string night = (plan.finishing ? "finished the night begun " : "the night begun ") + JournalTime(began) +
                               (plan.finishing ? ", which had been cut short:" : " served");
     if (real) {
-        log(NightLine(night, totals, file));
+        options.log(NightLine(night, totals, file));
     } else {
         NoteForSysop(NightLine("nvmaint: a dry run: the night would serve", totals, file));
     }
@@ -446,7 +456,7 @@ RoundEnd ServeRound(Console& console, AccountFile& file, const std::string& path
                                     std::to_string(count) + (count == 1 ? " account" : " accounts") + "; " + NameOf(path) +
                                     " is on the disk.";
         // Once the screen is given back on a terminal; as the plain report's last line in a log.
-        if (onTerminal) {
+        if (options.onTerminal) {
             NoteForSysop(summary);
         } else {
             console.Write(summary);
@@ -458,7 +468,8 @@ RoundEnd ServeRound(Console& console, AccountFile& file, const std::string& path
 
 }  // namespace
 
-int RunNightly(Console& console, const std::string& path, NightMode mode, bool onTerminal, const LineSink& log) {
+int RunNightly(Console& console, const std::string& path, const NightOptions& options) {
+    const NightMode mode = options.mode;
     DrawTitleRow(console);
     console.SetWindow(1, 2, Screen::kWidth, Screen::kHeight);
     console.SetBackColor(kBlack);
@@ -486,7 +497,7 @@ int RunNightly(Console& console, const std::string& path, NightMode mode, bool o
     }
 
     for (RoundEnd end = RoundEnd::anotherNight; end == RoundEnd::anotherNight;) {
-        end = ServeRound(console, file, path, mode, onTerminal, log);
+        end = ServeRound(console, file, path, options);
         if (end == RoundEnd::refused) return kStatusJournalRefused;
     }
     ClearWholeScreen(console);

@@ -7,6 +7,7 @@
 
 #include "console/console.h"
 #include "data/accountrecord.h"
+#include "data/backups.h"
 #include "program/exitstatus.h"
 #include "program/systemlog.h"
 
@@ -33,7 +34,14 @@ enum class NightMode { real, dryRun };
 // full disk). What was written is on the disk before the program ends, whichever way it ends;
 // a flush that fails is run-time error 101 too. Whatever left records unserved is told on
 // standard error (NoteForSysop).
-int RunNightly(Console& console, const std::string& path = kAccountFileName, NightMode mode = NightMode::real,
-               bool onTerminal = false, const LineSink& log = [](const std::string&) {});
+struct NightOptions {
+    NightMode mode = NightMode::real;
+    bool onTerminal = false;
+    // The nights' copies kept (USER.N01 .. USER.N07): before its journal, a night keeps the file
+    // it found.
+    int keep = kKeptNights;
+    LineSink log = [](const std::string&) {};
+};
+int RunNightly(Console& console, const std::string& path = kAccountFileName, const NightOptions& options = {});
 
 }  // namespace nv

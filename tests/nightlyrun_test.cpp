@@ -263,7 +263,7 @@ TEST_F(NightlyRunTest, TheSystemLogHasTheNightsNumbers) {
     TimedKeys keys(screen, 0, {});
     NullDisplay display;
     Console console(screen, keys, display);
-    ASSERT_EQ(RunNightly(console, path_, NightMode::real, false, [&](const std::string& line) { lines.push_back(line); }), 0);
+    ASSERT_EQ(RunNightly(console, path_, {.log = [&](const std::string& line) { lines.push_back(line); }}), 0);
     RunLastActs();
     ASSERT_EQ(lines.size(), 1u);
 

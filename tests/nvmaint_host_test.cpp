@@ -471,10 +471,47 @@ TEST_F(NvmaintHost, TheJournalIsLikeUserNrvOrTheNightSaysItHasNone) {
     ASSERT_EQ(::chown(dir_.c_str(), owner, root ? kUnprivilegedId : ::getegid()), 0);
     ASSERT_EQ(::chmod(dir_.c_str(), 0555), 0);
     const ChildResult r = Shell(AsOtherUser(root) + " </dev/null 2>&1 >/dev/null; echo $?");
-    EXPECT_EQ(r.output, "nvmaint: no NIGHT.JNL can be made in " + dir_.string() +
+    EXPECT_EQ(r.output, "nvmaint: no USER.N01 can be made in " + dir_.string() +
+                            ": this night keeps no copy of the file it found.\n"
+                            "nvmaint: no NIGHT.JNL can be made in " + dir_.string() +
                             ": were this night cut short, the next run could not finish it.\n0\n");
     EXPECT_TRUE(Bytes() == night_);
     ::chmod(dir_.c_str(), 0755);
+}
+
+// A night to go back to: each night keeps the file it found as USER.N01, the older ones moved
+// up, seven of them unless --keep says otherwise (0 keeps none), each with USER.NRV's owner,
+// group and mode; a --keep that is no count is refused before anything is opened.
+TEST_F(NvmaintHost, EachNightKeepsTheFileItFound) {
+    LayFixture(1);
+    ASSERT_EQ(::chmod((dir_ / "USER.NRV").c_str(), 0640), 0);
+    std::vector<std::string> found;  // the file as each night found it
+    for (int night = 0; night < 8; ++night) {
+        found.push_back(Bytes());
+        ASSERT_EQ(Shell("'" NV_NVMAINT "' </dev/null >/dev/null 2>&1; echo $?").output, "0\n") << night;
+    }
+    EXPECT_TRUE(Bytes() == ReferenceNight(found.back()).value());
+    for (int n = 1; n <= 7; ++n) {
+        char name[16];
+        std::snprintf(name, sizeof name, "USER.N%02d", n);
+        EXPECT_TRUE(Bytes(name) == found[found.size() - static_cast<std::size_t>(n)]) << name;
+        struct stat st;
+        ASSERT_EQ(::stat((dir_ / name).c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0640u) << name;
+    }
+    EXPECT_FALSE(fs::exists(dir_ / "USER.N08"));
+
+    for (const auto& [keep, files] : std::vector<std::pair<std::string, int>>{{"0", 0}, {"3", 3}}) {
+        for (const auto& entry : fs::directory_iterator(dir_)) {
+            if (entry.path().filename() != "USER.NRV") fs::remove(entry.path());
+        }
+        for (int night = 0; night < 5; ++night) Shell("'" NV_NVMAINT "' --keep " + keep + " </dev/null >/dev/null 2>&1");
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), files + 1) << "--keep " << keep;
+    }
+    const std::string before = Bytes();
+    EXPECT_EQ(Shell("'" NV_NVMAINT "' --keep many </dev/null 2>&1 >/dev/null; echo $?").output,
+              "nvmaint: unknown argument '--keep many'; see nvmaint --help.\n2\n");
+    EXPECT_TRUE(Bytes() == before);
 }
 
 // A brief holder of the lock (an account being saved) is waited for: the night is not lost.
@@ -583,8 +620,10 @@ TEST_F(NvmaintHost, PlayerFileFoundWhateverItsCase) {
         for (std::size_t i = 1; i < c.present.size(); ++i) {
             EXPECT_TRUE(FileBytes(dir_ / c.present[i]) == sample) << c.present[i];
         }
+        // No second player file made: beside them only the copy the night kept of the one it found.
+        EXPECT_TRUE(FileBytes(dir_ / "USER.N01") == sample) << c.present[0];
         EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()),
-                  static_cast<long>(c.present.size()));
+                  static_cast<long>(c.present.size() + 1));
     }
 }
 
