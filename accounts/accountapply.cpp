@@ -56,6 +56,8 @@ std::string NoMember(std::string_view key, std::span<const std::string_view> mem
     return Quoted(key) + " is no member of nvdump's (its members there: " + there + ")";
 }
 
+using SaveOptions = AccountFile::SaveOptions;
+
 struct Plan {
     std::vector<AccountFile::RecordEdit> edits;
     std::int64_t alreadyAsAsked = 0, left = 0;
@@ -241,66 +243,124 @@ void SayFinished(const AccountFile& file, std::ostream& err, const AuditSink& au
     err << ".\n";
 }
 
+constexpr std::string_view kSaid = "nvaccounts: ";
+
+// What every write of edits does first: a night cut short refuses it (one running now is waited
+// for at the save), a read-only file too, and an apply cut short is finished, so that the
+// accounts it wrote, or left torn, are what the edits are checked against. The status when it
+// may not go on.
+std::optional<int> ReadyToWrite(AccountFile& file, bool dryRun, std::ostream& err, const AuditSink& audit,
+                                const SaveOptions& options) {
+    if (const JournalNow night = file.JournalBeside(JournalKind::night); night.CutShort() || night.Refused()) {
+        err << kSaid << JournalSentence(night, JournalKind::night) << " Nothing was applied.\n";
+        return kStatusInUse;
+    }
+    if (file.ReadOnly() && !dryRun) {
+        err << kSaid << NotSaved(SaveOutcome::readOnly, file, -1) << "; nothing was applied.\n";
+        return StatusOf(SaveOutcome::readOnly);
+    }
+    const JournalNow apply = file.JournalBeside(JournalKind::apply);
+    if (!apply.Unfinished() && !apply.Refused()) return std::nullopt;
+    if (dryRun) {
+        err << kSaid << JournalSentence(apply, JournalKind::apply) << " The changes below are against the file as it is.\n";
+        return std::nullopt;
+    }
+    const SaveOutcome outcome = file.SaveRecords({}, options);
+    EndIfWriteFailed(outcome, file);
+    if (outcome != SaveOutcome::saved) {
+        err << kSaid << NotSaved(outcome, file, -1) << "; nothing was applied.\n";
+        return StatusOf(outcome);
+    }
+    SayFinished(file, err, audit);
+    return std::nullopt;
+}
+
+// The plan's edits saved as one (or, for a dry run, listed), each account's audit line sent as
+// its record is written; the status.
+int WriteEdits(AccountFile& file, const Plan& plan, bool dryRun, const SaveOptions& saving, std::ostream& out,
+               std::ostream& err, const AuditSink& audit) {
+    if (dryRun) {
+        for (const auto& edit : plan.edits) SayChanges(edit, out);
+        out << kSaid << "a dry run, nothing was written: " << Counts(plan, "would change") << ".\n";
+        return 0;
+    }
+    std::int64_t changed = -1;
+    SaveOptions options = saving;
+    options.written = [&audit, source = AuditSourceOf(file.Path())](const AccountFile::RecordEdit& edit) {
+        audit(AuditLine(source, edit.number, edit.loaded, edit.edited));
+    };
+    // Saved even when nothing differs: the flush puts on the disk what an apply cut short wrote.
+    const SaveOutcome outcome = file.SaveRecords(plan.edits, options, &changed);
+    SayFinished(file, err, audit);
+    EndIfWriteFailed(outcome, file);
+    if (outcome != SaveOutcome::saved) {
+        err << kSaid << NotSaved(outcome, file, changed) << "; nothing was written.\n";
+        return StatusOf(outcome);
+    }
+    if (!file.LastSaveJournaled()) {
+        err << kSaid << "no " << kApplyJournalName << " could be made beside USER.NRV: had the apply been cut short, "
+            << "the next program could not have finished it.\n";
+    }
+    out << kSaid << ShownName(AbsolutePath(file.Path())) << ": " << Counts(plan, "changed") << ".\n";
+    return 0;
+}
+
+SaveOptions SavingWith(std::ostream& err) {
+    return {.wait = kSaveLockWait, .waiting = [&err] { err << kSaid << "waiting for USER.NRV: a night holds it...\n"; }};
+}
+
 }  // namespace
 
 int ApplyDocument(AccountFile& file, std::istream& document, bool dryRun, std::ostream& out, std::ostream& err,
                   const AuditSink& audit) {
-    const std::string said = "nvaccounts: ";
-    // A night running now is waited for at the save; one cut short must be finished first.
-    if (const JournalNow night = file.JournalBeside(JournalKind::night); night.CutShort() || night.Refused()) {
-        err << said << JournalSentence(night, JournalKind::night) << " Nothing was applied.\n";
-        return kStatusInUse;
-    }
-    if (file.ReadOnly() && !dryRun) {
-        err << said << NotSaved(SaveOutcome::readOnly, file, -1) << "; nothing was applied.\n";
-        return StatusOf(SaveOutcome::readOnly);
-    }
-    const auto waiting = [&err, &said] { err << said << "waiting for USER.NRV: a night holds it...\n"; };
-    // An apply cut short is finished before the document is read against the file, so that the
-    // accounts it wrote, or left torn, are what the document is checked with.
-    if (const JournalNow apply = file.JournalBeside(JournalKind::apply); apply.Unfinished() || apply.Refused()) {
-        if (dryRun) {
-            err << said << JournalSentence(apply, JournalKind::apply) << " The changes below are against the file as it is.\n";
-        } else if (const SaveOutcome outcome = file.SaveRecords({}, {.wait = kSaveLockWait, .waiting = waiting});
-                   outcome != SaveOutcome::saved) {
-            EndIfWriteFailed(outcome, file);
-            err << said << NotSaved(outcome, file, -1) << "; nothing was applied.\n";
-            return StatusOf(outcome);
-        } else {
-            SayFinished(file, err, audit);
-        }
-    }
+    const SaveOptions saving = SavingWith(err);
+    if (const auto refused = ReadyToWrite(file, dryRun, err, audit, saving)) return *refused;
     Plan plan;
     if (const std::optional<Json> json = ReadDocument(document, plan)) Planner(file, plan).Document(*json);
     if (!plan.problems.empty()) {
-        for (const std::string& problem : plan.problems) err << said << problem << "\n";
-        err << said << "the document was refused: nothing was written.\n";
+        for (const std::string& problem : plan.problems) err << kSaid << problem << "\n";
+        err << kSaid << "the document was refused: nothing was written.\n";
         return kStatusRefused;
     }
-    if (dryRun) {
-        for (const auto& edit : plan.edits) SayChanges(edit, out);
-        out << said << "a dry run, nothing was written: " << Counts(plan, "would change") << ".\n";
-        return 0;
+    return WriteEdits(file, plan, dryRun, saving, out, err, audit);
+}
+
+int RestoreAccounts(AccountFile& file, const std::string& copyPath, bool dryRun, std::ostream& out, std::ostream& err,
+                    const AuditSink& audit) {
+    const std::string shownCopy = ShownName(AbsolutePath(copyPath));
+    AccountFile copy;
+    if (const auto opening = copy.Open(copyPath, AccountFileUse::stream); opening != AccountFileOpening::opened) {
+        err << kSaid << AccountFileProblem(copy, opening, copyPath) << "; nothing was restored.\n";
+        return kStatusCannotRead;
     }
-    std::int64_t changed = -1;
-    const auto written = [&audit, source = AuditSourceOf(file.Path())](const AccountFile::RecordEdit& edit) {
-        audit(AuditLine(source, edit.number, edit.loaded, edit.edited));
-    };
-    // Saved even when nothing differs: the flush puts on the disk what an apply cut short wrote.
-    const SaveOutcome outcome =
-        file.SaveRecords(plan.edits, {.wait = kSaveLockWait, .waiting = waiting, .written = written}, &changed);
-    SayFinished(file, err, audit);
-    EndIfWriteFailed(outcome, file);
-    if (outcome != SaveOutcome::saved) {
-        err << said << NotSaved(outcome, file, changed) << "; nothing was written.\n";
-        return StatusOf(outcome);
+    const SaveOptions saving = SavingWith(err);
+    if (const auto refused = ReadyToWrite(file, dryRun, err, audit, saving)) return *refused;
+    // Each account of the copy over the one of its number that differs; the file keeps its size.
+    Plan plan;
+    AccountRecord kept, now;
+    std::string why;
+    std::int64_t n = 0;
+    for (; copy.ReadNextRecord(kept, why) == AccountFile::kRecordSize; ++n) {
+        if (n >= file.RecordCountNow() || file.ReadRecord(n, now) != 0) {
+            err << kSaid << shownCopy << " holds more accounts than USER.NRV (" << file.RecordCountNow()
+                << "): nothing was restored.\n";
+            return kStatusRefused;
+        }
+        if (now.bytes == kept.bytes) {
+            ++plan.left;
+        } else {
+            plan.edits.push_back({n, now, kept});
+        }
     }
-    if (!file.LastSaveJournaled()) {
-        err << said << "no " << kApplyJournalName << " could be made beside USER.NRV: had the apply been cut short, "
-            << "the next program could not have finished it.\n";
+    if (const std::int64_t newer = file.RecordCountNow() - n; newer > 0) {
+        err << kSaid << Accounts(newer) << "made since the copy stay as they are.\n";
     }
-    out << said << ShownName(AbsolutePath(file.Path())) << ": " << Counts(plan, "changed") << ".\n";
-    return 0;
+    const int status = WriteEdits(file, plan, dryRun, saving, out, err, audit);
+    if (status == 0 && !dryRun) {
+        audit("restored " + ShownName(AbsolutePath(file.Path())) + " from " + shownCopy + " by " +
+              AuditSourceOf(file.Path()).login + ": " + Accounts(static_cast<std::int64_t>(plan.edits.size())) + "put back");
+    }
+    return status;
 }
 
 }  // namespace nv

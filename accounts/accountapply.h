@@ -20,4 +20,11 @@ namespace nv {
 int ApplyDocument(AccountFile& file, std::istream& document, bool dryRun, std::ostream& out, std::ostream& err,
                   const AuditSink& audit = AuditLog());
 
+// Puts the accounts of a copy of the file (a night's USER.N03, say) back, by the apply's rules:
+// under the lock, all or nothing, through the apply journal, each account that differs an audit
+// line and the restore one more; accounts made since the copy stay. Refused while a night waits
+// to be finished (one running is waited for), and for a copy with more accounts than the file.
+int RestoreAccounts(AccountFile& file, const std::string& copyPath, bool dryRun, std::ostream& out, std::ostream& err,
+                    const AuditSink& audit = AuditLog());
+
 }  // namespace nv

@@ -28,6 +28,7 @@ constexpr nv::ProgramInfo kInfo{
     .version = "1.0",
     .help = "Usage: nvaccounts [-h | --help | --version]\n"
             "       nvaccounts --apply FILE [-n | --dry-run]\n"
+            "       nvaccounts --restore COPY [-n | --dry-run]\n"
             "The account editor of USER.NRV in the current directory; it needs a terminal\n"
             "of at least 80 x 24. The list shows every account: Up, Down, PgUp, PgDn, Home,\n"
             "End and a click move, typed letters find a name, Enter opens the account's\n"
@@ -37,7 +38,9 @@ constexpr nv::ProgramInfo kInfo{
             "overwrites an account that changed since its form was opened.\n"
             "--apply reads a document of nvdump --json (FILE, or - for standard input), as\n"
             "edited with jq or by hand, and writes the fields it changes, with the form's\n"
-            "rules; all or nothing. --dry-run lists the changes and writes nothing.\n"
+            "rules; all or nothing. --restore puts back the accounts of a copy of USER.NRV\n"
+            "(a night's USER.N01 .. USER.N07) the same way. --dry-run lists the changes and\n"
+            "writes nothing.\n"
             "Exit status: 0 when done; 1 without a terminal; 2 for an unknown argument or a\n"
             "USER.NRV that cannot be read; 3 for a document refused (nothing written); 75\n"
             "when a night holds USER.NRV or waits to be finished; NNN after \"Runtime error\n"
@@ -47,7 +50,7 @@ constexpr nv::ProgramInfo kInfo{
 
 // What the arguments ask: the editor, or an apply of a document.
 struct Arguments {
-    std::optional<std::string> apply;
+    std::optional<std::string> apply, restore;
     bool dryRun = false;
 };
 
@@ -62,16 +65,19 @@ Arguments ReadArguments(int argc, char** argv) {
     Arguments arguments;
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
-        if (argument == "--apply" && !arguments.apply) {
+        if (argument == "--apply" && !arguments.apply && !arguments.restore) {
             if (i + 1 == argc) RefuseArguments("--apply needs a file, or - for standard input");
             arguments.apply = argv[++i];
+        } else if (argument == "--restore" && !arguments.apply && !arguments.restore) {
+            if (i + 1 == argc) RefuseArguments("--restore needs a copy of USER.NRV, such as USER.N01");
+            arguments.restore = argv[++i];
         } else if (argument == "-n" || argument == "--dry-run") {
             arguments.dryRun = true;
         } else {
             nv::RefuseArgument(kInfo, argument);
         }
     }
-    if (arguments.dryRun && !arguments.apply) RefuseArguments("--dry-run is for --apply");
+    if (arguments.dryRun && !arguments.apply && !arguments.restore) RefuseArguments("--dry-run is for --apply and --restore");
     return arguments;
 }
 
@@ -103,11 +109,20 @@ void OpenAccounts(nv::AccountFile& file, std::string_view nothingDone) {
     nv::EndProgram(status);
 }
 
+[[noreturn]] void Restore(const std::string& copyPath, bool dryRun) {
+    nv::AccountFile file;
+    OpenAccounts(file, "nothing was restored");
+    const int status = nv::RestoreAccounts(file, copyPath, dryRun, std::cout, std::cerr);
+    std::cout.flush();
+    nv::EndProgram(status);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const Arguments arguments = ReadArguments(argc, argv);
     if (arguments.apply) Apply(*arguments.apply, arguments.dryRun);
+    if (arguments.restore) Restore(*arguments.restore, arguments.dryRun);
     if (!nv::TerminalUsable()) nv::EndWithoutTerminal(kInfo.name);
     nv::AccountFile file;
     OpenAccounts(file, "nothing to edit");

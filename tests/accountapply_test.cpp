@@ -508,5 +508,45 @@ TEST_F(AccountApply, AKilledApplyIsFinishedByTheNextWriter) {
     EXPECT_EQ(Bytes(), ReferenceNight(expected).value());
 }
 
+// A night to go back to: after four nights, a restore of USER.N03 gives back the accounts as the
+// second night found them, byte for byte, with an audit line for each account it put back and
+// one for the restore; a dry run lists and writes nothing; a night cut short refuses it.
+TEST_F(AccountApply, ARestorePutsANightsCopyBack) {
+    const std::string dir = "cd '" + scratch_.Path().string() + "' && ";
+    for (int night = 0; night < 4; ++night) {
+        ASSERT_EQ(RunShell(dir + "'" NV_NVMAINT "' </dev/null >/dev/null 2>&1").exitStatus, 0);
+    }
+    const std::string copy = (scratch_.Path() / "USER.N03").string(), kept = FileBytes(copy);
+    ASSERT_EQ(kept.size(), laid_.size());
+    const auto restore = [&](bool dryRun) {
+        AccountFile file;
+        EXPECT_EQ(file.Open(path_, AccountFileUse::edit), AccountFileOpening::opened);
+        Result r;
+        std::ostringstream out, err;
+        r.status = RestoreAccounts(file, copy, dryRun, out, err, [&r](const std::string& line) { r.audit.push_back(line); });
+        r.out = out.str();
+        r.err = err.str();
+        return r;
+    };
+    const std::string before = Bytes();
+    const Result dry = restore(true);
+    EXPECT_EQ(dry.status, 0);
+    EXPECT_NE(dry.out.find("a dry run, nothing was written: 3 accounts would change"), std::string::npos) << dry.out;
+    EXPECT_EQ(Bytes(), before);
+    const Result done = restore(false);
+    EXPECT_EQ(done.status, 0) << done.err;
+    EXPECT_EQ(Bytes(), kept);
+    ASSERT_EQ(done.audit.size(), 4u);  // the three accounts in service, and the restore
+    EXPECT_TRUE(done.audit.back().starts_with("restored " + path_ + " from " + copy + " by ")) << done.audit.back();
+
+    const std::string cut = dir + TracedLine(AtRecordWrite(NV_NVMAINT, "signal=KILL", 2)) + " </dev/null >/dev/null 2>&1";
+    RunShell(cut);
+    const std::string cutShort = Bytes();
+    const Result refused = restore(false);
+    EXPECT_EQ(refused.status, kStatusInUse);
+    EXPECT_NE(refused.err.find("A night was cut short: run nvmaint to finish it."), std::string::npos) << refused.err;
+    EXPECT_EQ(Bytes(), cutShort);
+}
+
 }  // namespace
 }  // namespace nv::test
