@@ -85,8 +85,17 @@ bool NameHolds(const AccountRecord& r, std::string_view search) {
 
 }  // namespace
 
+void AccountList::Refresh() {
+    const AccountFile::Stamp now = file_.StampNow();
+    if (now == stamp_ && now.size >= 0) return;
+    stamp_ = now;
+    if (file_.ReadRecordsNow(records_) != 0) records_.clear();  // shrunk under the read: the next key reads again
+    if (records_.empty()) stamp_ = {};
+    count_ = static_cast<std::int64_t>(records_.size());
+}
+
 void AccountList::Draw(Screen& screen) {
-    count_ = file_.RecordCountNow();
+    Refresh();
     focus_ = std::clamp<std::int64_t>(focus_, 0, std::max<std::int64_t>(count_ - 1, 0));
     top_ = std::clamp<std::int64_t>(top_, std::max<std::int64_t>(focus_ - kRows + 1, 0), focus_);
     FillRect(screen, 1, 1, Screen::kWidth, Screen::kHeight, ' ', Attr(kLightGrey, kBlack));
@@ -96,11 +105,11 @@ void AccountList::Draw(Screen& screen) {
     DrawFrameBox(screen, 1, 1, 80, 22, {.border = Attr(kWhite, kBlack), .interior = kRowAttr, .title = kTitleAttr},
                  title);
     for (const Column& column : kColumns) Put(screen, column, 2, column.field->column, kTitleAttr);
-    AccountRecord record, focused;
+    AccountRecord focused;
     bool focusRead = false;
     for (int row = 0; row < kRows && top_ + row < count_; ++row) {
         const std::int64_t number = top_ + row;
-        if (file_.ReadRecord(number, record) != 0) break;
+        const AccountRecord& record = At(number);
         const bool isFocus = number == focus_;
         DrawAccount(screen, kFirstRow + row, record, isFocus ? kFocusAttr : NameDamaged(record) ? kDamagedAttr : kRowAttr);
         if (isFocus) focused = record, focusRead = true;
@@ -149,10 +158,9 @@ void AccountList::MoveTo(std::int64_t record) {
 }
 
 bool AccountList::FindFromFocus() {
-    AccountRecord record;
     for (std::int64_t i = 0; i < count_; ++i) {
         const std::int64_t number = (focus_ + i) % count_;
-        if (file_.ReadRecord(number, record) == 0 && NameHolds(record, search_)) {
+        if (NameHolds(At(number), search_)) {
             focus_ = number;
             return true;
         }
@@ -196,7 +204,7 @@ void AccountList::FindNext(Console& console) {
 
 ListAction AccountList::HandleKey(Console& console, const Key& key) {
     notice_.clear();
-    count_ = file_.RecordCountNow();  // the game may have added accounts since the list was drawn
+    Refresh();  // the game may have added accounts since the list was drawn
     if (goingTo_) {
         TypeRecordNumber(console, key);
         return ListAction::none;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "console/console.h"
 #include "data/accountfile.h"
@@ -35,7 +36,14 @@ private:
     void TypeRecordNumber(Console& console, const Key& key);
     void FindNext(Console& console);
 
+    // The records as the file holds them now: read again only when the file has changed since,
+    // so that a key is answered within a frame on the largest file.
+    void Refresh();
+    const AccountRecord& At(std::int64_t n) const { return records_[static_cast<std::size_t>(n)]; }
+
     const AccountFile& file_;
+    std::vector<AccountRecord> records_;
+    AccountFile::Stamp stamp_;
     std::int64_t count_ = 0;
     std::int64_t focus_ = 0;
     std::int64_t top_ = 0;

@@ -167,6 +167,20 @@ JournalNow JournalBesidePath(const std::string& accountPath, const JournalOwner&
     return now;
 }
 
+AccountFile::Stamp AccountFile::StampNow() const {
+    struct stat st;
+    if (!file_.Describe(st)) return {};
+    const auto nanoseconds = [](const timespec& t) { return static_cast<std::int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec; };
+    return {static_cast<std::int64_t>(st.st_size), nanoseconds(st.st_mtim), nanoseconds(st.st_ctim)};
+}
+
+int AccountFile::ReadRecordsNow(std::vector<AccountRecord>& records) const {
+    static_assert(sizeof(AccountRecord) == AccountRecord::kSize, "records lie one after another as in the file");
+    records.resize(static_cast<std::size_t>(RecordCountNow()));
+    // Read straight into the records' bytes (their object representation).
+    return file_.Read(0, std::span(reinterpret_cast<std::uint8_t*>(records.data()), records.size() * AccountRecord::kSize));
+}
+
 std::int64_t AccountFile::TailBytesNow() const { return std::max<std::int64_t>(file_.Size(), 0) % kRecordSize; }
 
 std::int64_t AccountFile::RecordCountNow() const { return std::max<std::int64_t>(file_.Size(), 0) / kRecordSize; }

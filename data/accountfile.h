@@ -96,6 +96,16 @@ public:
     // records, and the bytes of a part record after them.
     std::int64_t RecordCountNow() const;
     std::int64_t TailBytesNow() const;
+    // When the file last changed as the system tells it (its size, its modification and change
+    // times): a reader that keeps the records reads them again only when this differs.
+    struct Stamp {
+        std::int64_t size = -1;
+        std::int64_t modified = 0, changed = 0;  // nanoseconds
+        bool operator==(const Stamp&) const = default;
+    };
+    Stamp StampNow() const;
+    // An edit's file as it is now: its whole records.
+    int ReadRecordsNow(std::vector<AccountRecord>& records) const;
 
     // 0, or the error number of a record that did not come whole (100 for a file now shorter
     // than its count); the buffer must then not be written back.
