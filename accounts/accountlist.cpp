@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <numeric>
 #include <string_view>
 
 #include "console/cp437.h"
@@ -40,9 +41,25 @@ constexpr auto kColumns = LayColumns();
 // The last column ends a blank before the frame's right border.
 static_assert(kColumns.back().x + kColumns.back().width - 1 <= Screen::kWidth - 2, "the columns fit inside the frame");
 
-constexpr std::string_view kKeys = "Up Down PgUp PgDn Home End / type to find, ^N next / ^G record / ENTER / ESC";
+constexpr std::string_view kKeys = "\x18\x19 PgUp PgDn Home End / type: find, ^N next / ^G record / ^S sort / ENTER / ESC";
 constexpr int kKeyFindNext = 14;  // Ctrl+N
 constexpr int kKeyGoTo = 7;       // Ctrl+G
+constexpr int kKeySort = 19;      // Ctrl+S: the next column to sort by
+constexpr int kTitleRow = 2;
+constexpr std::uint8_t kSortedDown = 25, kSortedUp = 24;  // the arrows of code page 437
+
+// Whether record a comes before record b by a number column's values, largest first (ties keep
+// the file's order; names are ordered in Order).
+bool Before(const AccountRecord& a, const AccountRecord& b, const FieldDescription& field) {
+    switch (field.kind) {
+        case FieldKind::text: break;
+        case FieldKind::wholeNumber: return GetWholeNumber(a.bytes, field) > GetWholeNumber(b.bytes, field);
+        case FieldKind::fixedDecimal: return Real6Compare(GetReal6(a.bytes, field.bytes), GetReal6(b.bytes, field.bytes)) > 0;
+        case FieldKind::checkBox: break;
+    }
+    return false;
+}
+
 constexpr std::size_t kRecordDigits = 10;
 constexpr int kWheelRows = 3;  // a notch of the wheel moves the focus, and the view with it
 
@@ -91,7 +108,41 @@ void AccountList::Refresh() {
     stamp_ = now;
     if (file_.ReadRecordsNow(records_) != 0) records_.clear();  // shrunk under the read: the next key reads again
     if (records_.empty()) stamp_ = {};
+    const std::int64_t focused = Focus();
     count_ = static_cast<std::int64_t>(records_.size());
+    Order();
+    const auto at = std::find(order_.begin(), order_.end(), focused);
+    focus_ = at == order_.end() ? std::min(focus_, std::max<std::int64_t>(count_ - 1, 0)) : at - order_.begin();
+}
+
+void AccountList::Order() {
+    order_.resize(static_cast<std::size_t>(count_));
+    std::iota(order_.begin(), order_.end(), std::int64_t{0});
+    if (sortColumn_ < 0) return;
+    const FieldDescription& field = *kColumns[static_cast<std::size_t>(sortColumn_)].field;
+    if (field.kind == FieldKind::text) {  // each name in small letters once, not at every comparison
+        std::vector<std::string> names(order_.size());
+        for (std::size_t n = 0; n < names.size(); ++n) names[n] = Cp437LowerText(AccountName(records_[n]));
+        std::stable_sort(order_.begin(), order_.end(), [&](std::int64_t a, std::int64_t b) {
+            const auto& x = names[static_cast<std::size_t>(a)];
+            const auto& y = names[static_cast<std::size_t>(b)];
+            return reversed_ ? y < x : x < y;
+        });
+        return;
+    }
+    std::stable_sort(order_.begin(), order_.end(), [&](std::int64_t a, std::int64_t b) {
+        return reversed_ ? Before(At(b), At(a), field) : Before(At(a), At(b), field);
+    });
+}
+
+void AccountList::SortBy(int column) {
+    const std::int64_t focused = Focus();
+    reversed_ = column == sortColumn_ && column >= 0 && !reversed_;
+    sortColumn_ = column;
+    Order();
+    focus_ = std::find(order_.begin(), order_.end(), focused) - order_.begin();
+    search_.clear();
+    searchFailed_ = false;
 }
 
 void AccountList::Draw(Screen& screen) {
@@ -104,20 +155,25 @@ void AccountList::Draw(Screen& screen) {
                               (count_ == 1 ? " account " : " accounts ");
     DrawFrameBox(screen, 1, 1, 80, 22, {.border = Attr(kWhite, kBlack), .interior = kRowAttr, .title = kTitleAttr},
                  title);
-    for (const Column& column : kColumns) Put(screen, column, 2, column.field->column, kTitleAttr);
+    for (const Column& column : kColumns) Put(screen, column, kTitleRow, column.field->column, kTitleAttr);
+    if (sortColumn_ >= 0) {  // the sort's mark, in the blank after its column's title
+        const Column& sorted = kColumns[static_cast<std::size_t>(sortColumn_)];
+        const bool down = !reversed_;
+        screen.Set(sorted.x + sorted.width, kTitleRow, {down ? kSortedDown : kSortedUp, kTitleAttr});
+    }
     AccountRecord focused;
     bool focusRead = false;
     for (int row = 0; row < kRows && top_ + row < count_; ++row) {
-        const std::int64_t number = top_ + row;
-        const AccountRecord& record = At(number);
-        const bool isFocus = number == focus_;
+        const std::int64_t place = top_ + row;
+        const AccountRecord& record = At(order_[static_cast<std::size_t>(place)]);
+        const bool isFocus = place == focus_;
         DrawAccount(screen, kFirstRow + row, record, isFocus ? kFocusAttr : NameDamaged(record) ? kDamagedAttr : kRowAttr);
         if (isFocus) focused = record, focusRead = true;
     }
     if (count_ == 0) WriteAt(screen, kColumns.front().x, kFirstRow, "(no accounts)", kRowAttr);
     // The row below the list: what there is to say, and where the focus is at its end; a part
     // record at the end of the file, on the frame.
-    const std::string where = count_ > 0 ? "record " + std::to_string(focus_) + " of " + std::to_string(count_) : "";
+    const std::string where = count_ > 0 ? "record " + std::to_string(Focus()) + " of " + std::to_string(count_) : "";
     const int whereX = Screen::kWidth - static_cast<int>(where.size());
     WriteAt(screen, kStatusX, kStatusRow, FitBefore(StatusLine(focusRead ? &focused : nullptr), whereX - 1 - kStatusX),
             kStatusAttr);
@@ -134,7 +190,7 @@ std::string AccountList::StatusLine(const AccountRecord* focused) const {
     if (!search_.empty()) return "Find: " + search_ + (searchFailed_ ? "   (no name holds it)" : "");
     if (!notice_.empty()) return notice_;
     if (focused != nullptr && NameDamaged(*focused)) {
-        return "Record " + std::to_string(focus_) + " damaged: name length " +
+        return "Record " + std::to_string(Focus()) + " damaged: name length " +
                std::to_string(focused->bytes[account_field::kAccountName.offset]) + " is more than 25";
     }
     for (const JournalKind kind : {JournalKind::night, JournalKind::apply}) {
@@ -151,17 +207,17 @@ ListAction AccountList::Open() {
     return ListAction::open;
 }
 
-void AccountList::MoveTo(std::int64_t record) {
-    focus_ = std::clamp<std::int64_t>(record, 0, std::max<std::int64_t>(count_ - 1, 0));
+void AccountList::MoveTo(std::int64_t position) {
+    focus_ = std::clamp<std::int64_t>(position, 0, std::max<std::int64_t>(count_ - 1, 0));
     search_.clear();
     searchFailed_ = false;
 }
 
 bool AccountList::FindFromFocus() {
     for (std::int64_t i = 0; i < count_; ++i) {
-        const std::int64_t number = (focus_ + i) % count_;
-        if (NameHolds(At(number), search_)) {
-            focus_ = number;
+        const std::int64_t place = (focus_ + i) % count_;
+        if (NameHolds(At(order_[static_cast<std::size_t>(place)]), search_)) {
+            focus_ = place;
             return true;
         }
     }
@@ -178,7 +234,8 @@ void AccountList::TypeRecordNumber(Console& console, const Key& key) {
         goingTo_ = false;
         if (goTo_.empty()) return;
         const std::int64_t asked = std::stoll(goTo_);
-        MoveTo(asked);
+        const std::int64_t record = std::clamp<std::int64_t>(asked, 0, std::max<std::int64_t>(count_ - 1, 0));
+        MoveTo(std::find(order_.begin(), order_.end(), record) - order_.begin());
         if (asked >= count_ && count_ > 0) {
             notice_ = "No record " + goTo_ + ": the last is record " + std::to_string(count_ - 1) + ".";
         }
@@ -228,7 +285,15 @@ ListAction AccountList::HandleKey(Console& console, const Key& key) {
         case kKeyEnd: MoveTo(count_ - 1); break;
         case kKeyWheelUp: MoveTo(focus_ - kWheelRows); break;
         case kKeyWheelDown: MoveTo(focus_ + kWheelRows); break;
+        case kKeySort: SortBy(sortColumn_ + 1 < static_cast<int>(kColumns.size()) ? sortColumn_ + 1 : -1); break;
         case kKeyClick: {
+            if (key.y == kTitleRow) {  // a column's title sorts by it; again, the other way round
+                for (int c = 0; c < static_cast<int>(kColumns.size()); ++c) {
+                    const Column& column = kColumns[static_cast<std::size_t>(c)];
+                    if (key.x >= column.x && key.x <= column.x + column.width) SortBy(c);
+                }
+                break;
+            }
             const std::int64_t target = top_ + (key.y - kFirstRow);
             if (key.y < kFirstRow || key.y >= kFirstRow + kRows || target >= count_) break;
             if (target == focus_) return Open();

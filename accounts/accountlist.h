@@ -21,14 +21,20 @@ public:
     void Draw(Screen& screen);
     // Moves the focus, searches, or tells the run to open the focused account or to leave.
     ListAction HandleKey(Console& console, const Key& key);
-    std::int64_t Focus() const { return focus_; }
+    // The focused account's record number (the file's, whatever the order of the rows).
+    std::int64_t Focus() const { return count_ == 0 ? 0 : order_[static_cast<std::size_t>(focus_)]; }
     // A line for the status row until the next key ("Account 12 saved.").
     void SetNotice(std::string notice) { notice_ = std::move(notice); }
 
     static constexpr int kFirstRow = 3, kRows = 19;  // the rows in view, below the column titles
 
 private:
-    void MoveTo(std::int64_t record);
+    // To a row, by its place in the order shown.
+    void MoveTo(std::int64_t position);
+    // The rows in the file's order, or by a column's values: by the same column again, the
+    // other way round. Numbers come largest first, names from A.
+    void SortBy(int column);
+    void Order();
     ListAction Open();
     // The next account from the focus on, round to the first, whose name holds the search.
     bool FindFromFocus();
@@ -45,7 +51,10 @@ private:
     std::vector<AccountRecord> records_;
     AccountFile::Stamp stamp_;
     std::int64_t count_ = 0;
-    std::int64_t focus_ = 0;
+    std::vector<std::int64_t> order_;  // the record shown at each row's place
+    int sortColumn_ = -1;              // the file's order
+    bool reversed_ = false;
+    std::int64_t focus_ = 0;  // places in the order shown
     std::int64_t top_ = 0;
     std::string search_;  // code page 437, as typed
     bool searchFailed_ = false;

@@ -1,5 +1,6 @@
 // The account list as fast as typing, on a file of 32,767 accounts like a real one's: each key
-// that walks the whole list (a search that finds nothing, Ctrl+N, PgDn, End), answered and the
+// that walks the whole list (a search that finds nothing, Ctrl+N, PgDn, End, a sort by the next
+// column), answered and the
 // list drawn, against the floor of one read of the file in the same run (a key's share of the
 // paired ratio). The goal is a frame: a key answered within 10 ms.
 #include <chrono>
@@ -21,7 +22,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kAccounts = 32767;
-constexpr int kFindNext = 14, kGoTo = 7;  // Ctrl+N, Ctrl+G
+constexpr int kFindNext = 14, kSort = 19;  // Ctrl+N, Ctrl+S
 
 }  // namespace
 
@@ -39,7 +40,7 @@ int main() {
     nv::AccountList list(file);
     list.Draw(screen);
     // A name no account holds, then the keys that walk the list, each answered and drawn.
-    const std::vector<int> walk = {'~', kFindNext, nv::kKeyEsc, nv::kKeyPgDn, nv::kKeyEnd, nv::kKeyHome};
+    const std::vector<int> walk = {'~', kFindNext, nv::kKeyEsc, nv::kKeyPgDn, nv::kKeyEnd, nv::kKeyHome, kSort};
     const auto keysOnce = [&] {
         for (const int code : walk) {
             list.HandleKey(console, {code, 0, 0});

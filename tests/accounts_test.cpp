@@ -151,6 +151,35 @@ TEST_F(AccountsTest, KeysAndClicksMoveTheFocus) {
 
 // Typed characters find the next name that holds them, case ignored in code page 437 ("ÇA"
 // finds "Çaçimir"); Backspace shortens the search; a search that finds nothing beeps.
+// A click on a column's title sorts the list by it (amounts and numbers largest first, names
+// from A), the same click again the other way round, and the title marks the sort; Ctrl+S steps
+// through the columns and back to the file's order. Record numbers stay the file's.
+TEST_F(AccountsTest, TheListSortsByAColumn) {
+    Lay(Account("Cai", 1, 9) + Account("aldric", 1, 45000) + Account("Bryn", 2, -7) + Account("Dora", 0, 450));
+    AccountList list(file_);
+    list.Draw(screen);
+    const auto rows = [&] {
+        list.Draw(screen);
+        std::string names;
+        for (int y = AccountList::kFirstRow; y < AccountList::kFirstRow + 4; ++y) names += CellText(screen, 3, 9, y) + "|";
+        return names;
+    };
+    const int balanceX = 40;  // in the Balance column, columns 35 to 47
+    list.HandleKey(console, Click(balanceX, 2));
+    EXPECT_EQ(rows(), "aldric |Dora   |Cai    |Bryn   |");  // the richest first
+    EXPECT_EQ(list.Focus(), 0);                             // still record 0 (Cai), its place moved
+    EXPECT_EQ(screen.At(48, 2).ch, 25) << CellText(screen, 1, 80, 2);  // the mark after the title
+    list.HandleKey(console, Click(balanceX, 2));
+    EXPECT_EQ(rows(), "Bryn   |Cai    |Dora   |aldric |");
+    list.HandleKey(console, {kKeyHome});
+    EXPECT_EQ(list.Focus(), 2);  // Bryn, record 2
+    EXPECT_EQ(list.HandleKey(console, {kKeyEnter}), ListAction::open);
+    list.HandleKey(console, Click(5, 2));  // Name
+    EXPECT_EQ(rows(), "aldric |Bryn   |Cai    |Dora   |");
+    for (int k = 0; k < 6; ++k) list.HandleKey(console, {19});  // Ctrl+S through the other columns
+    EXPECT_EQ(rows(), "Cai    |aldric |Bryn   |Dora   |");  // the file's order again
+}
+
 TEST_F(AccountsTest, TypedLettersFindANameInAnyCase) {
     Lay(kThree);
     const struct {
