@@ -9,7 +9,6 @@
 
 #include "data/accountfile.h"
 #include "data/journal.h"
-#include "data/moneysum.h"
 #include "data/dosname.h"
 #include "data/real6.h"
 #include "program/programend.h"
@@ -17,6 +16,7 @@
 #include "program/shownname.h"
 #include "program/signals.h"
 #include "maint/accountnight.h"
+#include "maint/nightplan.h"
 
 namespace nv {
 
@@ -100,117 +100,6 @@ void ClearWholeScreen(Console& console) {
 constexpr std::int64_t kSameNightSeconds = 12 * 60 * 60;
 
 bool SameNight(std::int64_t began) { return std::time(nullptr) - began < kSameNightSeconds; }
-
-// What a run does: its own night over every record, or the rest of a night that was cut short,
-// which serves only the accounts that night had not written.
-struct NightPlan {
-    bool finishing = false;
-    std::vector<std::int64_t> toServe;  // a finishing run's, with each one's record as found
-    std::vector<AccountRecord> found;
-    std::vector<std::int64_t> torn;     // of those, the ones part of the way to what the night leaves
-    std::vector<std::int64_t> changed;  // neither as that night found them nor as it leaves them
-    std::int64_t stoppedAt = -1;        // the first record that night had not written
-    std::vector<std::int64_t> order;    // the records the run writes, in their order
-};
-
-// Each record that can be read, with its number, read in large pieces (a record at a time
-// where a piece cannot be read whole).
-template <typename Visit>
-void ForEachRecord(const AccountFile& file, Visit visit) {
-    constexpr std::int64_t kPiece = 1024;
-    std::vector<std::uint8_t> bytes;
-    AccountRecord record;
-    for (std::int64_t first = 0; first < file.RecordCount(); first += kPiece) {
-        const std::int64_t n = std::min(kPiece, file.RecordCount() - first);
-        bytes.resize(static_cast<std::size_t>(n * AccountFile::kRecordSize));
-        const bool whole = file.ReadRecords(first, bytes) == 0;
-        for (std::int64_t j = 0; j < n; ++j) {
-            if (whole) {
-                std::copy_n(bytes.begin() + j * AccountFile::kRecordSize, record.bytes.size(), record.bytes.begin());
-            } else if (file.ReadRecord(first + j, record) != 0) {
-                continue;
-            }
-            visit(first + j, record);
-        }
-    }
-}
-
-// The money in the game: every account's balance and safe deposit, added exactly.
-struct Money {
-    MoneySum balances, safeDeposits;
-    void Add(const AccountRecord& r) {
-        balances.Add(GetReal6(r.bytes, account_field::kBalance));
-        safeDeposits.Add(GetReal6(r.bytes, account_field::kSafeDeposit));
-    }
-    void Subtract(const AccountRecord& r) {
-        balances.Subtract(GetReal6(r.bytes, account_field::kBalance));
-        safeDeposits.Subtract(GetReal6(r.bytes, account_field::kSafeDeposit));
-    }
-    std::string Text() const {
-        MoneySum all = balances;
-        all += safeDeposits;
-        return all.Text() + " (balances " + balances.Text() + ", safe deposits " + safeDeposits.Text() + ")";
-    }
-};
-
-// What a night did, for the system log: the economy's history, a line a night.
-struct NightTotals {
-    std::int64_t served = 0;
-    MoneySum interest, charges;  // paid where the balance was above 0; taken where the safe deposit was
-    Money before, after;
-    void Served(const AccountNight& n, const AccountRecord& found, const AccountRecord& left) {
-        ++served;
-        if (Real6Compare(n.balance, Real6{}) > 0) interest.Add(n.interest);
-        if (n.charged) charges.Add(n.charge);
-        after.Subtract(found);
-        after.Add(left);
-    }
-};
-
-// The serviced accounts as the night finds them, and the money in the game then.
-std::vector<JournalEntry> GatherEntries(const AccountFile& file, Money& money) {
-    std::vector<JournalEntry> entries;
-    ForEachRecord(file, [&](std::int64_t n, const AccountRecord& record) {
-        money.Add(record);
-        if (AccountState(record) > 0) entries.push_back(NightEntryOf(static_cast<std::uint32_t>(n), record));
-    });
-    return entries;
-}
-
-Money MoneyOf(const AccountFile& file) {
-    Money money;
-    ForEachRecord(file, [&](std::int64_t, const AccountRecord& record) { money.Add(record); });
-    return money;
-}
-
-// Each account of the unfinished night, as it is now, byte by byte: left where that night wrote
-// it, served where each byte of it is as that night found it or as it leaves it (a record torn
-// by a power cut included), named where it is neither.
-NightPlan PlanFinish(const AccountFile& file, const Journal& journal) {
-    NightPlan plan;
-    plan.finishing = true;
-    AccountRecord now, found;
-    for (const JournalEntry& entry : journal.Entries()) {
-        const std::int64_t n = entry.record;
-        const bool known = file.ReadRecord(n, now) == 0 && FoundFrom(entry, JournalKind::night, now, found);
-        const std::optional<AccountRecord> left = known ? ServedRecord(found) : std::nullopt;
-        // An account whose night overflows is served again, to stop the run where it stopped.
-        const RecordStanding standing = !known ? RecordStanding::changed
-                                        : left ? StandingOf(found, *left, now)
-                                               : (now.bytes == found.bytes ? RecordStanding::toWrite : RecordStanding::changed);
-        if (standing == RecordStanding::asLeft) continue;
-        if (plan.stoppedAt < 0) plan.stoppedAt = n;
-        if (standing == RecordStanding::changed) {
-            plan.changed.push_back(n);
-            continue;
-        }
-        plan.toServe.push_back(n);
-        plan.found.push_back(found);
-        if (now.bytes != found.bytes) plan.torn.push_back(n);
-    }
-    plan.order = plan.toServe;
-    return plan;
-}
 
 std::string RecordList(const std::vector<std::int64_t>& records) {
     std::string list;
@@ -363,7 +252,6 @@ void SayDoneAlready(const Journal& journal, const std::string& journalPath, Nigh
 // to pay; or refused, with nothing done (the journal may not be applied).
 enum class RoundEnd { done, anotherNight, refused };
 
-// One night: tonight's, or the rest of the one whose journal lies beside the file.
 // The night's line for the system log, and for the dry run's standard error: what it served of
 // all, the interest paid and the charges taken, and the money in the game before and after.
 std::string NightLine(const std::string& what, const NightTotals& totals, const AccountFile& file) {
@@ -383,6 +271,7 @@ void KeepTheFileFound(const AccountFile& file, const std::string& path, int keep
                  ": this night keeps no copy of the file it found.");
 }
 
+// One night: tonight's, or the rest of the one whose journal lies beside the file.
 RoundEnd ServeRound(Console& console, AccountFile& file, const std::string& path, const NightOptions& options) {
     const NightMode mode = options.mode;
     const bool real = mode == NightMode::real;

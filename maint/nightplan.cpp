@@ -1,0 +1,99 @@
+#include "maint/nightplan.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace nv {
+
+namespace {
+
+// Each record that can be read, with its number, read in large pieces (a record at a time
+// where a piece cannot be read whole).
+template <typename Visit>
+void ForEachRecord(const AccountFile& file, Visit visit) {
+    constexpr std::int64_t kPiece = 1024;
+    std::vector<std::uint8_t> bytes;
+    AccountRecord record;
+    for (std::int64_t first = 0; first < file.RecordCount(); first += kPiece) {
+        const std::int64_t n = std::min(kPiece, file.RecordCount() - first);
+        bytes.resize(static_cast<std::size_t>(n * AccountFile::kRecordSize));
+        const bool whole = file.ReadRecords(first, bytes) == 0;
+        for (std::int64_t j = 0; j < n; ++j) {
+            if (whole) {
+                std::copy_n(bytes.begin() + j * AccountFile::kRecordSize, record.bytes.size(), record.bytes.begin());
+            } else if (file.ReadRecord(first + j, record) != 0) {
+                continue;
+            }
+            visit(first + j, record);
+        }
+    }
+}
+
+}  // namespace
+
+void Money::Add(const AccountRecord& r) {
+    balances.Add(GetReal6(r.bytes, account_field::kBalance));
+    safeDeposits.Add(GetReal6(r.bytes, account_field::kSafeDeposit));
+}
+
+void Money::Subtract(const AccountRecord& r) {
+    balances.Subtract(GetReal6(r.bytes, account_field::kBalance));
+    safeDeposits.Subtract(GetReal6(r.bytes, account_field::kSafeDeposit));
+}
+
+std::string Money::Text() const {
+    MoneySum all = balances;
+    all += safeDeposits;
+    return all.Text() + " (balances " + balances.Text() + ", safe deposits " + safeDeposits.Text() + ")";
+}
+
+void NightTotals::Served(const AccountNight& n, const AccountRecord& found, const AccountRecord& left) {
+    ++served;
+    if (Real6Compare(n.balance, Real6{}) > 0) interest.Add(n.interest);
+    if (n.charged) charges.Add(n.charge);
+    after.Subtract(found);
+    after.Add(left);
+}
+
+std::vector<JournalEntry> GatherEntries(const AccountFile& file, Money& money) {
+    std::vector<JournalEntry> entries;
+    ForEachRecord(file, [&](std::int64_t n, const AccountRecord& record) {
+        money.Add(record);
+        if (AccountState(record) > 0) entries.push_back(NightEntryOf(static_cast<std::uint32_t>(n), record));
+    });
+    return entries;
+}
+
+Money MoneyOf(const AccountFile& file) {
+    Money money;
+    ForEachRecord(file, [&](std::int64_t, const AccountRecord& record) { money.Add(record); });
+    return money;
+}
+
+NightPlan PlanFinish(const AccountFile& file, const Journal& journal) {
+    NightPlan plan;
+    plan.finishing = true;
+    AccountRecord now, found;
+    for (const JournalEntry& entry : journal.Entries()) {
+        const std::int64_t n = entry.record;
+        const bool known = file.ReadRecord(n, now) == 0 && FoundFrom(entry, JournalKind::night, now, found);
+        const std::optional<AccountRecord> left = known ? ServedRecord(found) : std::nullopt;
+        // An account whose night overflows is served again, to stop the run where it stopped.
+        const RecordStanding standing = !known ? RecordStanding::changed
+                                        : left ? StandingOf(found, *left, now)
+                                               : (now.bytes == found.bytes ? RecordStanding::toWrite : RecordStanding::changed);
+        if (standing == RecordStanding::asLeft) continue;
+        if (plan.stoppedAt < 0) plan.stoppedAt = n;
+        if (standing == RecordStanding::changed) {
+            plan.changed.push_back(n);
+            continue;
+        }
+        plan.toServe.push_back(n);
+        plan.found.push_back(found);
+        if (now.bytes != found.bytes) plan.torn.push_back(n);
+    }
+    plan.order = plan.toServe;
+    return plan;
+}
+
+}  // namespace nv
