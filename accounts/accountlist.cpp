@@ -41,10 +41,10 @@ constexpr auto kColumns = LayColumns();
 // The last column ends a blank before the frame's right border.
 static_assert(kColumns.back().x + kColumns.back().width - 1 <= Screen::kWidth - 2, "the columns fit inside the frame");
 
-constexpr std::string_view kKeys = "\x18\x19 PgUp PgDn Home End / type: find, ^N next / ^G record / ^S sort / ENTER / ESC";
+constexpr std::string_view kKeys = "\x18\x19 PgUp PgDn Home End / type: find, ^N next / ^G record / ^O order / ENTER / ESC";
 constexpr int kKeyFindNext = 14;  // Ctrl+N
 constexpr int kKeyGoTo = 7;       // Ctrl+G
-constexpr int kKeySort = 19;      // Ctrl+S: the next column to sort by
+constexpr int kKeySort = 15;      // Ctrl+O (not Ctrl+S, which a terminal takes to stop its output): the next order
 constexpr int kTitleRow = 2;
 constexpr std::uint8_t kSortedDown = 25, kSortedUp = 24;  // the arrows of code page 437
 

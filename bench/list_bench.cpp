@@ -22,7 +22,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kAccounts = 32767;
-constexpr int kFindNext = 14, kSort = 19;  // Ctrl+N, Ctrl+S
+constexpr int kFindNext = 14, kSort = 15;  // Ctrl+N, Ctrl+O
 
 }  // namespace
 

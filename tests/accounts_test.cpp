@@ -152,7 +152,7 @@ TEST_F(AccountsTest, KeysAndClicksMoveTheFocus) {
 // Typed characters find the next name that holds them, case ignored in code page 437 ("ÇA"
 // finds "Çaçimir"); Backspace shortens the search; a search that finds nothing beeps.
 // A click on a column's title sorts the list by it (amounts and numbers largest first, names
-// from A), the same click again the other way round, and the title marks the sort; Ctrl+S steps
+// from A), the same click again the other way round, and the title marks the sort; Ctrl+O steps
 // through the columns and back to the file's order. Record numbers stay the file's.
 TEST_F(AccountsTest, TheListSortsByAColumn) {
     Lay(Account("Cai", 1, 9) + Account("aldric", 1, 45000) + Account("Bryn", 2, -7) + Account("Dora", 0, 450));
@@ -176,7 +176,7 @@ TEST_F(AccountsTest, TheListSortsByAColumn) {
     EXPECT_EQ(list.HandleKey(console, {kKeyEnter}), ListAction::open);
     list.HandleKey(console, Click(5, 2));  // Name
     EXPECT_EQ(rows(), "aldric |Bryn   |Cai    |Dora   |");
-    for (int k = 0; k < 6; ++k) list.HandleKey(console, {19});  // Ctrl+S through the other columns
+    for (int k = 0; k < 6; ++k) list.HandleKey(console, {15});  // Ctrl+O through the other columns
     EXPECT_EQ(rows(), "Cai    |aldric |Bryn   |Dora   |");  // the file's order again
 }
 
