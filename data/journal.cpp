@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <ctime>
+#include <optional>
 #include <span>
 
 #include "data/disk.h"
@@ -19,6 +20,12 @@ namespace nv {
 namespace {
 
 constexpr char kMagic[8] = {'N', 'V', 'J', 'O', 'U', 'R', 'N', 'L'};
+// A night's journal of the kit's first version: its 24-byte entries the record number and the
+// fields the night reads as it found them (balance, safe deposit, rate, daily turns).
+constexpr char kFirstNightMagic[8] = {'N', 'V', 'N', 'I', 'G', 'H', 'T', '1'};
+constexpr FieldSpan kFirstNightFields[] = {account_field::kBalance, account_field::kSafeDeposit,
+                                           account_field::kInterestRate, account_field::kDailyTurns};
+constexpr std::size_t kFirstNightEntrySize = 24;
 // The header's places.
 constexpr std::size_t kHeaderSize = 64, kStateAt = 8, kKindAt = 9, kBeganAt = 16, kDeviceAt = 24, kInodeAt = 32,
                       kSizeAt = 40, kCountAt = 48, kCheckAt = 56;
@@ -87,6 +94,30 @@ JournalEntry EntryAt(const std::uint8_t* at, JournalKind kind) {
     return e;
 }
 
+// The first version's night journal read as this one's: its entries with no digest. Nothing
+// when it is not whole.
+std::optional<std::vector<JournalEntry>> FirstNightEntries(std::span<const std::uint8_t> bytes) {
+    const std::uint64_t count = NumberAt(&bytes[kCountAt]);
+    const std::uint64_t check = BytesDigest(bytes.subspan(kBeganAt, kCheckAt - kBeganAt)) ^ BytesDigest(bytes.subspan(kHeaderSize));
+    if (count > bytes.size() / kFirstNightEntrySize || bytes.size() != kHeaderSize + count * kFirstNightEntrySize ||
+        NumberAt(&bytes[kCheckAt]) != check) {
+        return std::nullopt;
+    }
+    std::vector<JournalEntry> entries;
+    for (std::size_t at = kHeaderSize; at < bytes.size(); at += kFirstNightEntrySize) {
+        JournalEntry e;
+        e.record = static_cast<std::uint32_t>(NumberAt(&bytes[at], 4));
+        e.digestKept = false;
+        std::size_t place = at + 4;
+        for (const FieldSpan& field : kFirstNightFields) {
+            std::copy_n(&bytes[place], field.size, e.found.bytes.begin() + static_cast<std::ptrdiff_t>(field.offset));
+            place += field.size;
+        }
+        entries.push_back(e);
+    }
+    return entries;
+}
+
 bool SetState(int fd, std::uint8_t state) {
     return WriteAllAt(fd, kStateAt, std::span<const std::uint8_t>(&state, 1)) == 0 && TheDisk().FlushFile(fd) == 0;
 }
@@ -136,6 +167,7 @@ bool FoundFrom(const JournalEntry& entry, JournalKind kind, const AccountRecord&
         const auto from = entry.found.bytes.begin() + static_cast<std::ptrdiff_t>(field.offset);
         std::copy_n(from, field.size, found.bytes.begin() + static_cast<std::ptrdiff_t>(field.offset));
     });
+    if (!entry.digestKept) return SameFieldBytes(entry.found.bytes, now.bytes, account_field::kInterestRate);
     return WordsDigest(found.bytes) == entry.foundDigest;
 }
 
@@ -163,6 +195,20 @@ JournalFound Journal::Read(const std::string& path, bool anyKind) {
     if (size < 0) return JournalFound::damaged;
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
     if (file.Read(0, bytes) != 0) return JournalFound::damaged;
+    const bool first = bytes.size() >= kHeaderSize && std::equal(std::begin(kFirstNightMagic), std::end(kFirstNightMagic), bytes.begin());
+    if (first && (anyKind || kind_ == JournalKind::night) && (bytes[kStateAt] == kReady || bytes[kStateAt] == kDone)) {
+        std::optional<std::vector<JournalEntry>> entries = FirstNightEntries(bytes);
+        if (!entries) return JournalFound::damaged;
+        kind_ = JournalKind::night;
+        began_ = static_cast<std::int64_t>(NumberAt(&bytes[kBeganAt]));
+        device_ = static_cast<dev_t>(NumberAt(&bytes[kDeviceAt]));
+        inode_ = static_cast<ino_t>(NumberAt(&bytes[kInodeAt]));
+        fileSize_ = static_cast<std::int64_t>(NumberAt(&bytes[kSizeAt]));
+        entries_ = std::move(*entries);
+        path_ = path;
+        return bytes[kStateAt] == kDone ? JournalFound::done : JournalFound::unfinished;
+    }
+    if (first && bytes[kStateAt] == kWriting) return JournalFound::cutShort;
     if (bytes.size() < kHeaderSize || !std::equal(std::begin(kMagic), std::end(kMagic), bytes.begin()) ||
         (bytes[kStateAt] != kReady && bytes[kStateAt] != kDone)) {
         return NotReadyFound(bytes);

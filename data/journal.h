@@ -13,6 +13,9 @@
 //   daily turns 2). The rest of the record is never changed by the night: the digest tells
 //   whether it is still as found.
 // - an apply's, 620 bytes: the record number (4), the record as found and as edited (308 each).
+// A night's journal of the kit's first version ("NVNIGHT1", 24-byte entries of the fields the
+// night reads, the rate standing for the rest of the record) is still read, so that a night it
+// left unfinished is finished after an upgrade.
 //
 // The rules every writer keeps, in this order, so that each state a power cut can leave is one
 // the next program can tell and finish:
@@ -56,6 +59,9 @@ struct JournalEntry {
     // comes from the record as it is now (FoundFrom), checked against `foundDigest`.
     AccountRecord found;
     std::uint64_t foundDigest = 0;
+    // A night's journal of the first version kept no digest but the rate as found, which stands
+    // for the rest of the record.
+    bool digestKept = true;
     AccountRecord edited;  // an apply's
 };
 JournalEntry NightEntryOf(std::uint32_t number, const AccountRecord& record);

@@ -7,6 +7,7 @@
 #include <sys/mount.h>
 #include <sys/stat.h>
 
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -441,6 +442,51 @@ TEST_F(NvmaintHost, AJournalIsAppliedOnlyWhenItBelongs) {
         }
         fs::remove(journal);
     }
+}
+
+// A night the kit's first version left unfinished (its journal "NVNIGHT1": entries of the fields
+// the night reads, with no digest) is finished by this one: one night in all.
+TEST_F(NvmaintHost, ANightOfTheFirstVersionIsFinished) {
+    LayFixture(1);
+    struct stat st;
+    ASSERT_EQ(::stat((dir_ / "USER.NRV").c_str(), &st), 0);
+    std::string journal(64, '\0'), entries;
+    const auto put = [](std::string& to, std::size_t at, std::uint64_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i) to[at + static_cast<std::size_t>(i)] = static_cast<char>(value >> (8 * i));
+    };
+    std::size_t count = 0;
+    for (std::size_t n = 0; n < original_.size() / kRecord; ++n) {
+        if (static_cast<std::int8_t>(original_[n * kRecord + 277]) <= 0) continue;
+        std::string entry(4, '\0');
+        put(entry, 0, n, 4);
+        entry += original_.substr(n * kRecord + 26, 18) + original_.substr(n * kRecord + 292, 2);  // balance, safe, rate; turns
+        entries += entry;
+        ++count;
+    }
+    journal.replace(0, 8, "NVNIGHT1");
+    journal[8] = 'R';
+    put(journal, 16, static_cast<std::uint64_t>(std::time(nullptr)), 8);
+    put(journal, 24, st.st_dev, 8);
+    put(journal, 32, st.st_ino, 8);
+    put(journal, 40, original_.size(), 8);
+    put(journal, 48, count, 8);
+    journal += entries;
+    const auto digest = [](std::string_view bytes) {  // FNV-1a, the first version's check
+        std::uint64_t hash = 0xcbf29ce484222325ULL;
+        for (const char c : bytes) hash = (hash ^ static_cast<std::uint8_t>(c)) * 0x100000001b3ULL;
+        return hash;
+    };
+    put(journal, 56, digest(std::string_view(journal).substr(16, 40)) ^ digest(std::string_view(journal).substr(64)), 8);
+    std::ofstream(dir_ / "NIGHT.JNL", std::ios::binary) << journal;
+    // The night had written its first five records.
+    std::string cut = original_;
+    cut.replace(0, 5 * kRecord, night_, 0, 5 * kRecord);
+    std::ofstream(dir_ / "USER.NRV", std::ios::binary | std::ios::in | std::ios::out) << cut;
+    const ChildResult r = Shell("'" NV_NVMAINT "' </dev/null 2>&1 >/dev/null; echo $?");
+    EXPECT_TRUE(r.output.ends_with("0\n")) << r.output;
+    EXPECT_NE(r.output.find("nvmaint: finished the night begun "), std::string::npos) << r.output;
+    EXPECT_TRUE(Bytes() == night_);
+    EXPECT_FALSE(fs::exists(dir_ / "NIGHT.JNL"));
 }
 
 // The journal takes USER.NRV's owner, group and mode (made by root for a sysop's file, as by the
