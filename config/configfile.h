@@ -10,13 +10,17 @@ namespace nv {
 inline constexpr const char* kConfigFileName = "CONFIG.NRV";
 
 // The file's first 320 bytes; the defaults when it cannot be opened for reading and writing.
-// A file shorter than a record ends the program with run-time error 100, another failed read
-// with its own number.
-ConfigRecord LoadConfig(const std::string& path = kConfigFileName);
+// `error` is the number of a read that failed (100 for a file shorter than a record), which
+// the program ends with; else 0.
+struct LoadedConfig {
+    ConfigRecord record;
+    int error = 0;
+};
+LoadedConfig LoadConfig(const std::string& path = kConfigFileName);
 
-// Replaces the file with the record, its values stored. A failure ends the program with its
-// run-time error: 5 for a read-only file (left as it was), 101 for a full disk (the old file
-// stays whole).
-void SaveConfig(const ConfigRecord& record, const std::string& path = kConfigFileName);
+// Replaces the file with the record, its values stored: 0, or the error number the program
+// ends with: 5 for a read-only file (left as it was), 101 for a full disk (the old file stays
+// whole).
+[[nodiscard]] int SaveConfig(const ConfigRecord& record, const std::string& path = kConfigFileName);
 
 }  // namespace nv

@@ -3,6 +3,7 @@
 #include "config/configfile.h"
 #include "config/configform.h"
 #include "form/formscreen.h"
+#include "program/runtimeerror.h"
 
 namespace nv {
 
@@ -35,7 +36,7 @@ void ClearToBlack(Console& console) {
 void SaveAndConfirm(Console& console, const ConfigRecord& record, const std::string& path) {
     ClearToBlack(console);
     console.Present(true);  // a failed save reports on the cleared screen
-    SaveConfig(record, path);
+    if (const int error = SaveConfig(record, path)) RaiseRuntimeError(error);
     WriteAt(console.screen(), 1, 1, "Configuration file has been saved.", Attr(kYellow, kBlue));
     console.GotoXY(1, 2);
     console.WriteLine("Return Exits...");

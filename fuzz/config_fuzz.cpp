@@ -72,7 +72,7 @@ bool AsLoaded(const nv::FieldDescription& setting, const nv::ConfigRecord& loade
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < nv::ConfigRecord::kSize) return 0;  // a short file ends the program with error 100
-    nv::ConfigRecord record = nv::LoadConfig(FileOf(data, nv::ConfigRecord::kSize));
+    nv::ConfigRecord record = nv::LoadConfig(FileOf(data, nv::ConfigRecord::kSize)).record;
     const nv::ConfigRecord loaded = record;
 
     nv::Screen screen;

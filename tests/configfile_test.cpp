@@ -97,16 +97,14 @@ protected:
 };
 
 TEST_F(ConfigFileTest, NoFileGivesTheDefaultsAndCreatesNothing) {
-    EXPECT_EQ(RecordBytes(LoadConfig(path_)), RecordBytes(DefaultConfigRecord()));
+    EXPECT_EQ(RecordBytes(LoadConfig(path_).record), RecordBytes(DefaultConfigRecord()));
     EXPECT_TRUE(Names().empty());
 }
 
 TEST_F(ConfigFileTest, ShortFileEndsWithError100) {
     for (const std::size_t size : {0, 1, 319}) {
         Put(std::string(size, 'x'));
-        const ChildResult r = RunInChild([&] { LoadConfig(path_); });
-        EXPECT_EQ(r.exitStatus, kErrorDiskRead) << size;
-        EXPECT_TRUE(r.output.starts_with("Runtime error 100 at ")) << r.output;
+        EXPECT_EQ(LoadConfig(path_).error, kErrorDiskRead) << size;
     }
 }
 
@@ -114,15 +112,15 @@ TEST_F(ConfigFileTest, LongerFileGivesItsFirst320BytesAndSavesAs320) {
     std::string bytes;
     for (int i = 0; i < 400; ++i) bytes += static_cast<char>(i * 7);
     Put(bytes);
-    ConfigRecord record = LoadConfig(path_);
+    ConfigRecord record = LoadConfig(path_).record;
     EXPECT_EQ(RecordBytes(record), bytes.substr(0, 320));
-    SaveConfig(record, path_);
+    EXPECT_EQ(SaveConfig(record, path_), 0);
     EXPECT_EQ(Bytes(), bytes.substr(0, 320));
 }
 
 TEST_F(ConfigFileTest, SaveCreatesExactly320BytesWithTheUsualPermissions) {
     const ConfigRecord record = DefaultConfigRecord();
-    SaveConfig(record, path_);
+    EXPECT_EQ(SaveConfig(record, path_), 0);
     EXPECT_EQ(Bytes(), RecordBytes(DefaultConfigRecord()));
     EXPECT_EQ(Names(), std::vector<std::string>{"CONFIG.NRV"});
     const mode_t mask = ::umask(0);
@@ -136,7 +134,7 @@ TEST_F(ConfigFileTest, ASaveRemovesTheTemporariesOfASaveCutShort) {
     Put(std::string(320, 'x'));
     Put("half", (dir_ / ".CONFIG.NRV.a1B2c3").string());
     Put("mine", (dir_ / ".CONFIG.NRV.keep").string());
-    SaveConfig(DefaultConfigRecord(), path_);
+    EXPECT_EQ(SaveConfig(DefaultConfigRecord(), path_), 0);
     EXPECT_EQ(Names(), (std::vector<std::string>{".CONFIG.NRV.keep", "CONFIG.NRV"}));
 }
 
@@ -145,7 +143,7 @@ TEST_F(ConfigFileTest, SaveKeepsPermissionBitsAndFollowsALink) {
     fs::permissions(dir_ / "real.nrv", static_cast<fs::perms>(0640));
     fs::create_symlink("real.nrv", path_);
     ConfigRecord record = DefaultConfigRecord();
-    SaveConfig(record, path_);
+    EXPECT_EQ(SaveConfig(record, path_), 0);
     EXPECT_TRUE(fs::is_symlink(path_));
     EXPECT_EQ(Bytes((dir_ / "real.nrv").string()), RecordBytes(DefaultConfigRecord()));
     EXPECT_EQ(fs::status(dir_ / "real.nrv").permissions(), static_cast<fs::perms>(0640));
@@ -157,20 +155,18 @@ TEST_F(ConfigFileTest, ReadOnlyFileGivesDefaultsAndASaveEndsWithError5) {
     const std::string old(320, 'k');
     Put(old);
     fs::permissions(path_, fs::perms::owner_read);
-    ConfigRecord record = LoadConfig(path_);
+    ConfigRecord record = LoadConfig(path_).record;
     EXPECT_EQ(RecordBytes(record), RecordBytes(DefaultConfigRecord()));
-    const ChildResult r = RunInChild([&] { SaveConfig(record, path_); });
-    EXPECT_EQ(r.exitStatus, kErrorAccessDenied);
+    EXPECT_EQ(SaveConfig(record, path_), kErrorAccessDenied);
     EXPECT_EQ(Bytes(), old);
     EXPECT_EQ(Names(), std::vector<std::string>{"CONFIG.NRV"});
 }
 
 TEST_F(ConfigFileTest, ADirectoryNamedLikeTheFileGivesDefaultsAndError5) {
     fs::create_directory(path_);
-    ConfigRecord record = LoadConfig(path_);
+    ConfigRecord record = LoadConfig(path_).record;
     EXPECT_EQ(RecordBytes(record), RecordBytes(DefaultConfigRecord()));
-    const ChildResult r = RunInChild([&] { SaveConfig(record, path_); });
-    EXPECT_EQ(r.exitStatus, kErrorAccessDenied);
+    EXPECT_EQ(SaveConfig(record, path_), kErrorAccessDenied);
     EXPECT_TRUE(fs::is_directory(path_));
     EXPECT_EQ(Names(), std::vector<std::string>{"CONFIG.NRV"});
 }
@@ -185,10 +181,10 @@ TEST_F(ConfigFileTest, AFolderThatTakesNoNewFileIsRewrittenInPlace) {
         ASSERT_EQ(::chown(dir_.c_str(), kUnprivilegedId, kUnprivilegedId), 0);
     }
     fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
-    ConfigRecord record = LoadConfig(path_);
+    ConfigRecord record = LoadConfig(path_).record;
     const ChildResult r = RunInChild([&] {
         if (!DropToUnprivileged()) std::_Exit(99);
-        SaveConfig(record, path_);
+        std::_Exit(SaveConfig(record, path_));
     });
     EXPECT_EQ(r.exitStatus, 0) << r.output;
     EXPECT_EQ(Bytes(), old.substr(0, 320));
@@ -224,7 +220,7 @@ TEST_F(ConfigFileTest, ASaveKeepsOwnerGroupAndMode) {
             if (c.saver != 0 && (::setgroups(1, &kGames) != 0 || ::setgid(kGames) != 0 || ::setuid(c.saver) != 0)) {
                 std::_Exit(99);
             }
-            SaveConfig(record, path_);
+            std::_Exit(SaveConfig(record, path_));
         });
         EXPECT_EQ(r.exitStatus, 0) << c.name << ": " << r.output;
         struct stat st;
@@ -245,10 +241,8 @@ TEST(ConfigFullDiskTest, AFullDiskEndsWith101AndKeepsTheOldFileWhole) {
     const std::string old(320, 'k');
     std::ofstream(path, std::ios::binary) << old;
     disk.Fill();
-    ConfigRecord record = LoadConfig(path);
-    const ChildResult r = RunInChild([&] { SaveConfig(record, path); });
-    EXPECT_EQ(r.exitStatus, kErrorDiskWrite);
-    EXPECT_TRUE(r.output.starts_with("Runtime error 101 at ")) << r.output;
+    ConfigRecord record = LoadConfig(path).record;
+    EXPECT_EQ(SaveConfig(record, path), kErrorDiskWrite);
     EXPECT_EQ(FileBytes(path), old);
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(disk.Path())) names.push_back(entry.path().filename());
@@ -261,7 +255,7 @@ TEST_F(ConfigFileTest, DamagedStringLengthsReadOnlyTheirField) {
     bytes[kSysopName.offset] = static_cast<char>(200);  // capacity 30
     bytes[kExePath.offset] = static_cast<char>(255);    // capacity 79
     Put(bytes);
-    const ConfigRecord record = LoadConfig(path_);
+    const ConfigRecord record = LoadConfig(path_).record;
     EXPECT_EQ(GetShortString(record.bytes, kSysopName), std::string(30, 'z'));
     EXPECT_EQ(GetShortString(record.bytes, kExePath), std::string(79, 'z'));
 }
