@@ -4,7 +4,7 @@ set -eu
 build="$(cd "$1" && pwd)"
 mkdir -p demo
 cd demo
-rm -f NIGHT.JNL  # a night an earlier demo left unfinished belongs to the file laid before
+rm -f NIGHT.JNL APPLY.JNL  # what an earlier demo left unfinished belongs to the file laid before
 "$build/tools/nvsample" USER.NRV
 echo "A fresh sample USER.NRV is in $(pwd)."
 echo "Running nvmaint (a key pressed pauses it after each account; Enter goes on)."
