@@ -1,6 +1,7 @@
 // nvdump: what USER.NRV or CONFIG.NRV holds, as a table or as JSON. It only reads.
 #include <langinfo.h>
 
+#include <cctype>
 #include <clocale>
 #include <cstring>
 #include <filesystem>
@@ -25,9 +26,10 @@ constexpr nv::ProgramInfo kInfo{
     .help = "Usage: nvdump [--json | --csv] [--user | --config | --journal] FILE\n"
             "       nvdump --summary [--json] FILE\n"
             "Lists what a Norvane file holds, without changing it: the accounts of USER.NRV\n"
-            "(record, name, state, balance, safe deposit, rate, daily turns), every setting\n"
-            "of CONFIG.NRV by its label in nvconfig, or a journal (NIGHT.JNL, APPLY.JNL):\n"
-            "its kind, state, beginning, the USER.NRV it belongs to, and its entries. The kind\n"
+            "or of a night's copy of it (USER.N01 .. USER.N07): record, name, state,\n"
+            "balance, safe deposit, rate, daily turns; every setting of CONFIG.NRV by its\n"
+            "label in nvconfig; or a journal (NIGHT.JNL, APPLY.JNL): its kind, state,\n"
+            "beginning, the USER.NRV it belongs to, and its entries. The kind\n"
             "of file follows from its name, found in any case as DOS finds it; --user,\n"
             "--config or --journal says it for a file named otherwise, and for a pipe or\n"
             "standard input (FILE \"-\"), which are read to their end.\n"
@@ -45,7 +47,10 @@ enum class Kind { unknown, user, config, journal };
 
 Kind KindOfName(const std::string& path) {
     const std::string name = nv::UpperStr(nv::NameOf(path));
-    if (name == "USER.NRV") return Kind::user;
+    // USER.NRV, and the nights' copies of it (USER.N01 .. USER.N99).
+    const bool nightCopy = name.size() == 8 && name.starts_with("USER.N") && std::isdigit(static_cast<unsigned char>(name[6])) &&
+                           std::isdigit(static_cast<unsigned char>(name[7]));
+    if (name == "USER.NRV" || nightCopy) return Kind::user;
     if (name == "CONFIG.NRV") return Kind::config;
     if (name == nv::kNightJournalName || name == nv::kApplyJournalName) return Kind::journal;
     return Kind::unknown;

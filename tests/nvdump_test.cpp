@@ -370,6 +370,14 @@ TEST_F(NvdumpTest, TheSummaryGivesTheEconomyAtAGlance) {
     EXPECT_EQ(table.out.find("\xe2\x96\x88"), std::string::npos);
 }
 
+// A night's copy of the player file (USER.N01 .. USER.N07) is a player file by its name.
+TEST_F(NvdumpTest, ANightsCopyIsAPlayerFile) {
+    Put("USER.N03", Account("Aldric", 1, 45000));
+    const ChildResult r = RunShell("cd '" + dir_.string() + "' && '" NV_NVDUMP "' user.n03; echo $?");
+    EXPECT_NE(r.output.find("    0  Aldric "), std::string::npos) << r.output;
+    EXPECT_TRUE(r.output.ends_with("\n0\n")) << r.output;
+}
+
 // The exit statuses are one table (program/exitstatus.h): each program's --help and manual page
 // name every status the table gives it.
 TEST(ExitStatusTable, HelpAndManualPagesNameEveryStatus) {
