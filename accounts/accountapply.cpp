@@ -232,8 +232,7 @@ void EndIfWriteFailed(SaveOutcome outcome, const AccountFile& file) {
 void SayFinished(const AccountFile& file, std::ostream& err, const AuditSink& audit) {
     const AccountFile::JournalFinish& finish = file.LastFinish();
     if (!finish.Finished()) return;
-    const AuditSource source = AuditSourceOf(file.Path());
-    for (const JournalEntry& entry : finish.finished) audit(AuditLine(source, entry.record, entry.found, entry.edited));
+    AuditFinishedApply(file, audit);
     err << "nvaccounts: finished the apply begun " << JournalTime(finish.began) << ", which was cut short: "
         << Accounts(finish.written) << "written now";
     if (!finish.changed.empty()) {

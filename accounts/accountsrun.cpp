@@ -143,9 +143,7 @@ void EditAccount(Console& console, AccountFile& file, AccountList& list, const A
             number, loaded, edited, {.wait = kSaveLockWait, .waiting = waiting, .duringUnfinishedNight = duringNight});
         RestoreRect(console.screen(), beneath);
         const AccountFile::JournalFinish& finish = file.LastFinish();
-        for (const JournalEntry& entry : finish.finished) {
-            audit(AuditLine(AuditSourceOf(file.Path()), entry.record, entry.found, entry.edited));
-        }
+        AuditFinishedApply(file, audit);
         // A write that failed: the run-time error (101 for a full disk); the journal finishes it.
         if (outcome == SaveOutcome::writeFailed) RaiseRuntimeError(file.LastError());
         if (outcome == SaveOutcome::saved) {

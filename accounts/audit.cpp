@@ -42,4 +42,9 @@ std::string AuditLine(const AuditSource& source, std::int64_t number, const Acco
            source.file + " by " + source.login + ": " + changes;
 }
 
+void AuditFinishedApply(const AccountFile& file, const AuditSink& audit) {
+    const AuditSource source = AuditSourceOf(file.Path());
+    for (const JournalEntry& entry : file.LastFinish().finished) audit(AuditLine(source, entry.record, entry.found, entry.edited));
+}
+
 }  // namespace nv

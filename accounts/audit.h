@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "data/accountfile.h"
 #include "data/accountrecord.h"
 #include "data/fielddescription.h"
 #include "program/systemlog.h"
@@ -30,5 +31,8 @@ AuditSource AuditSourceOf(const std::string& path);
 // as old and new value, and the login that saved it. Names from outside are shown escaped.
 std::string AuditLine(const AuditSource& source, std::int64_t number, const AccountRecord& before,
                       const AccountRecord& after);
+
+// The line of each account that the file's last save wrote for an apply cut short before it.
+void AuditFinishedApply(const AccountFile& file, const AuditSink& audit);
 
 }  // namespace nv

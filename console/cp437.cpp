@@ -1,12 +1,25 @@
 #include "console/cp437.h"
 
-#include "program/shownname.h"
+#include <langinfo.h>
 
 #include <algorithm>
 #include <array>
+#include <clocale>
+#include <cstring>
 #include <utility>
 
+#include "program/shownname.h"
+
 namespace nv {
+
+bool ChooseCharacterSet() {
+    std::setlocale(LC_ALL, "");
+    const char* ctype = std::setlocale(LC_CTYPE, nullptr);
+    if (ctype == nullptr || std::strcmp(ctype, "C") == 0 || std::strcmp(ctype, "POSIX") == 0) {
+        std::setlocale(LC_CTYPE, "C.UTF-8");
+    }
+    return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+}
 
 namespace {
 

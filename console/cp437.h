@@ -10,6 +10,10 @@
 
 namespace nv {
 
+// The locale's character set when it names one; under C or POSIX, where none was chosen, UTF-8
+// is assumed. True for UTF-8.
+bool ChooseCharacterSet();
+
 // The glyph a cell byte shows. Control bytes (1..31, 127) have glyphs of their own, so that a
 // byte from a file is never taken by a terminal as a control; byte 0 shows as a blank.
 char32_t Cp437Glyph(std::uint8_t byte);

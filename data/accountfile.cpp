@@ -197,23 +197,12 @@ int AccountFile::ReadRecord(std::int64_t n, AccountRecord& record) const {
 }
 
 int AccountFile::ReadWhole(std::vector<std::uint8_t>& bytes) const {
+    if (use_ == AccountFileUse::copy) {
+        bytes = copy_;
+        return 0;
+    }
     bytes.resize(static_cast<std::size_t>(size_));
-    if (use_ == AccountFileUse::copy) {
-        std::copy(copy_.begin(), copy_.end(), bytes.begin());
-        bytes.resize(copy_.size());
-        return 0;
-    }
     return file_.Read(0, bytes);
-}
-
-int AccountFile::ReadRecords(std::int64_t first, std::span<std::uint8_t> bytes) const {
-    const auto records = static_cast<std::int64_t>(bytes.size()) / kRecordSize;
-    if (first < 0 || first + records > RecordCount()) return kErrorDiskRead;
-    if (use_ == AccountFileUse::copy) {
-        std::memcpy(bytes.data(), copy_.data() + first * kRecordSize, bytes.size());
-        return 0;
-    }
-    return file_.Read(first * kRecordSize, bytes);
 }
 
 std::int64_t AccountFile::ReadNextRecord(AccountRecord& record, std::string& why) {
@@ -233,7 +222,8 @@ int AccountFile::Flush() {
 
 AccountFile::JournalFinish AccountFile::FinishApply() {
     JournalFinish finish;
-    const std::string path = Journal::PathBeside(path_, JournalKind::apply);
+    finish.path = Journal::PathBeside(path_, JournalKind::apply);
+    const std::string& path = finish.path;
     Journal journal(JournalKind::apply);
     finish.found = journal.Read(path);
     if (finish.found == JournalFound::done || finish.found == JournalFound::cutShort) RemoveJournal(path);

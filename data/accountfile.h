@@ -110,10 +110,9 @@ public:
     // 0, or the error number of a record that did not come whole (100 for a file now shorter
     // than its count); the buffer must then not be written back.
     int ReadRecord(std::int64_t n, AccountRecord& record) const;
-    // The whole file as opened (a part record at its end included): 0, or the error number.
+    // The whole file as opened (a part record at its end included; a copy's whole records): 0,
+    // or the error number.
     int ReadWhole(std::vector<std::uint8_t>& bytes) const;
-    // Whole records from record `first` on, as many as `bytes` holds: 0, or the error number.
-    int ReadRecords(std::int64_t first, std::span<std::uint8_t> bytes) const;
     // A stream's next record: the bytes it gave (308, fewer at the end of the input, 0 after
     // it), or -1 when reading failed (why in `why`).
     std::int64_t ReadNextRecord(AccountRecord& record, std::string& why);
@@ -129,16 +128,13 @@ public:
 
     // An apply cut short (its journal in R), finished under the lock this program holds: each
     // record byte by byte (journal.h), then flushed, marked done and removed. A journal left
-    // done or cut short while it was written is removed.
-    struct JournalFinish {
-        JournalFound found = JournalFound::none;  // damaged: refused, nothing written
-        bool belongs = true;
-        std::int64_t began = 0, written = 0;
+    // done or cut short while it was written is removed; a refused one is left, nothing written.
+    struct JournalFinish : JournalNow {
+        std::int64_t written = 0;
         std::vector<std::int64_t> changed;   // neither as found nor as edited: left as they are
         std::vector<JournalEntry> finished;  // the entries written now
         int error = 0;                       // of a write or the flush that failed: the journal stays
-        bool Refused() const { return found == JournalFound::damaged || (found == JournalFound::unfinished && !belongs); }
-        bool Finished() const { return found == JournalFound::unfinished && belongs; }
+        bool Finished() const { return Unfinished(); }
     };
     JournalFinish FinishApply();
 

@@ -1,6 +1,5 @@
 #include "data/backups.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -28,12 +27,8 @@ bool Exists(const std::string& path) {
 
 // The copy under its temporary name: written, given USER.NRV's owner, group and mode, flushed.
 bool WriteCopy(const std::string& temporary, std::span<const std::uint8_t> bytes, const JournalOwner& owner) {
-    const mode_t mode = owner.mode & 07777;
-    const int fd = TheDisk().Create(temporary, O_WRONLY | O_EXCL | O_CLOEXEC, mode & 0666);
+    const int fd = CreateLike(temporary, owner);
     if (fd < 0) return false;
-    [[maybe_unused]] const bool given = ::fchown(fd, owner.owner, owner.group) == 0 ||
-                                        ::fchown(fd, static_cast<uid_t>(-1), owner.group) == 0;
-    ::fchmod(fd, mode & 0666);
     const bool written = WriteAllAt(fd, 0, bytes) == 0 && TheDisk().FlushFile(fd) == 0;
     ::close(fd);
     if (!written) TheDisk().Remove(temporary);

@@ -199,14 +199,7 @@ JournalFound Journal::Read(const std::string& path, bool anyKind) {
     if (first && (anyKind || kind_ == JournalKind::night) && (bytes[kStateAt] == kReady || bytes[kStateAt] == kDone)) {
         std::optional<std::vector<JournalEntry>> entries = FirstNightEntries(bytes);
         if (!entries) return JournalFound::damaged;
-        kind_ = JournalKind::night;
-        began_ = static_cast<std::int64_t>(NumberAt(&bytes[kBeganAt]));
-        device_ = static_cast<dev_t>(NumberAt(&bytes[kDeviceAt]));
-        inode_ = static_cast<ino_t>(NumberAt(&bytes[kInodeAt]));
-        fileSize_ = static_cast<std::int64_t>(NumberAt(&bytes[kSizeAt]));
-        entries_ = std::move(*entries);
-        path_ = path;
-        return bytes[kStateAt] == kDone ? JournalFound::done : JournalFound::unfinished;
+        return Take(path, bytes, JournalKind::night, std::move(*entries));
     }
     if (first && bytes[kStateAt] == kWriting) return JournalFound::cutShort;
     if (bytes.size() < kHeaderSize || !std::equal(std::begin(kMagic), std::end(kMagic), bytes.begin()) ||
@@ -222,19 +215,38 @@ JournalFound Journal::Read(const std::string& path, bool anyKind) {
         NumberAt(&bytes[kCheckAt]) != CheckOf(bytes)) {
         return JournalFound::damaged;
     }
+    std::vector<JournalEntry> entries;
+    entries.reserve(count);
+    for (std::size_t at = kHeaderSize; at < bytes.size(); at += entrySize) entries.push_back(EntryAt(&bytes[at], kind));
+    return Take(path, bytes, kind, std::move(entries));
+}
+
+// A whole journal, read: its header's facts (the same places in both versions) and its entries.
+JournalFound Journal::Take(const std::string& path, std::span<const std::uint8_t> bytes, JournalKind kind,
+                           std::vector<JournalEntry> entries) {
     kind_ = kind;
     began_ = static_cast<std::int64_t>(NumberAt(&bytes[kBeganAt]));
     device_ = static_cast<dev_t>(NumberAt(&bytes[kDeviceAt]));
     inode_ = static_cast<ino_t>(NumberAt(&bytes[kInodeAt]));
     fileSize_ = static_cast<std::int64_t>(NumberAt(&bytes[kSizeAt]));
-    entries_.clear();
-    entries_.reserve(count);
-    for (std::size_t at = kHeaderSize; at < bytes.size(); at += entrySize) entries_.push_back(EntryAt(&bytes[at], kind));
+    entries_ = std::move(entries);
     path_ = path;
     return bytes[kStateAt] == kDone ? JournalFound::done : JournalFound::unfinished;
 }
 
 bool Journal::Belongs(const JournalOwner& owner) const { return device_ == owner.device && inode_ == owner.inode; }
+
+int CreateLike(const std::string& path, const JournalOwner& owner) {
+    const mode_t mode = owner.mode & 0666;
+    const int fd = TheDisk().Create(path, O_WRONLY | O_EXCL | O_CLOEXEC, mode);
+    if (fd < 0) return -1;
+    // The owner and group where they can be given (root can; a member of the group can give the
+    // group), and the mode whatever the umask.
+    [[maybe_unused]] const bool given = ::fchown(fd, owner.owner, owner.group) == 0 ||
+                                        ::fchown(fd, static_cast<uid_t>(-1), owner.group) == 0;
+    ::fchmod(fd, mode);
+    return fd;
+}
 
 bool Journal::Make(const std::string& path, const JournalOwner& owner, std::int64_t fileSize, std::int64_t began,
                    std::vector<JournalEntry> entries) {
@@ -251,14 +263,8 @@ bool Journal::Make(const std::string& path, const JournalOwner& owner, std::int6
     for (std::size_t i = 0; i < entries.size(); ++i) PutEntry(&bytes[kHeaderSize + i * entrySize], entries[i], kind_);
     PutNumber(&bytes[kCheckAt], CheckOf(bytes));
 
-    const mode_t mode = owner.mode & 0666;
-    const int fd = TheDisk().Create(path, O_WRONLY | O_EXCL | O_CLOEXEC, mode);
+    const int fd = CreateLike(path, owner);
     if (fd < 0) return false;
-    // USER.NRV's owner and group where they can be given (root can; a member of the group can
-    // give the group), and its mode whatever the umask.
-    [[maybe_unused]] const bool given = ::fchown(fd, owner.owner, owner.group) == 0 ||
-                                        ::fchown(fd, static_cast<uid_t>(-1), owner.group) == 0;
-    ::fchmod(fd, mode);
     if (WriteAllAt(fd, 0, bytes) != 0 || TheDisk().FlushFile(fd) != 0 || !SetState(fd, kReady)) {
         ::close(fd);
         RemoveJournal(path);

@@ -33,6 +33,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,10 @@ struct JournalOwner {
     mode_t mode = 0600;
 };
 
+// A new file made at `path` (none may be there) with the owner's owner, group and mode: its
+// descriptor for writing, or -1.
+int CreateLike(const std::string& path, const JournalOwner& owner);
+
 enum class JournalFound {
     none,        // no journal
     unfinished,  // a run to finish (R)
@@ -125,6 +130,9 @@ public:
     bool MarkDone();
 
 private:
+    JournalFound Take(const std::string& path, std::span<const std::uint8_t> bytes, JournalKind kind,
+                      std::vector<JournalEntry> entries);
+
     JournalKind kind_;
     int fd_ = -1;
     std::string path_;

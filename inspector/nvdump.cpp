@@ -1,14 +1,11 @@
 // nvdump: what USER.NRV or CONFIG.NRV holds, as a table or as JSON. It only reads.
-#include <langinfo.h>
-
 #include <cctype>
-#include <clocale>
-#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <string>
 #include <string_view>
 
+#include "console/cp437.h"
 #include "data/dosname.h"
 #include "data/journal.h"
 #include "data/shortstring.h"
@@ -62,15 +59,6 @@ Kind KindOfName(const std::string& path) {
     nv::EndProgram(nv::kStatusBadArgument);
 }
 
-// The locale's character set is UTF-8 (under C or POSIX, where none was chosen, it is taken to
-// be): the summary's bars are then block characters.
-bool Utf8Locale() {
-    std::setlocale(LC_CTYPE, "");
-    const char* ctype = std::setlocale(LC_CTYPE, nullptr);
-    if (ctype == nullptr || std::strcmp(ctype, "C") == 0 || std::strcmp(ctype, "POSIX") == 0) return true;
-    return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
-}
-
 // The game's file as DOS finds it: a name in no case is that file in any case.
 std::string FoundAsDos(const std::string& path) {
     const std::string name = nv::NameOf(path);
@@ -119,7 +107,7 @@ int main(int argc, char** argv) {
     if (summary && (kind != Kind::user || form == nv::DumpForm::csv)) Usage("--summary is of a player file, as a table or --json");
     path = FoundAsDos(path);
     if (summary) {
-        const int status = nv::DumpSummary(path, form, Utf8Locale(), std::cout, std::cerr);
+        const int status = nv::DumpSummary(path, form, nv::ChooseCharacterSet(), std::cout, std::cerr);
         std::cout.flush();
         nv::EndProgram(status);
     }

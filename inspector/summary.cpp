@@ -117,14 +117,13 @@ struct Summary {
         ++accounts;
         const int state = AccountState(r);
         (state > 0 ? inService : state == 0 ? stateZero : belowZero)++;
-        const Weighed w{n, ShownName(FieldValue(r.bytes, kAccountFields[0]).text), GetReal6(r.bytes, kBalance),
-                        GetReal6(r.bytes, kSafeDeposit), 0};
+        const Real6 balance = GetReal6(r.bytes, kBalance), safeDeposit = GetReal6(r.bytes, kSafeDeposit);
+        const Weighed w{n, ShownName(FieldValue(r.bytes, kAccountFields[0]).text), balance, safeDeposit,
+                        static_cast<long double>(Real6AsDouble(balance)) + Real6AsDouble(safeDeposit)};
         balances.Add(w.balance);
         safeDeposits.Add(w.safeDeposit);
         histogram.Add(w.balance);
-        Weighed ranked = w;
-        ranked.wealth = static_cast<long double>(Real6AsDouble(w.balance)) + Real6AsDouble(w.safeDeposit);
-        KeepRichest(ranked);
+        KeepRichest(w);
         if (std::string why = NotForTheForm(r); !why.empty()) notForTheForm.emplace_back(w, std::move(why));
         damagedNames += ShortStringOverflows(r.bytes, kAccountName) ? 1 : 0;
     }

@@ -1,5 +1,5 @@
 // nvmaint: the nightly maintenance run over "USER.NRV" in the current directory.
-#include <charconv>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -55,11 +55,11 @@ Arguments ReadArguments(int argc, char** argv) {
             continue;
         }
         const std::string_view count = argument == "--keep" && i + 1 < argc ? argv[i + 1] : "";
-        const auto [end, error] = std::from_chars(count.data(), count.data() + count.size(), arguments.keep);
-        if (count.empty() || error != std::errc() || end != count.data() + count.size() || arguments.keep < 0 ||
-            arguments.keep > nv::kMostKeptNights) {
+        const std::optional<int> keep = nv::CountArgument(count, nv::kMostKeptNights);
+        if (!keep) {
             nv::RefuseArgument(kInfo, argument == "--keep" ? std::string("--keep ") + std::string(count) : std::string(argument));
         }
+        arguments.keep = *keep;
         ++i;
     }
     return arguments;

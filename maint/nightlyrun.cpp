@@ -262,11 +262,11 @@ std::string NightLine(const std::string& what, const NightTotals& totals, const 
            totals.before.Text() + " before, " + totals.after.Text() + " after.";
 }
 
-// Before tonight's journal: the file as tonight finds it kept as USER.N01, or said why not.
-void KeepTheFileFound(const AccountFile& file, const std::string& path, int keep) {
+// Before tonight's journal: the file as tonight found it (`found`, none where it could not be
+// read whole) kept as USER.N01, or said why not.
+void KeepTheFileFound(const AccountFile& file, const std::vector<std::uint8_t>& found, const std::string& path, int keep) {
     if (keep <= 0) return;
-    std::vector<std::uint8_t> bytes;
-    if (file.ReadWhole(bytes) == 0 && KeepNightCopy(path, bytes, file.Owner(), keep)) return;
+    if (!found.empty() && KeepNightCopy(path, found, file.Owner(), keep)) return;
     NoteForSysop("nvmaint: no " + NameOf(BackupPath(path, 1)) + " can be made in " + ShownName(FolderOf(AbsolutePath(path))) +
                  ": this night keeps no copy of the file it found.");
 }
@@ -295,9 +295,10 @@ RoundEnd ServeRound(Console& console, AccountFile& file, const std::string& path
         totals.before = MoneyOf(file);
         began = journal.Began();
     } else {
-        std::vector<JournalEntry> entries = GatherEntries(file, totals.before);
+        std::vector<std::uint8_t> found;
+        std::vector<JournalEntry> entries = GatherEntries(file, totals.before, found);
         for (const JournalEntry& entry : entries) plan.order.push_back(entry.record);
-        if (real) KeepTheFileFound(file, path, options.keep);
+        if (real) KeepTheFileFound(file, found, path, options.keep);
         if (real && !journal.Make(journalPath, file.Owner(), file.Size(), began, std::move(entries))) {
             NoteForSysop("nvmaint: no " + std::string(kNightJournalName) + " can be made in " +
                          ShownName(FolderOf(AbsolutePath(journalPath))) +

@@ -7,26 +7,24 @@ namespace nv {
 
 namespace {
 
-// Each record that can be read, with its number, read in large pieces (a record at a time
-// where a piece cannot be read whole).
+// Each record that can be read, with its number: the file read whole, once (a record at a time
+// where it cannot be), its bytes given back for the night's copy (none where it could not be
+// read whole).
 template <typename Visit>
-void ForEachRecord(const AccountFile& file, Visit visit) {
-    constexpr std::int64_t kPiece = 1024;
+std::vector<std::uint8_t> ForEachRecord(const AccountFile& file, Visit visit) {
     std::vector<std::uint8_t> bytes;
+    const bool whole = file.ReadWhole(bytes) == 0;
     AccountRecord record;
-    for (std::int64_t first = 0; first < file.RecordCount(); first += kPiece) {
-        const std::int64_t n = std::min(kPiece, file.RecordCount() - first);
-        bytes.resize(static_cast<std::size_t>(n * AccountFile::kRecordSize));
-        const bool whole = file.ReadRecords(first, bytes) == 0;
-        for (std::int64_t j = 0; j < n; ++j) {
-            if (whole) {
-                std::copy_n(bytes.begin() + j * AccountFile::kRecordSize, record.bytes.size(), record.bytes.begin());
-            } else if (file.ReadRecord(first + j, record) != 0) {
-                continue;
-            }
-            visit(first + j, record);
+    for (std::int64_t n = 0; n < file.RecordCount(); ++n) {
+        if (whole) {
+            std::copy_n(bytes.begin() + n * AccountFile::kRecordSize, record.bytes.size(), record.bytes.begin());
+        } else if (file.ReadRecord(n, record) != 0) {
+            continue;
         }
+        visit(n, record);
     }
+    if (!whole) bytes.clear();
+    return bytes;
 }
 
 }  // namespace
@@ -55,9 +53,9 @@ void NightTotals::Served(const AccountNight& n, const AccountRecord& found, cons
     after.Add(left);
 }
 
-std::vector<JournalEntry> GatherEntries(const AccountFile& file, Money& money) {
+std::vector<JournalEntry> GatherEntries(const AccountFile& file, Money& money, std::vector<std::uint8_t>& found) {
     std::vector<JournalEntry> entries;
-    ForEachRecord(file, [&](std::int64_t n, const AccountRecord& record) {
+    found = ForEachRecord(file, [&](std::int64_t n, const AccountRecord& record) {
         money.Add(record);
         if (AccountState(record) > 0) entries.push_back(NightEntryOf(static_cast<std::uint32_t>(n), record));
     });

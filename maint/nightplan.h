@@ -43,9 +43,9 @@ struct NightTotals {
     void Served(const AccountNight& n, const AccountRecord& found, const AccountRecord& left);
 };
 
-// The serviced accounts as the night finds them (its journal's entries), and the money in the
-// game then.
-std::vector<JournalEntry> GatherEntries(const AccountFile& file, Money& money);
+// The serviced accounts as the night finds them (its journal's entries), the money in the game
+// then, and the file's bytes as found, read once (none where they could not be read whole).
+std::vector<JournalEntry> GatherEntries(const AccountFile& file, Money& money, std::vector<std::uint8_t>& found);
 Money MoneyOf(const AccountFile& file);
 
 // Each account of the unfinished night, as it is now, byte by byte: left where that night wrote

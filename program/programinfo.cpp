@@ -1,5 +1,6 @@
 #include "program/programinfo.h"
 
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -34,6 +35,15 @@ void RefuseArgument(const ProgramInfo& info, std::string_view argument) {
                              std::string(info.name) + " --help.\n";
     std::fputs(line.c_str(), stderr);
     EndProgram(kStatusBadArgument);
+}
+
+std::optional<int> CountArgument(std::string_view text, int most) {
+    int count = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), count);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() || count < 0 || count > most) {
+        return std::nullopt;
+    }
+    return count;
 }
 
 bool ReadProgramArguments(int argc, char** argv, const ProgramInfo& info) {

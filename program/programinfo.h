@@ -3,6 +3,7 @@
 // for a night or an edit nobody asked for.
 #pragma once
 
+#include <optional>
 #include <string_view>
 
 #include "program/exitstatus.h"
@@ -26,6 +27,9 @@ void AnswerStandardOptions(int argc, char** argv, const ProgramInfo& info);
 // those, refuses any other with one line on standard error and status 2, and tells whether
 // the flag was given. Touches no file.
 bool ReadProgramArguments(int argc, char** argv, const ProgramInfo& info);
+// An option's count ("--keep 3"): its digits alone, from 0 to `most`; nothing otherwise.
+std::optional<int> CountArgument(std::string_view text, int most);
+
 // The refusal of an argument: one line on standard error, status 2.
 [[noreturn]] void RefuseArgument(const ProgramInfo& info, std::string_view argument);
 

@@ -1,11 +1,7 @@
 #include "terminal/look.h"
 
-#include <langinfo.h>
-
 #include <algorithm>
 #include <climits>
-#include <clocale>
-#include <cstring>
 #include <cwchar>
 
 #include "console/cp437.h"
@@ -104,17 +100,6 @@ CellLook Colours::LookOf(std::uint8_t attr) const {
         case Palette::none: break;
     }
     return {0, attrs | MonochromeLook(fg, bg)};
-}
-
-// The locale's character set when it names one; under C or POSIX, where none was chosen, UTF-8
-// is assumed. True for UTF-8.
-bool ChooseCharacterSet() {
-    std::setlocale(LC_ALL, "");
-    const char* ctype = std::setlocale(LC_CTYPE, nullptr);
-    if (ctype == nullptr || std::strcmp(ctype, "C") == 0 || std::strcmp(ctype, "POSIX") == 0) {
-        std::setlocale(LC_CTYPE, "C.UTF-8");
-    }
-    return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
 }
 
 void Glyphs::Choose(bool utf8) {

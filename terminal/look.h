@@ -27,10 +27,6 @@ private:
     Palette palette_ = Palette::none;
 };
 
-// The locale's character set when it names one; under C or POSIX, where none was chosen, UTF-8
-// is assumed. True for UTF-8.
-bool ChooseCharacterSet();
-
 // How each byte of the screen is shown: its Unicode glyph where the character set has it
 // (always under UTF-8), else its fallback. Made once the terminal is open, as the line-drawing
 // characters are the terminal's.

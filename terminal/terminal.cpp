@@ -14,6 +14,7 @@
 #include <cstring>
 #include <string>
 
+#include "console/cp437.h"
 #include "console/plaintext.h"
 #include "program/programend.h"
 #include "program/shownname.h"

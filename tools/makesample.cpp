@@ -2,15 +2,15 @@
 // nightly run (serviced and skipped states, zero and negative balances, safe deposits with and
 // without a charge, names with code page 437 letters); or, with a count, a file of that many
 // accounts like a real one's (the benchmarks' file).
-#include <charconv>
+#include <climits>
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <string_view>
 
 #include "data/accountrecord.h"
 #include "data/real6.h"
 #include "data/shortstring.h"
+#include "program/programinfo.h"
 #include "tools/variedfile.h"
 
 namespace {
@@ -95,11 +95,9 @@ int main(int argc, char** argv) {
             return 0;
         }
         if (argument == "-a" || argument == "--accounts") {
-            const std::string_view count = i + 1 < argc ? argv[++i] : "";
-            const auto [end, error] = std::from_chars(count.data(), count.data() + count.size(), accounts);
-            if (count.empty() || error != std::errc() || end != count.data() + count.size() || accounts < 0) {
-                return Refuse("--accounts takes a number of accounts");
-            }
+            const std::optional<int> count = nv::CountArgument(i + 1 < argc ? argv[++i] : "", INT_MAX);
+            if (!count) return Refuse("--accounts takes a number of accounts");
+            accounts = *count;
         } else if (argument.starts_with('-') || i + 1 < argc) {
             return Refuse("unexpected argument " + std::string(argument));
         } else {
