@@ -10,7 +10,8 @@ namespace nv {
 
 AccountForm BuildAccountForm(Screen& screen, std::int64_t number, const AccountRecord& record) {
     const std::string title = " Account " + std::to_string(number) + " ";
-    FillRect(screen, 1, 1, Screen::kWidth, Screen::kHeight, ' ', Attr(kLightGrey, kBlack));
+    screen.SetRows(Screen::kHeight);  // the list before it took the display's height
+    FillScreen(screen, ' ', Attr(kLightGrey, kBlack));
     DrawFormScreen(screen, {.title = title,
                             .moveKeys = "TAB or ALT-Highlight Key to switch fields / ESC Back without saving",
                             .saveKey = "F10 to SAVE the Account",

@@ -72,7 +72,7 @@ void Put(Screen& screen, const Column& column, int y, std::string_view text, std
     WriteAt(screen, column.x + pad, y, shown, attr);
 }
 
-constexpr int kStatusX = 2, kStatusRow = 23;
+constexpr int kStatusX = 2;
 constexpr char kCutMark = '\xAF';  // a message cut short ends in >>
 
 // A message in `room` columns: cut where it is longer, the last column the mark that says so.
@@ -147,13 +147,14 @@ void AccountList::SortBy(int column) {
 
 void AccountList::Draw(Screen& screen) {
     Refresh();
+    rows_ = RowsOf(screen.Rows());
     focus_ = std::clamp<std::int64_t>(focus_, 0, std::max<std::int64_t>(count_ - 1, 0));
-    top_ = std::clamp<std::int64_t>(top_, std::max<std::int64_t>(focus_ - kRows + 1, 0), focus_);
-    FillRect(screen, 1, 1, Screen::kWidth, Screen::kHeight, ' ', Attr(kLightGrey, kBlack));
+    top_ = std::clamp<std::int64_t>(top_, std::max<std::int64_t>(focus_ - rows_.accounts + 1, 0), focus_);
+    FillScreen(screen, ' ', Attr(kLightGrey, kBlack));
     // The file as it was found (user.nrv, User.Nrv...) and what it holds.
     const std::string title = " Norvane Accounts: " + ShownName(NameOf(file_.Path())) + ", " + std::to_string(count_) +
                               (count_ == 1 ? " account " : " accounts ");
-    DrawFrameBox(screen, 1, 1, 80, 22, {.border = Attr(kWhite, kBlack), .interior = kRowAttr, .title = kTitleAttr},
+    DrawFrameBox(screen, 1, 1, Screen::kWidth, rows_.frameBottom, {.border = Attr(kWhite, kBlack), .interior = kRowAttr, .title = kTitleAttr},
                  title);
     for (const Column& column : kColumns) Put(screen, column, kTitleRow, column.field->column, kTitleAttr);
     if (sortColumn_ >= 0) {  // the sort's mark, in the blank after its column's title
@@ -163,7 +164,7 @@ void AccountList::Draw(Screen& screen) {
     }
     AccountRecord focused;
     bool focusRead = false;
-    for (int row = 0; row < kRows && top_ + row < count_; ++row) {
+    for (int row = 0; row < rows_.accounts && top_ + row < count_; ++row) {
         const std::int64_t place = top_ + row;
         const AccountRecord& record = At(order_[static_cast<std::size_t>(place)]);
         const bool isFocus = place == focus_;
@@ -175,13 +176,13 @@ void AccountList::Draw(Screen& screen) {
     // record at the end of the file, on the frame.
     const std::string where = count_ > 0 ? "record " + std::to_string(Focus()) + " of " + std::to_string(count_) : "";
     const int whereX = Screen::kWidth - static_cast<int>(where.size());
-    WriteAt(screen, kStatusX, kStatusRow, FitBefore(StatusLine(focusRead ? &focused : nullptr), whereX - 1 - kStatusX),
+    WriteAt(screen, kStatusX, rows_.status, FitBefore(StatusLine(focusRead ? &focused : nullptr), whereX - 1 - kStatusX),
             kStatusAttr);
-    WriteAt(screen, whereX, kStatusRow, where, kStatusAttr);
+    WriteAt(screen, whereX, rows_.status, where, kStatusAttr);
     if (const std::int64_t tail = file_.TailBytesNow(); tail > 0) {
-        WriteCentred(screen, 22, " and a part record of " + std::to_string(tail) + " bytes at the end ", kTitleAttr);
+        WriteCentred(screen, rows_.frameBottom, " and a part record of " + std::to_string(tail) + " bytes at the end ", kTitleAttr);
     }
-    WriteCentred(screen, 24, kKeys, kKeysAttr);
+    WriteCentred(screen, rows_.keys, kKeys, kKeysAttr);
     screen.ShowCursor(false);
 }
 
@@ -279,8 +280,8 @@ ListAction AccountList::HandleKey(Console& console, const Key& key) {
         case kKeyEnter: return Open();
         case kKeyUp: MoveTo(focus_ - 1); break;
         case kKeyDown: MoveTo(focus_ + 1); break;
-        case kKeyPgUp: MoveTo(focus_ - kRows); break;
-        case kKeyPgDn: MoveTo(focus_ + kRows); break;
+        case kKeyPgUp: MoveTo(focus_ - rows_.accounts); break;
+        case kKeyPgDn: MoveTo(focus_ + rows_.accounts); break;
         case kKeyHome: MoveTo(0); break;
         case kKeyEnd: MoveTo(count_ - 1); break;
         case kKeyWheelUp: MoveTo(focus_ - kWheelRows); break;
@@ -295,7 +296,7 @@ ListAction AccountList::HandleKey(Console& console, const Key& key) {
                 break;
             }
             const std::int64_t target = top_ + (key.y - kFirstRow);
-            if (key.y < kFirstRow || key.y >= kFirstRow + kRows || target >= count_) break;
+            if (key.y < kFirstRow || key.y >= kFirstRow + rows_.accounts || target >= count_) break;
             if (target == focus_) return Open();
             MoveTo(target);
             break;

@@ -26,7 +26,15 @@ public:
     // A line for the status row until the next key ("Account 12 saved.").
     void SetNotice(std::string notice) { notice_ = std::move(notice); }
 
-    static constexpr int kFirstRow = 3, kRows = 19;  // the rows in view, below the column titles
+    // The list's rows on a screen of `screenRows` rows, which takes the display's whole height:
+    // the accounts below the column titles, the frame's bottom, the status row and the keys.
+    static constexpr int kFirstRow = 3;
+    struct Rows {
+        int accounts, frameBottom, status, keys;
+    };
+    static constexpr Rows RowsOf(int screenRows) {
+        return {screenRows - 2 - kFirstRow, screenRows - 2, screenRows - 1, screenRows};
+    }
 
 private:
     // To a row, by its place in the order shown.
@@ -56,6 +64,7 @@ private:
     bool reversed_ = false;
     std::int64_t focus_ = 0;  // places in the order shown
     std::int64_t top_ = 0;
+    Rows rows_ = RowsOf(Screen::kHeight);  // as last drawn
     std::string search_;  // code page 437, as typed
     bool searchFailed_ = false;
     std::string lastSearch_;  // for Ctrl+N, after the search has been cleared

@@ -174,12 +174,14 @@ void RunAccountsProgram(Console& console, AccountFile& file, const AuditSink& au
     SetFormLook();
     AccountList list(file);
     for (;;) {
+        console.screen().SetRows(console.display().Rows());  // the list takes the display's height
         list.Draw(console.screen());
         const auto key = console.ReadKey();
         if (!key) {
             if (console.keys().InputEnded()) return;
             continue;
         }
+        if (key->code == kKeyResize) continue;  // drawn again at the new height
         switch (list.HandleKey(console, *key)) {
             case ListAction::leave: return;
             case ListAction::open: EditAccount(console, file, list, audit); break;

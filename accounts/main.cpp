@@ -30,9 +30,9 @@ constexpr nv::ProgramInfo kInfo{
             "       nvaccounts --apply FILE [-n | --dry-run]\n"
             "       nvaccounts --restore COPY [-n | --dry-run]\n"
             "The account editor of USER.NRV in the current directory; it needs a terminal\n"
-            "of at least 80 x 24. The list shows every account: Up, Down, PgUp, PgDn, Home,\n"
-            "End and a click move, typed letters find a name, Enter opens the account's\n"
-            "form, Esc leaves.\n"
+            "of at least 80 x 24. The list shows every account, as many as the terminal has\n"
+            "rows for: Up, Down, PgUp, PgDn, Home, End and a click move, typed letters find\n"
+            "a name, Enter opens the account's form, Esc leaves.\n"
             "On the form Tab and Shift+Tab move, Alt with the highlighted letter jumps, F10\n"
             "saves that one record in place, Esc goes back without saving. A save never\n"
             "overwrites an account that changed since its form was opened.\n"
@@ -126,7 +126,7 @@ int main(int argc, char** argv) {
     if (!nv::TerminalUsable()) nv::EndWithoutTerminal(kInfo.name);
     nv::AccountFile file;
     OpenAccounts(file, "nothing to edit");
-    nv::ConsoleIo io = nv::OpenConsoleIo({.requireFullSize = true, .mouse = true});
+    nv::ConsoleIo io = nv::OpenConsoleIo({.requireFullSize = true, .mouse = true, .centred = true, .resizeKeys = true});
     if (!io.onTerminal) nv::EndWithoutTerminal(kInfo.name);
     nv::Screen screen;
     nv::Console console(screen, *io.keys, *io.display);

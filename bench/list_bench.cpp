@@ -34,6 +34,7 @@ int main() {
     nv::AccountFile file;
     if (file.Open(path, nv::AccountFileUse::edit) != nv::AccountFileOpening::opened) return 2;
     nv::Screen screen;
+    screen.SetRows(60);  // the list of a tall terminal: more rows drawn for every key
     nv::ScriptedKeys keys;
     nv::NullDisplay display;
     nv::Console console(screen, keys, display);

@@ -159,6 +159,7 @@ std::optional<Key> Console::ReadFormKey() {
         broke |= TakeCtrlBreak();
         ActOnEndSignals();
         if (keys_.LeaveAsked()) EndProgram(0);
+        if (key && key->code == kKeyResize) continue;  // a form keeps its size: it is drawn again as it is
         if (key || keys_.InputEnded() || StopRequested()) break;
     }
     if (broke) NoteCtrlBreak();

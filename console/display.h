@@ -16,6 +16,8 @@ public:
     // unless `now` asks for it before a wait or the end.
     virtual void Present(const Screen& screen, bool now) = 0;
     virtual void Beep() = 0;
+    // The rows the display shows, for a screen that takes its height.
+    virtual int Rows() const { return Screen::kHeight; }
     // A pause the user is meant to see (a box closing, a click taking effect).
     virtual void Delay(int milliseconds) {
         std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));

@@ -26,6 +26,7 @@ enum KeyCode : int {
     kKeyRefused = 0x1001,  // a key that has no PC code: every handler refuses it
     kKeyWheelUp = 0x1002,  // the mouse wheel turned a notch (where the mouse is asked for)
     kKeyWheelDown = 0x1003,
+    kKeyResize = 0x1004,   // the display's size changed (where it is asked for): draw again
 };
 
 // Alt with a letter (either case) or a digit of the top row; 0 for anything else.

@@ -10,7 +10,7 @@ constexpr std::uint8_t kTopLeft = 201, kTopRight = 187, kBottomLeft = 200, kBott
 constexpr std::uint8_t kHorizontal = 205, kVertical = 186;
 
 void Put(Screen& screen, int x, int y, std::uint8_t ch, std::uint8_t attr) {
-    if (Screen::Contains(x, y)) screen.Set(x, y, {ch, attr});
+    if (screen.Contains(x, y)) screen.Set(x, y, {ch, attr});
 }
 
 // A run of cells along one row.
@@ -21,13 +21,19 @@ void FillRun(Screen& screen, int x, int y, std::size_t cells, std::uint8_t ch, s
 
 }  // namespace
 
+void Screen::SetRows(int rows) {
+    rows_ = std::clamp(rows, kFewestRows, kMostRows);
+    chars_.resize(static_cast<std::size_t>(kWidth * rows_), Cell{}.ch);
+    attrs_.resize(static_cast<std::size_t>(kWidth * rows_), Cell{}.attr);
+}
+
 void FillScreen(Screen& screen, std::uint8_t ch, std::uint8_t attr) {
-    FillRect(screen, 1, 1, Screen::kWidth, Screen::kHeight, ch, attr);
+    FillRect(screen, 1, 1, Screen::kWidth, screen.Rows(), ch, attr);
 }
 
 void FillRect(Screen& screen, int x1, int y1, int x2, int y2, std::uint8_t ch, std::uint8_t attr) {
     x1 = std::max(x1, 1), y1 = std::max(y1, 1);
-    x2 = std::min(x2, Screen::kWidth), y2 = std::min(y2, Screen::kHeight);
+    x2 = std::min(x2, Screen::kWidth), y2 = std::min(y2, screen.Rows());
     if (x1 > x2 || y1 > y2) return;
     const auto width = static_cast<std::size_t>(x2 - x1 + 1);
     for (int y = y1; y <= y2; ++y) FillRun(screen, x1, y, width, ch, attr);
@@ -80,7 +86,7 @@ SavedRect SaveRect(const Screen& screen, int x1, int y1, int x2, int y2) {
     SavedRect saved{x1, y1, x2, y2, {}};
     for (int y = y1; y <= y2; ++y) {
         for (int x = x1; x <= x2; ++x) {
-            saved.cells.push_back(Screen::Contains(x, y) ? screen.At(x, y) : Cell{});
+            saved.cells.push_back(screen.Contains(x, y) ? screen.At(x, y) : Cell{});
         }
     }
     return saved;

@@ -1,6 +1,7 @@
 // The screen: 80 x 25 cells of a code page 437 byte and an attribute byte (background x 16 +
 // foreground, bit 7 blink), and the cursor. It is the one truth of what is shown: the console
-// and the direct writes below change it; a display only presents it.
+// and the direct writes below change it; a display only presents it. A screen that lists what
+// has no end (nvaccounts' accounts) may take the display's height instead (SetRows).
 #pragma once
 
 #include <array>
@@ -33,12 +34,16 @@ enum class CursorShape : std::uint8_t { underline, halfBlock };
 class Screen {
 public:
     static constexpr int kWidth = 80;
-    static constexpr int kHeight = 25;
+    static constexpr int kHeight = 25;  // the rows of every screen but a list's
+    static constexpr int kFewestRows = 24, kMostRows = 200;
+
+    int Rows() const { return rows_; }
+    // The screen's rows, kFewestRows to kMostRows; the cells of the rows that stay keep what
+    // they hold, those of new rows are blank.
+    void SetRows(int rows);
 
     // Columns and rows count from 1.
-    static constexpr bool Contains(int x, int y) {
-        return x >= 1 && x <= kWidth && y >= 1 && y <= kHeight;
-    }
+    bool Contains(int x, int y) const { return x >= 1 && x <= kWidth && y >= 1 && y <= rows_; }
     // A cell, kept as its character in one array and its attribute in another, so that a text
     // is one copy and one fill, and a row reads straight from its characters. Read as a copy
     // (const, so that an assignment to it is refused by the compiler), written with Set.
@@ -82,13 +87,9 @@ public:
 
 private:
     static constexpr std::size_t Index(int x, int y) { return static_cast<std::size_t>((y - 1) * kWidth + (x - 1)); }
-    std::array<std::uint8_t, kWidth * kHeight> chars_ = Filled(Cell{}.ch);
-    std::array<std::uint8_t, kWidth * kHeight> attrs_ = Filled(Cell{}.attr);
-    static constexpr std::array<std::uint8_t, kWidth * kHeight> Filled(std::uint8_t byte) {
-        std::array<std::uint8_t, kWidth * kHeight> bytes{};
-        bytes.fill(byte);
-        return bytes;
-    }
+    int rows_ = kHeight;
+    std::vector<std::uint8_t> chars_ = std::vector<std::uint8_t>(kWidth * kHeight, Cell{}.ch);
+    std::vector<std::uint8_t> attrs_ = std::vector<std::uint8_t>(kWidth * kHeight, Cell{}.attr);
     std::array<Cell, kWidth> shortRow_{};
     bool hasShortRow_ = false;
     int cursorX_ = 1;

@@ -13,7 +13,7 @@ FormLook gLook;
 void WriteCharacters(Screen& screen, int x, int y, std::string_view text) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         const int column = x + static_cast<int>(i);
-        if (Screen::Contains(column, y)) screen.SetChar(column, y, static_cast<std::uint8_t>(text[i]));
+        if (screen.Contains(column, y)) screen.SetChar(column, y, static_cast<std::uint8_t>(text[i]));
     }
 }
 

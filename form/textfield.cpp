@@ -42,7 +42,7 @@ void TextField::Draw(Screen& screen, bool focused) const {
     for (int i = 0; i < width_; ++i) {
         const auto at = static_cast<std::size_t>(firstVisible_ - 1 + i);
         const std::uint8_t ch = at < text_.size() ? static_cast<std::uint8_t>(text_[at]) : kFillCharacter;
-        if (Screen::Contains(x_ + i, y_)) screen.Set(x_ + i, y_, {ch, attr});
+        if (screen.Contains(x_ + i, y_)) screen.Set(x_ + i, y_, {ch, attr});
     }
 }
 

@@ -83,26 +83,63 @@ void Terminal::Present(const Screen& screen, bool now) {
     doupdate();
 }
 
+Terminal::Layout Terminal::LayoutOf(const Screen& screen) const {
+    Layout layout{.rows = screen.Rows(), .terminalRows = LINES, .terminalColumns = COLS};
+    if (options_.centred) {
+        layout.x = std::max(0, (COLS - Screen::kWidth) / 2);
+        layout.y = std::max(0, (LINES - screen.Rows()) / 2);
+    }
+    return layout;
+}
+
+void Terminal::PaintAround(const Layout& layout, int width, int height) {
+    const CellLook black = colours_.LookOf(Attr(kLightGrey, kBlack));
+    for (int y = 0; y < LINES; ++y) {
+        const bool besideScreen = y >= layout.y && y < layout.y + height;
+        for (int x = 0; x < COLS; ++x) {
+            if (besideScreen && x == layout.x) x += width;
+            if (x < COLS) glyphs_.Put(y, x, ' ', black);
+        }
+    }
+}
+
 void Terminal::Draw(const Screen& screen) {
-    const int height = std::min(LINES, Screen::kHeight), width = std::min(COLS, Screen::kWidth);
+    const Layout layout = LayoutOf(screen);
+    const int height = std::min(LINES - layout.y, screen.Rows());
+    const int width = std::min(COLS - layout.x, Screen::kWidth);
+    if (layout != laidOut_) {
+        PaintAround(layout, width, height);
+        laidOut_ = layout;
+        shown_.SetRows(screen.Rows());
+        shownValid_ = false;
+    }
     for (int y = 1; y <= height; ++y) {
         for (int x = 1; x <= width; ++x) {
             const Cell cell = screen.Shown(x, y, height);
             if (shownValid_ && shown_.At(x, y) == cell) continue;
             shown_.Set(x, y, cell);
-            glyphs_.Put(y - 1, x - 1, cell.ch, colours_.LookOf(cell.attr));
+            glyphs_.Put(layout.y + y - 1, layout.x + x - 1, cell.ch, colours_.LookOf(cell.attr));
         }
     }
     shownValid_ = height >= Screen::kShortHeight && width == Screen::kWidth;
     const bool cursorShown = screen.CursorVisible() && screen.CursorX() <= width &&
                              screen.CursorY() <= height;
-    wmove(stdscr, std::min(screen.CursorY(), height) - 1, std::min(screen.CursorX(), width) - 1);
+    wmove(stdscr, layout.y + std::min(screen.CursorY(), height) - 1, layout.x + std::min(screen.CursorX(), width) - 1);
     wnoutrefresh(stdscr);
     SetCursorShape(screen.Shape(), cursorShown);
 }
 
+std::optional<Key> Terminal::AtScreenCell(Key key) const {
+    const Layout layout = laidOut_.value_or(Layout{.rows = Screen::kHeight});
+    key.x -= layout.x;
+    key.y -= layout.y;
+    if (key.x < 1 || key.x > Screen::kWidth || key.y < 1 || key.y > layout.rows) return std::nullopt;
+    return key;
+}
+
 void Terminal::DrawNotice() {
     shownValid_ = false;
+    laidOut_.reset();
     werase(stdscr);
     mvwaddstr(stdscr, 0, 0, "Please make the terminal at least 80 x 24, or press Esc to leave.");
     wnoutrefresh(stdscr);
@@ -179,9 +216,13 @@ std::optional<Key> Terminal::Fetch(bool wait) {
         }
         if (status == KEY_CODE_YES && c == KEY_RESIZE) {
             Redraw();
+            if (options_.resizeKeys) return Key{kKeyResize, 0, 0};
             continue;
         }
         std::optional<Key> key = Decode(status, c);
+        if (key && (key->code == kKeyClick || key->code == kKeyWheelUp || key->code == kKeyWheelDown)) {
+            key = AtScreenCell(*key);
+        }
         if (options_.requireFullSize && TooSmall()) {  // the notice takes no keys but Esc
             if (key && key->code == kKeyEsc) {
                 leaveAsked_ = true;

@@ -28,6 +28,12 @@ struct TerminalOptions {
     EndSignals endSignals = EndSignals::endAtSafePoint;
     // Clicks reported as keys. Without, the terminal keeps the mouse for its own selection.
     bool mouse = false;
+    // A screen smaller than the terminal shown in its middle, not at its top left; a click is
+    // told at the screen's cell.
+    bool centred = false;
+    // A change of the terminal's size told as a key (kKeyResize) after the screen is drawn
+    // again, for a screen that takes the terminal's height; a form's key read passes it by.
+    bool resizeKeys = false;
     // The program's name, for a notice about its report when there is no terminal.
     std::string_view program = {};
 };

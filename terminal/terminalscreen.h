@@ -60,6 +60,7 @@ public:
 
     void Present(const Screen& screen, bool now) override;
     void Beep() override { beep(); }
+    int Rows() const override { return LINES; }
     void Restore() override;
 
     bool KeyWaiting() override;
@@ -72,6 +73,17 @@ private:
     explicit Terminal(TerminalOptions options, SCREEN* term) : options_(options), term_(term) {}
     bool TooSmall() const { return LINES < Screen::kShortHeight || COLS < Screen::kWidth; }
     void Draw(const Screen& screen);
+    // Where the screen stands on the terminal, and the cells around it painted black when that
+    // or the terminal's size has changed.
+    struct Layout {
+        int x = 0, y = 0;  // the terminal's cell of the screen's top left, from 0
+        int rows = 0, terminalRows = 0, terminalColumns = 0;
+        friend bool operator==(const Layout&, const Layout&) = default;
+    };
+    Layout LayoutOf(const Screen& screen) const;
+    void PaintAround(const Layout& layout, int width, int height);
+    // A click or a wheel notch at the screen's cell; nothing when it fell outside the screen.
+    std::optional<Key> AtScreenCell(Key key) const;
     void DrawNotice();
     void SetCursorShape(CursorShape shape, bool visible);
     // The whole screen drawn again, as after the terminal was resized.
@@ -90,6 +102,7 @@ private:
     std::map<int, int> namedKeys_;  // ncurses' code of a named keypad key -> ours
     Screen shown_;          // what ncurses has been given
     bool shownValid_ = false;
+    std::optional<Layout> laidOut_;  // nothing when the terminal holds something else (the notice)
     const Screen* last_ = nullptr;
     Clock::time_point lastPresent_{};
     unsigned offers_ = 0;  // offers of the screen that need not be drawn at once

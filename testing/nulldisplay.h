@@ -11,6 +11,8 @@ public:
     void Present(const Screen&, bool) override {}
     void Beep() override { ++beeps; }
     void Delay(int milliseconds) override { delayed += milliseconds; }
+    int Rows() const override { return rows; }
+    int rows = Screen::kHeight;
     int beeps = 0;
     int delayed = 0;
 };

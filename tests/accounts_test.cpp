@@ -44,8 +44,14 @@ std::string Account(std::string_view name, std::int8_t state, std::int32_t balan
     return {r.bytes.begin(), r.bytes.end()};
 }
 
+// The list as the default terminal shows it, 80 x 24.
 class AccountsTest : public ::testing::Test, public FormConsole {
 protected:
+    AccountsTest() { ShowRows(Screen::kFewestRows); }
+    void ShowRows(int rows) {
+        display.rows = rows;
+        screen.SetRows(rows);
+    }
     void Lay(const std::string& bytes) {
         std::ofstream(path_, std::ios::binary | std::ios::trunc) << bytes;
         ASSERT_EQ(file_.Open(path_, AccountFileUse::edit), AccountFileOpening::opened);
@@ -109,6 +115,28 @@ TEST_F(AccountsTest, TheListShowsNvdumpsColumnsInFullAndMarksDamage) {
     for (int k = 0; k < 3; ++k) list.HandleKey(console, {kKeyDown});
     list.Draw(screen);
     EXPECT_EQ(CellText(screen, 2, 49, 23), "Record 3 damaged: name length 40 is more than 25");
+}
+
+// On a tall terminal the list takes every row (a page is its rows), the form keeps its 25 rows,
+// and the list is back at the terminal's height after it.
+TEST_F(AccountsTest, TheListTakesTheTerminalsHeightAndTheFormItsOwn) {
+    std::string sixty;
+    for (int i = 0; i < 60; ++i) sixty += Account("Player " + std::to_string(i), 1, i);
+    Lay(sixty);
+    ShowRows(40);
+    Run({kKeyPgDn, kKeyEnter, kKeyEsc, kKeyEsc});
+    ASSERT_EQ(keys.seen.size(), 4u);
+    const Screen& first = keys.seen[0];
+    ASSERT_EQ(first.Rows(), 40);
+    EXPECT_EQ(CellText(first, 3, 11, 37), "Player 34");  // 35 accounts from row 3
+    EXPECT_EQ(first.At(1, 38).ch, 200);                  // the frame's bottom
+    EXPECT_EQ(CellText(first, 66, 79, 39), "record 0 of 60");
+    EXPECT_NE(CellText(first, 1, 80, 40).find("^O order"), std::string::npos);
+    EXPECT_EQ(CellText(keys.seen[1], 65, 79, 39), "record 35 of 60");  // PgDn: a page of 35
+    const Screen& form = keys.seen[2];
+    EXPECT_EQ(form.Rows(), Screen::kHeight);
+    EXPECT_NE(CellText(form, 1, 80, 1).find(" Account 35 "), std::string::npos);
+    EXPECT_EQ(keys.seen[3].Rows(), 40);
 }
 
 TEST_F(AccountsTest, KeysAndClicksMoveTheFocus) {
@@ -489,37 +517,57 @@ TEST_F(AccountsTest, NamesAreCheckedBeforeASave) {
 
 // Every cell of the list and of the form has its colours set, black where the screen is black:
 // none is left in the terminal's own colours (a light terminal would show it as a hole), on
-// each type of terminal the programs support, at 80 x 24 and 80 x 25.
+// each type of terminal the programs support, at 80 x 24 and 80 x 25, and around the screen on
+// a larger one.
 TEST_F(AccountsTest, EveryCellIsPaintedOnEveryTerminal) {
     Lay(kThree);
     for (const char* term : {"xterm-256color", "screen", "tmux-256color", "linux", "putty"}) {
-        for (const int rows : {24, 25}) {
-            PtySession s({NV_NVACCOUNTS}, scratch_.Path().string(), {std::string("TERM=") + term}, rows, 80);
-            ASSERT_TRUE(s.WaitForText("Norvane Accounts")) << term;
-            const auto unpainted = [&](const char* screenName) {
-                s.Settle();
-                std::string holes;
-                for (int y = 1; y <= rows; ++y) {
-                    for (int x = 1; x <= 80; ++x) {
-                        if (s.At(x, y).bg >= 0) continue;
-                        holes += ' ';
-                        holes += std::to_string(x);
-                        holes += ',';
-                        holes += std::to_string(y);
-                    }
-                }
-                EXPECT_EQ(holes, "") << term << " " << rows << " rows, " << screenName;
-            };
-            unpainted("the list");
+        for (const auto& [rows, columns] : {std::pair{24, 80}, {25, 80}, {30, 120}}) {
+            PtySession s({NV_NVACCOUNTS}, scratch_.Path().string(), {std::string("TERM=") + term}, rows, columns);
+            const std::string size = std::string(term) + " " + std::to_string(columns) + " x " + std::to_string(rows);
+            ASSERT_TRUE(s.WaitForText("Norvane Accounts")) << size;
+            s.Settle();
+            EXPECT_EQ(s.Unpainted(), "") << size << ", the list";
             s.Send("\r");
-            ASSERT_TRUE(s.WaitForText("Account 0")) << term;
-            unpainted("the form");
+            ASSERT_TRUE(s.WaitForText("Account 0")) << size;
+            s.Settle();
+            EXPECT_EQ(s.Unpainted(), "") << size << ", the form";
             s.Send("\x1b");
-            ASSERT_TRUE(s.WaitForText("Norvane Accounts")) << term;
+            ASSERT_TRUE(s.WaitForText("Norvane Accounts")) << size;
             s.Send("\x1b");
-            EXPECT_EQ(s.WaitExit(), 0) << term;
+            EXPECT_EQ(s.WaitExit(), 0) << size;
         }
     }
+}
+
+// On a terminal larger than 80 x 25 the list stands in its middle and takes its whole height,
+// a click lands on the account under it, the form is centred with its 80 x 25, and a window
+// made smaller lays the list out again.
+TEST_F(AccountsTest, ATallTerminalShowsTheListInFullAndTheFormInItsMiddle) {
+    std::string fifty;
+    for (int i = 0; i < 50; ++i) fifty += Account("Player " + std::to_string(i), 1, i);
+    Lay(fifty);
+    PtySession s({NV_NVACCOUNTS}, scratch_.Path().string(), {}, 40, 120);
+    ASSERT_TRUE(s.WaitForText("record 0 of 50"));
+    EXPECT_EQ(s.Row(1).find("\u2554"), 20u) << s.Row(1);  // the frame from column 21
+    EXPECT_NE(s.Row(37).find("Player 34"), std::string::npos) << s.Row(37);
+    EXPECT_NE(s.Row(38).find("\u255a"), std::string::npos) << s.Row(38);
+    EXPECT_NE(s.Row(40).find("ESC"), std::string::npos) << s.Row(40);
+    s.Send("\x1b[<0;30;13M\x1b[<0;30;13m");  // Player 10's row
+    ASSERT_TRUE(s.WaitForText("record 10 of 50"));
+    s.Send("\r");
+    ASSERT_TRUE(s.WaitForText("Account 10"));
+    EXPECT_NE(s.Row(8).find(" Account 10 "), std::string::npos) << s.Row(8);  // rows 8 to 32
+    EXPECT_EQ(s.Row(7), "");
+    s.Send("\x1b");
+    ASSERT_TRUE(s.WaitForText("record 10 of 50"));
+    s.Resize(30, 100);
+    s.Settle();
+    EXPECT_NE(s.Row(28).find("\u255a"), std::string::npos) << s.Row(28);
+    EXPECT_NE(s.Row(29).find("record 10 of 50"), std::string::npos) << s.Row(29);
+    EXPECT_EQ(s.Unpainted(), "");
+    s.Send("\x1b");
+    EXPECT_EQ(s.WaitExit(), 0);
 }
 
 // The row below the list is laid out from its parts: a message too long for the room before

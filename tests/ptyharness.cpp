@@ -20,7 +20,6 @@ namespace nv::test {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr int kColumns = 80, kRows = 25;
 
 int Remaining(Clock::time_point deadline) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
@@ -70,7 +69,8 @@ bool SameModes(const termios& a, const termios& b) {
 }
 
 PtySession::PtySession(const std::vector<std::string>& argv, const std::string& cwd,
-                       const std::vector<std::string>& env, int rows, int columns) {
+                       const std::vector<std::string>& env, int rows, int columns)
+    : rows_(rows), columns_(columns) {
     start_ = SaneModes();
     winsize size{};
     size.ws_row = static_cast<unsigned short>(rows);
@@ -106,6 +106,7 @@ void PtySession::Resize(int rows, int columns) {
     size.ws_col = static_cast<unsigned short>(columns);
     ioctl(master_, TIOCSWINSZ, &size);
     vterm_set_size(vt_, rows, columns);
+    rows_ = rows, columns_ = columns;
 }
 
 PtySession::~PtySession() {
@@ -183,12 +184,22 @@ SeenCell PtySession::At(int x, int y) const {
 
 std::string PtySession::Row(int y) const {
     std::string text;
-    for (int x = 1; x <= kColumns; ++x) AppendUtf8(text, At(x, y).ch);
+    for (int x = 1; x <= columns_; ++x) AppendUtf8(text, At(x, y).ch);
     return text.substr(0, text.find_last_not_of(' ') + 1);
 }
 
+std::string PtySession::Unpainted() const {
+    std::string holes;
+    for (int y = 1; y <= rows_; ++y) {
+        for (int x = 1; x <= columns_; ++x) {
+            if (At(x, y).bg < 0) holes += ' ' + std::to_string(x) + ',' + std::to_string(y);
+        }
+    }
+    return holes;
+}
+
 bool PtySession::ScreenHas(std::string_view utf8) const {
-    for (int y = 1; y <= kRows; ++y) {
+    for (int y = 1; y <= rows_; ++y) {
         if (Row(y).find(utf8) != std::string::npos) return true;
     }
     return false;
@@ -214,7 +225,7 @@ int AnsiIndex(PcColour colour) {
 void ExpectSeen(const PtySession& session, std::string_view name, const std::vector<SeenText>& texts) {
     for (const SeenText& t : texts) {
         std::string shown;
-        for (int x = t.x; shown.size() < t.utf8.size() && x <= kColumns; ++x) {
+        for (int x = t.x; shown.size() < t.utf8.size() && x <= session.Columns(); ++x) {
             const SeenCell cell = session.At(x, t.y);
             AppendUtf8(shown, cell.ch);
             EXPECT_EQ(cell.fg, AnsiIndex(t.fg)) << name << " at " << x << ',' << t.y;

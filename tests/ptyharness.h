@@ -1,4 +1,4 @@
-// Runs a program on a pseudo-terminal of 80 x 25 and reads what a user would see through
+// Runs a program on a pseudo-terminal (80 x 25 unless told) and reads what a user would see through
 // libvterm, a real terminal emulator: cells, colours as palette indices, the cursor, and the
 // terminal's modes after the program has gone.
 #pragma once
@@ -45,7 +45,11 @@ public:
     // The exit status (128 + signal for a signal); reads output meanwhile. -1 on timeout.
     int WaitExit(int timeoutMs = 5000);
 
+    int Rows() const { return rows_; }
+    int Columns() const { return columns_; }
     std::string Row(int y) const;  // UTF-8, trailing blanks cut
+    // The cells in the terminal's own colours (none given), as " x,y" each.
+    std::string Unpainted() const;
     SeenCell At(int x, int y) const;
     int CursorX() const;
     int CursorY() const;
@@ -65,6 +69,7 @@ public:
 
 private:
     bool Pump(int timeoutMs);  // false when nothing came
+    int rows_, columns_;
     int master_ = -1;
     pid_t pid_ = -1;
     int status_ = -1;
