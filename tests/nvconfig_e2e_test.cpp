@@ -77,6 +77,20 @@ TEST_F(NvconfigE2E, BannerThenDefaultsThenAnEditSavedWithF10) {
     EXPECT_EQ(Bytes(), std::string(expected.bytes.begin(), expected.bytes.end()));
 }
 
+// On a terminal larger than 80 x 25 the screens stand at its top left, and every cell around
+// them is black too, none in the terminal's own colours.
+TEST_F(NvconfigE2E, ALargerTerminalIsBlackAroundTheScreens) {
+    PtySession s({NV_NVCONFIG}, dir_.string(), {}, 30, 120);
+    ASSERT_TRUE(s.WaitForText("Press RETURN to Continue..."));
+    s.Settle(100);
+    EXPECT_EQ(s.Unpainted(), "") << "the banner";
+    ToEditScreen(s);
+    EXPECT_EQ(s.Row(1).find("\u2554"), 0u) << s.Row(1);
+    EXPECT_EQ(s.Unpainted(), "") << "the edit screen";
+    s.Send("\x1b");
+    EXPECT_EQ(s.WaitExit(), 0);
+}
+
 // Keys the form does not use arrive in the middle of an edit as terminals send them: none may
 // end the form or lose the edit. The click comes in the X10 form although SGR reports were
 // asked for, as tmux passes it on; keypad Enter (application mode) leaves the banner.

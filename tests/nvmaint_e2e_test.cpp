@@ -67,6 +67,18 @@ TEST_F(NvmaintE2E, PauseScreenThenCtrlCKeepsEarlierRecords) {
     EXPECT_TRUE(Bytes() == night.substr(0, 2 * 308) + original_.substr(2 * 308));
 }
 
+// The night's screen at the top left of a larger terminal, black around it.
+TEST_F(NvmaintE2E, ALargerTerminalIsBlackAroundTheScreen) {
+    PtySession s({NV_NVMAINT}, dir_.string(), {}, 30, 120);
+    s.Send("x");
+    ASSERT_TRUE(s.WaitForText("Resetting Daily Turns to 0"));
+    s.Settle(100);
+    EXPECT_EQ(s.Row(2), "Processing Record 0 out of 24");
+    EXPECT_EQ(s.Unpainted(), "");
+    s.Send("\x03");
+    EXPECT_EQ(s.WaitExit(), 255);
+}
+
 TEST_F(NvmaintE2E, NoTerminalGivesPlainLinesAndTheSameFile) {
     const ChildResult run = RunShell("cd '" + dir_.string() + "' && '" NV_NVMAINT "' </dev/null 2>&1");
     EXPECT_EQ(run.exitStatus, 0);
