@@ -33,8 +33,6 @@ public:
     void ClearWrittenRows();
     // Window coordinates; a position outside the window is ignored.
     void GotoXY(int x, int y);
-    int WhereX() const { return cursorX_; }
-    int WhereY() const { return cursorY_; }
 
     // 0..15 that colour, 16..31 that colour - 16 blinking, anything else cyan.
     void SetForeColor(std::int16_t colour) {
@@ -46,7 +44,6 @@ public:
         if (colour < 0 || colour > 15) colour = 0;
         attr_ = static_cast<std::uint8_t>((attr_ & 0x8F) | ((colour & 0x07) << 4));
     }
-    std::uint8_t TextAttr() const { return attr_; }
 
     // Code page 437 text at the cursor; every byte is a character, none a control.
     void Write(std::string_view text);

@@ -108,7 +108,13 @@ protected:
     Console console{screen, keys, display};
 };
 
+// The colours as the next text is written in them.
 TEST_F(ConsoleTest, ColourRoutines) {
+    const auto written = [&] {
+        console.GotoXY(1, 1);
+        console.Write("x");
+        return screen.At(1, 1).attr;
+    };
     const struct {
         int fore, back;
         std::uint8_t attr;
@@ -121,11 +127,11 @@ TEST_F(ConsoleTest, ColourRoutines) {
         console.SetBackColor(0);
         console.SetForeColor(static_cast<std::int16_t>(c.fore));
         console.SetBackColor(static_cast<std::int16_t>(c.back));
-        EXPECT_EQ(console.TextAttr(), c.attr) << c.fore << '/' << c.back;
+        EXPECT_EQ(written(), c.attr) << c.fore << '/' << c.back;
     }
     console.SetForeColor(20);  // blink survives a background change, the background a colour change
     console.SetBackColor(2);
-    EXPECT_EQ(console.TextAttr(), 0xA4);
+    EXPECT_EQ(written(), 0xA4);
 }
 
 TEST_F(ConsoleTest, WindowWrapsScrollsAndClearsInItsColours) {
@@ -139,11 +145,11 @@ TEST_F(ConsoleTest, WindowWrapsScrollsAndClearsInItsColours) {
     console.Write("abcdefg");  // wraps after five
     EXPECT_EQ(Row(screen, 3, 11, 15), "abcde");
     EXPECT_EQ(Row(screen, 4, 11, 15), "fg   ");
-    EXPECT_EQ(console.WhereX(), 3);
+    EXPECT_EQ(screen.CursorX(), 13);
     console.Write("hij");  // fills row 2 exactly: the window scrolls
     EXPECT_EQ(Row(screen, 3, 11, 15), "fghij");
     EXPECT_EQ(Row(screen, 4, 11, 15), "     ");
-    EXPECT_EQ(console.WhereY(), 2);
+    EXPECT_EQ(screen.CursorY(), 4);
     console.LineEnd();  // at the bottom: scrolls again
     EXPECT_EQ(Row(screen, 3, 11, 15), "     ");
     EXPECT_EQ(Row(screen, 2), std::string(80, '.'));
@@ -151,7 +157,7 @@ TEST_F(ConsoleTest, WindowWrapsScrollsAndClearsInItsColours) {
     EXPECT_EQ(screen.CursorX(), 11);
     EXPECT_EQ(screen.CursorY(), 4);
     console.GotoXY(9, 1);  // outside the window: ignored
-    EXPECT_EQ(console.WhereX(), 1);
+    EXPECT_EQ(screen.CursorX(), 11);
 }
 
 // Clearing only the rows written since the last clear leaves the window as a whole clear
@@ -188,7 +194,7 @@ TEST_F(ConsoleTest, ClearingTheWrittenRowsIsAWholeClear) {
 TEST_F(ConsoleTest, ControlBytesAreCharacters) {
     console.Write("a\x1b[2J\r\n\a\b");
     EXPECT_EQ(Row(screen, 1, 1, 9), "a\x1b[2J\r\n\a\b");
-    EXPECT_EQ(console.WhereX(), 10);
+    EXPECT_EQ(screen.CursorX(), 10);
 }
 
 TEST_F(ConsoleTest, ReadLineEchoesAndTakesBackWithBackspace) {
@@ -197,8 +203,8 @@ TEST_F(ConsoleTest, ReadLineEchoesAndTakesBackWithBackspace) {
     console.Write(">");
     EXPECT_EQ(console.ReadLine(), "x");
     EXPECT_EQ(Row(screen, 1, 1, 4), ">x  ");
-    EXPECT_EQ(console.WhereY(), 2);
-    EXPECT_EQ(console.WhereX(), 1);
+    EXPECT_EQ(screen.CursorY(), 2);
+    EXPECT_EQ(screen.CursorX(), 1);
     EXPECT_TRUE(console.KeyPressed());
     EXPECT_EQ(keys.Left(), 1u);  // the test for a key leaves it waiting
 }
