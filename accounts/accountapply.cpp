@@ -337,9 +337,13 @@ int RestoreAccounts(AccountFile& file, const std::string& copyPath, bool dryRun,
     // Each account of the copy over the one of its number that differs; the file keeps its size.
     Plan plan;
     AccountRecord kept, now;
-    std::string why;
     std::int64_t n = 0;
-    for (; copy.ReadNextRecord(kept, why) == AccountFile::kRecordSize; ++n) {
+    for (std::int64_t got = 0;; ++n) {
+        if (const Failed failed = copy.ReadNextRecord(kept, got)) {  // a part of the copy is no restore
+            err << kSaid << "cannot read " << shownCopy << ": " << failed->words << "; nothing was restored.\n";
+            return kStatusCannotRead;
+        }
+        if (got != AccountFile::kRecordSize) break;
         if (n >= file.RecordCountNow() || file.ReadRecord(n, now) != 0) {
             err << kSaid << shownCopy << " holds more accounts than USER.NRV (" << file.RecordCountNow()
                 << "): nothing was restored.\n";

@@ -16,10 +16,9 @@ void PlainTextDisplay::Present(const Screen&, bool now) {
 }
 
 void PlainTextDisplay::Flush() {
-    if (!failed_ && !WriteAll(fd_, {buffer_.data(), used_})) {
+    if (const Failed failed = failed_ ? std::nullopt : WriteAll(fd_, {buffer_.data(), used_})) {
         failed_ = true;
-        NoteForSysop(program_ + ": the report could not be written (" + (errno == 0 ? "nothing was taken" : ErrnoText(errno)) +
-                     "); the work went on without it.");
+        NoteForSysop(program_ + ": the report could not be written (" + failed->words + "); the work went on without it.");
     }
     used_ = 0;
 }

@@ -22,7 +22,7 @@ namespace {
 constexpr auto kLockRetry = std::chrono::milliseconds(50);
 constexpr auto kNightLockWait = std::chrono::seconds(3);
 
-AccountFileOpening Failed(int error, AccountFileOpening ifMissing) {
+AccountFileOpening OpeningFailed(int error, AccountFileOpening ifMissing) {
     return error == ENOENT ? ifMissing : AccountFileOpening::cannotOpen;
 }
 
@@ -49,11 +49,11 @@ AccountFileOpening AccountFile::Examine(const std::string& path) {
     struct stat st;
     if (::lstat(path.c_str(), &st) != 0) {
         openErrno_ = errno;
-        return Failed(openErrno_, AccountFileOpening::missing);
+        return OpeningFailed(openErrno_, AccountFileOpening::missing);
     }
     if (S_ISLNK(st.st_mode) && ::stat(path.c_str(), &st) != 0) {
         openErrno_ = errno;
-        return Failed(openErrno_, AccountFileOpening::danglingLink);
+        return OpeningFailed(openErrno_, AccountFileOpening::danglingLink);
     }
     entryMode_ = st.st_mode;
     const bool takes = S_ISREG(st.st_mode) || (use_ == AccountFileUse::stream && !S_ISDIR(st.st_mode) && !S_ISBLK(st.st_mode));
@@ -66,8 +66,7 @@ AccountFileOpening AccountFile::Open(const std::string& path, AccountFileUse use
     use_ = use;
     path_ = path;
     if (use == AccountFileUse::stream && path == "-") {
-        std::string why;
-        if (stream_.Open(path, why)) return AccountFileOpening::opened;
+        if (!stream_.Open(path)) return AccountFileOpening::opened;
         struct stat st;
         entryMode_ = ::fstat(STDIN_FILENO, &st) == 0 ? st.st_mode : 0;
         return AccountFileOpening::notAFile;  // a folder or a block device given as standard input
@@ -79,10 +78,9 @@ AccountFileOpening AccountFile::Open(const std::string& path, AccountFileUse use
         case AccountFileUse::edit: return OpenForEdit(path);
         case AccountFileUse::stream: break;
     }
-    std::string why;
-    if (!stream_.Open(path, why)) {
+    if (stream_.Open(path)) {
         openErrno_ = errno;
-        return Failed(openErrno_, AccountFileOpening::missing);
+        return OpeningFailed(openErrno_, AccountFileOpening::missing);
     }
     return AccountFileOpening::opened;
 }
@@ -97,7 +95,7 @@ void AccountFile::RememberOwner() {
 AccountFileOpening AccountFile::OpenFile(const std::string& path) {
     if (file_.OpenExisting(path) != 0) {
         openErrno_ = errno;  // as the failed open left it
-        return Failed(openErrno_, AccountFileOpening::missing);
+        return OpeningFailed(openErrno_, AccountFileOpening::missing);
     }
     const auto giveUp = std::chrono::steady_clock::now() + kNightLockWait;
     while (!file_.TryLock(LockKind::exclusive)) {
@@ -115,7 +113,7 @@ AccountFileOpening AccountFile::OpenFile(const std::string& path) {
 AccountFileOpening AccountFile::TakeCopy(const std::string& path) {
     if (file_.OpenToRead(path) != 0) {
         openErrno_ = errno;
-        return Failed(openErrno_, AccountFileOpening::missing);
+        return OpeningFailed(openErrno_, AccountFileOpening::missing);
     }
     if (!file_.TryLock(LockKind::shared)) {
         file_.Close();
@@ -141,7 +139,7 @@ AccountFileOpening AccountFile::OpenForEdit(const std::string& path) {
         const int writeError = errno;
         if (file_.OpenToRead(path) != 0) {
             openErrno_ = errno;
-            return Failed(openErrno_, AccountFileOpening::missing);
+            return OpeningFailed(openErrno_, AccountFileOpening::missing);
         }
         readOnlyWhy_ = WhyReadOnly(entryMode_, writeError);
     }
@@ -205,8 +203,8 @@ int AccountFile::ReadWhole(std::vector<std::uint8_t>& bytes) const {
     return file_.Read(0, bytes);
 }
 
-std::int64_t AccountFile::ReadNextRecord(AccountRecord& record, std::string& why) {
-    return stream_.Read(record.bytes, why);
+Failed AccountFile::ReadNextRecord(AccountRecord& record, std::int64_t& got) {
+    return stream_.Read(record.bytes, got);
 }
 
 int AccountFile::WriteRecord(std::int64_t n, const AccountRecord& record) {

@@ -113,9 +113,9 @@ public:
     // The whole file as opened (a part record at its end included; a copy's whole records): 0,
     // or the error number.
     int ReadWhole(std::vector<std::uint8_t>& bytes) const;
-    // A stream's next record: the bytes it gave (308, fewer at the end of the input, 0 after
-    // it), or -1 when reading failed (why in `why`).
-    std::int64_t ReadNextRecord(AccountRecord& record, std::string& why);
+    // A stream's next record, and the bytes it gave in `got` (308, fewer at the end of the
+    // input, 0 after it).
+    Failed ReadNextRecord(AccountRecord& record, std::int64_t& got);
     bool IsStream() const { return stream_.IsStream(); }
 
     // The night's write: the 308 bytes over record n, in the file at once; 0, or the error

@@ -7,6 +7,8 @@
 #include <span>
 #include <string>
 
+#include "program/failure.h"
+
 namespace nv {
 
 class RecordStream {
@@ -16,13 +18,12 @@ public:
     RecordStream(const RecordStream&) = delete;
     RecordStream& operator=(const RecordStream&) = delete;
 
-    // Opens the path for reading ("-" is standard input). False, with the reason in `why` ("it
-    // is a folder", "no such file or directory"), for what cannot be opened and for what is
-    // neither a file nor a stream.
-    bool Open(const std::string& path, std::string& why);
-    // Fills the span, or as much of it as the input still holds; the number of bytes read, or
-    // -1 when reading failed (the reason in `why`).
-    std::int64_t Read(std::span<std::uint8_t> bytes, std::string& why);
+    // Opens the path for reading ("-" is standard input). It fails ("it is a folder", "no such
+    // file or directory") for what cannot be opened and for what is neither a file nor a stream.
+    Failed Open(const std::string& path);
+    // Fills the span, or as much of it as the input still holds, and says how many bytes that
+    // was in `got`.
+    Failed Read(std::span<std::uint8_t> bytes, std::int64_t& got);
     // A stream, not a file: whoever shows what was read sends it on before each read, so that
     // the first records show before the stream's end is read.
     bool IsStream() const { return stream_; }

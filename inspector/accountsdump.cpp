@@ -77,14 +77,12 @@ int DumpAccounts(const std::string& path, DumpForm form, std::ostream& out, std:
     bool damaged = false;
     AccountRecord record;
     std::int64_t got = 0;
-    std::string why;
     for (std::int64_t index = 0;; ++index) {
         if (input.IsStream()) out.flush();
-        got = input.ReadNextRecord(record, why);
+        if (const Failed failed = input.ReadNextRecord(record, got)) return SayUnreadable(err, path, *failed);
         if (got != AccountFile::kRecordSize) break;
         damaged |= PrintAccount(printer, index, record);
     }
-    if (got < 0) return SayUnreadable(err, path, why);
     printer.End(DumpTrailer{"incompleteBytes", got, TrailNote(got)});
     return damaged || got > 0 ? kStatusRefused : 0;
 }

@@ -31,18 +31,17 @@ std::string ShortNote(std::int64_t size) {
 
 }  // namespace
 
-int SayUnreadable(std::ostream& err, const std::string& path, const std::string& why) {
-    err << "nvdump: cannot read " << ShownName(path) << ": " << why << "\n";
+int SayUnreadable(std::ostream& err, const std::string& path, const Failure& failure) {
+    err << "nvdump: cannot read " << ShownName(path) << ": " << failure.words << "\n";
     return kStatusCannotRead;
 }
 
 int DumpConfig(const std::string& path, DumpForm form, std::ostream& out, std::ostream& err) {
     RecordStream input;
-    std::string why;
-    if (!input.Open(path, why)) return SayUnreadable(err, path, why);
+    if (const Failed failed = input.Open(path)) return SayUnreadable(err, path, *failed);
     ConfigRecord record;
-    const std::int64_t got = input.Read(record.bytes, why);
-    if (got < 0) return SayUnreadable(err, path, why);
+    std::int64_t got = 0;
+    if (const Failed failed = input.Read(record.bytes, got)) return SayUnreadable(err, path, *failed);
     DumpPrinter printer(form, out, kColumns);
     if (got != static_cast<std::int64_t>(ConfigRecord::kSize)) {
         printer.WholeFileDamaged(ShownName(path), ShortNote(got));
@@ -50,8 +49,9 @@ int DumpConfig(const std::string& path, DumpForm form, std::ostream& out, std::o
     }
     // What follows the record: the game reads the first 320 bytes, which are shown.
     std::int64_t more = 0;
-    for (std::array<std::uint8_t, 4096> rest; const std::int64_t n = input.Read(rest, why);) {
-        if (n < 0) return SayUnreadable(err, path, why);
+    for (std::array<std::uint8_t, 4096> rest;;) {
+        std::int64_t n = 0;
+        if (const Failed failed = input.Read(rest, n)) return SayUnreadable(err, path, *failed);
         more += n;
         if (n < static_cast<std::int64_t>(rest.size())) break;
     }

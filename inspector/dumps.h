@@ -7,13 +7,14 @@
 #include <string>
 
 #include "program/exitstatus.h"
+#include "program/failure.h"
 
 namespace nv {
 
 enum class DumpForm { table, json, csv };
 
 // Says on `err` that the path cannot be read, and why; kStatusCannotRead.
-int SayUnreadable(std::ostream& err, const std::string& path, const std::string& why);
+int SayUnreadable(std::ostream& err, const std::string& path, const Failure& failure);
 
 int DumpAccounts(const std::string& path, DumpForm form, std::ostream& out, std::ostream& err);
 int DumpConfig(const std::string& path, DumpForm form, std::ostream& out, std::ostream& err);

@@ -105,7 +105,7 @@ int DumpJournal(const std::string& path, DumpForm form, std::ostream& out, std::
     const bool night = journal.Kind() == JournalKind::night;
     DumpPrinter printer(form, out, night ? std::span<const DumpColumn>(kNightColumns) : std::span<const DumpColumn>(kApplyColumns));
     switch (found) {
-        case JournalFound::none: return SayUnreadable(err, path, "no such file");
+        case JournalFound::none: return SayUnreadable(err, path, FailureOfErrno(ENOENT));
         case JournalFound::cutShort:
             printer.WholeFileDamaged(ShownName(path), "a journal cut short while it was written: it let no record be "
                                                       "written, and the next run removes it");

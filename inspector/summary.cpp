@@ -208,10 +208,12 @@ int DumpSummary(const std::string& path, DumpForm form, bool utf8, std::ostream&
     }
     Summary summary;
     AccountRecord record;
-    std::string why;
     std::int64_t got = 0;
-    for (std::int64_t n = 0; (got = input.ReadNextRecord(record, why)) == AccountFile::kRecordSize; ++n) summary.Take(n, record);
-    if (got < 0) return SayUnreadable(err, path, why);
+    for (std::int64_t n = 0;; ++n) {
+        if (const Failed failed = input.ReadNextRecord(record, got)) return SayUnreadable(err, path, *failed);
+        if (got != AccountFile::kRecordSize) break;
+        summary.Take(n, record);
+    }
     const std::optional<DumpNotice> notice = UnfinishedWork(path);
     if (form == DumpForm::json) {
         PrintJson(summary, notice, ShownName(path), out);

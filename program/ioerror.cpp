@@ -32,13 +32,16 @@ std::string ErrnoText(int error) {
     return text;
 }
 
-bool WriteAll(int fd, std::string_view bytes) {
+Failure FailureOfErrno(int errnoValue) { return {ErrnoText(errnoValue), IoErrorFromErrno(errnoValue)}; }
+
+Failed WriteAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
         const ssize_t n = RetryInterrupted([&] { return ::write(fd, bytes.data(), bytes.size()); });
-        if (n <= 0) return false;
+        if (n < 0) return FailureOfErrno(errno);
+        if (n == 0) return Failure{"nothing was taken", kErrorDiskWrite};
         bytes.remove_prefix(static_cast<std::size_t>(n));
     }
-    return true;
+    return std::nullopt;
 }
 
 }  // namespace nv

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "program/failure.h"
+
 namespace nv {
 
 // The number of the conventions for an operating-system errno.
@@ -24,8 +26,8 @@ auto RetryInterrupted(Call call) {
     }
 }
 
-// The bytes written to fd whole, as far as it takes them; false when a write failed or moved
-// nothing (a closed reader, a full disk).
-bool WriteAll(int fd, std::string_view bytes);
+// The bytes written to fd whole; the failure of a write that failed or moved nothing (a closed
+// reader, a full disk).
+Failed WriteAll(int fd, std::string_view bytes);
 
 }  // namespace nv

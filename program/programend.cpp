@@ -21,7 +21,8 @@ std::vector<std::string>& HeldNotices() {
 
 void WriteHeldNotices() {
     for (const std::string& line : HeldNotices()) {
-        if (!WriteAll(STDERR_FILENO, line)) break;  // nobody reads standard error: nothing more to say
+        const Failed failed = WriteAll(STDERR_FILENO, line);
+        if (failed) break;  // nobody reads standard error: nothing more to say
     }
     HeldNotices().clear();
 }

@@ -533,6 +533,12 @@ TEST_F(AccountApply, ARestorePutsANightsCopyBack) {
     EXPECT_EQ(dry.status, 0);
     EXPECT_NE(dry.out.find("a dry run, nothing was written: 3 accounts would change"), std::string::npos) << dry.out;
     EXPECT_EQ(Bytes(), before);
+    // A copy that cannot be read to its end puts nothing back, not the part before the failure.
+    const ChildResult unread = RunShell(dir + TracedLine(AtRecordWrite(NV_NVACCOUNTS, "error=EIO", 2, "read",
+                                                                       {"--restore", "USER.N03"}, "USER.N03")) + " 2>&1");
+    EXPECT_EQ(unread.exitStatus, kStatusCannotRead) << unread.output;
+    EXPECT_NE(unread.output.find("input/output error; nothing was restored."), std::string::npos) << unread.output;
+    EXPECT_EQ(Bytes(), before);
     const Result done = restore(false);
     EXPECT_EQ(done.status, 0) << done.err;
     EXPECT_EQ(Bytes(), kept);

@@ -549,6 +549,7 @@ TEST_F(AccountsTest, ATallTerminalShowsTheListInFullAndTheFormInItsMiddle) {
     Lay(fifty);
     PtySession s({NV_NVACCOUNTS}, scratch_.Path().string(), {}, 40, 120);
     ASSERT_TRUE(s.WaitForText("record 0 of 50"));
+    s.Settle();
     EXPECT_EQ(s.Row(1).find("\u2554"), 20u) << s.Row(1);  // the frame from column 21
     EXPECT_NE(s.Row(37).find("Player 34"), std::string::npos) << s.Row(37);
     EXPECT_NE(s.Row(38).find("\u255a"), std::string::npos) << s.Row(38);
@@ -557,6 +558,7 @@ TEST_F(AccountsTest, ATallTerminalShowsTheListInFullAndTheFormInItsMiddle) {
     ASSERT_TRUE(s.WaitForText("record 10 of 50"));
     s.Send("\r");
     ASSERT_TRUE(s.WaitForText("Account 10"));
+    s.Settle();
     EXPECT_NE(s.Row(8).find(" Account 10 "), std::string::npos) << s.Row(8);  // rows 8 to 32
     EXPECT_EQ(s.Row(7), "");
     s.Send("\x1b");

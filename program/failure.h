@@ -1,0 +1,25 @@
+// A failure as it goes back to its caller: the one form in which the layers tell what went
+// wrong, never ending the program themselves. The caller decides what becomes of it (a line for
+// the sysop, a box, a run-time error).
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace nv {
+
+struct Failure {
+    // What a sysop reads, to stand in a sentence: "no space left on device", "not an amount".
+    std::string words;
+    // The error number of the conventions where the operating system failed (the run-time error
+    // a program raises for it: 2 not found, 5 denied, 101 the disk full); 0 for a refusal.
+    int error = 0;
+};
+
+// What an operation that can fail gives back: nothing when it did what it was asked.
+using Failed = std::optional<Failure>;
+
+// The failure an operating-system call reported in errno.
+Failure FailureOfErrno(int errnoValue);
+
+}  // namespace nv
