@@ -105,15 +105,13 @@ private:
             if (!NvdumpWrites(kAccountMembers, key, true)) Problem(where, NoMember(key, kAccountMembers, true));
         }
         AccountRecord now;
-        if (file_.ReadRecord(n, now) != 0) return Problem(where, "cannot be read");
+        if (file_.ReadRecord(n, now)) return Problem(where, "cannot be read");
         AccountRecord edited = now;
         for (const FieldDescription& field : kAccountFields) {
             if (!account.contains(field.name)) continue;
             const Json& asked = account[field.name];
             if (asked == FieldValue(now.bytes, field).json) continue;  // as it is: never written again
-            if (const std::string why = StoreJsonValue(edited.bytes, field, asked); !why.empty()) {
-                Problem(where + ", " + field.name, why);
-            }
+            if (const Failed refused = StoreJsonValue(edited.bytes, field, asked)) Problem(where + ", " + field.name, refused->words);
         }
         const bool sameVersion = account["version"] == RecordVersion(now.bytes);
         if (edited.bytes == now.bytes) {
@@ -139,7 +137,7 @@ private:
         AccountRecord record;
         for (std::int64_t n = 0; n < file_.RecordCountNow(); ++n) {
             const auto edit = edited.find(n);
-            if (edit == edited.end() && file_.ReadRecord(n, record) != 0) continue;
+            if (edit == edited.end() && file_.ReadRecord(n, record)) continue;
             holders[Cp437LowerText(AccountName(edit != edited.end() ? edit->second->edited : record))].push_back(n);
         }
         for (const auto& edit : plan_.edits) {
@@ -224,7 +222,7 @@ int StatusOf(SaveOutcome outcome) {
 // A write or a flush that failed ends the program with its run-time error (101 for a full disk):
 // the journal lets the next program finish the apply.
 void EndIfWriteFailed(SaveOutcome outcome, const AccountFile& file) {
-    if (outcome == SaveOutcome::writeFailed) RaiseRuntimeError(file.LastError());
+    if (outcome == SaveOutcome::writeFailed) RaiseRuntimeError(file.LastFailure().error);
 }
 
 // An apply cut short that this save finished first: one line, and the audit line of each
@@ -344,7 +342,7 @@ int RestoreAccounts(AccountFile& file, const std::string& copyPath, bool dryRun,
             return kStatusCannotRead;
         }
         if (got != AccountFile::kRecordSize) break;
-        if (n >= file.RecordCountNow() || file.ReadRecord(n, now) != 0) {
+        if (n >= file.RecordCountNow() || file.ReadRecord(n, now)) {
             err << kSaid << shownCopy << " holds more accounts than USER.NRV (" << file.RecordCountNow()
                 << "): nothing was restored.\n";
             return kStatusRefused;

@@ -106,7 +106,7 @@ void AccountList::Refresh() {
     const AccountFile::Stamp now = file_.StampNow();
     if (now == stamp_ && now.size >= 0) return;
     stamp_ = now;
-    if (file_.ReadRecordsNow(records_) != 0) records_.clear();  // shrunk under the read: the next key reads again
+    if (file_.ReadRecordsNow(records_)) records_.clear();  // shrunk under the read: the next key reads again
     if (records_.empty()) stamp_ = {};
     const std::int64_t focused = Focus();
     count_ = static_cast<std::int64_t>(records_.size());

@@ -81,7 +81,7 @@ std::optional<std::int64_t> NameTaken(const AccountFile& file, std::int64_t numb
     const std::string wanted = Cp437LowerText(name);
     AccountRecord other;
     for (std::int64_t n = 0; n < file.RecordCountNow(); ++n) {
-        if (n != number && file.ReadRecord(n, other) == 0 && Cp437LowerText(AccountName(other)) == wanted) return n;
+        if (n != number && !file.ReadRecord(n, other) && Cp437LowerText(AccountName(other)) == wanted) return n;
     }
     return std::nullopt;
 }
@@ -114,7 +114,7 @@ bool AskLeaveWithoutSaving(Console& console) {
 void EditAccount(Console& console, AccountFile& file, AccountList& list, const AuditSink& audit) {
     const std::int64_t number = list.Focus();
     AccountRecord loaded;
-    if (file.ReadRecord(number, loaded) != 0) {
+    if (file.ReadRecord(number, loaded)) {
         list.SetNotice("Record " + std::to_string(number) + " is no longer in the file.");
         return;
     }
@@ -145,7 +145,7 @@ void EditAccount(Console& console, AccountFile& file, AccountList& list, const A
         const AccountFile::JournalFinish& finish = file.LastFinish();
         AuditFinishedApply(file, audit);
         // A write that failed: the run-time error (101 for a full disk); the journal finishes it.
-        if (outcome == SaveOutcome::writeFailed) RaiseRuntimeError(file.LastError());
+        if (outcome == SaveOutcome::writeFailed) RaiseRuntimeError(file.LastFailure().error);
         if (outcome == SaveOutcome::saved) {
             audit(AuditLine(AuditSourceOf(file.Path()), number, loaded, edited));
             list.SetNotice("Account " + std::to_string(number) + " saved" +
@@ -156,7 +156,7 @@ void EditAccount(Console& console, AccountFile& file, AccountList& list, const A
         }
         if (outcome == SaveOutcome::changed) {
             AccountRecord now;
-            if (file.ReadRecord(number, now) != 0) break;
+            if (file.ReadRecord(number, now)) break;
             if (AskAboutChange(console, loaded, now)) {
                 loaded = now;
                 form = BuildAccountForm(console.screen(), number, loaded);

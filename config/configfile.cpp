@@ -7,12 +7,12 @@ namespace nv {
 
 LoadedConfig LoadConfig(const std::string& path) {
     RecordFile file;
-    if (file.OpenExisting(path) != 0) return {DefaultConfigRecord()};
+    if (file.OpenExisting(path)) return {DefaultConfigRecord()};
     LoadedConfig loaded;
-    loaded.error = file.Read(0, loaded.record.bytes);
+    loaded.failed = file.Read(0, loaded.record.bytes);
     return loaded;
 }
 
-int SaveConfig(const ConfigRecord& record, const std::string& path) { return ReplaceFileContents(path, record.bytes); }
+Failed SaveConfig(const ConfigRecord& record, const std::string& path) { return ReplaceFileContents(path, record.bytes); }
 
 }  // namespace nv

@@ -36,7 +36,7 @@ void ClearToBlack(Console& console) {
 void SaveAndConfirm(Console& console, const ConfigRecord& record, const std::string& path) {
     ClearToBlack(console);
     console.Present(true);  // a failed save reports on the cleared screen
-    if (const int error = SaveConfig(record, path)) RaiseRuntimeError(error);
+    if (const Failed failed = SaveConfig(record, path)) RaiseRuntimeError(failed->error);
     WriteAt(console.screen(), 1, 1, "Configuration file has been saved.", Attr(kYellow, kBlue));
     console.GotoXY(1, 2);
     console.WriteLine("Return Exits...");

@@ -34,8 +34,8 @@ int main(int argc, char** argv) {
     // A save goes back to the name the file was found under.
     const std::string path = nv::FindDosName(nv::kConfigFileName, kInfo.name);
     // Before anything is shown: a damaged file ends the program on a plain terminal.
-    auto [record, error] = nv::LoadConfig(path);
-    if (error != 0) nv::RaiseRuntimeError(error);
+    auto [record, failed] = nv::LoadConfig(path);
+    if (failed) nv::RaiseRuntimeError(failed->error);
     nv::ConsoleIo io = nv::OpenConsoleIo({.requireFullSize = true, .mouse = true});
     if (!io.onTerminal) nv::EndWithoutTerminal(kInfo.name);
     nv::Screen screen;

@@ -22,15 +22,14 @@ namespace {
 constexpr auto kLockRetry = std::chrono::milliseconds(50);
 constexpr auto kNightLockWait = std::chrono::seconds(3);
 
-AccountFileOpening OpeningFailed(int error, AccountFileOpening ifMissing) {
-    return error == ENOENT ? ifMissing : AccountFileOpening::cannotOpen;
-}
+// A record the file has not: as a read past its end.
+Failure NoSuchRecord(std::int64_t n) { return {"there is no record " + std::to_string(n), kErrorDiskRead}; }
 
 // Why a file that opens for reading may not be written, in the sysop's words.
-std::string WhyReadOnly(unsigned mode, int openError) {
+std::string WhyReadOnly(unsigned mode, const Failure& openFailure) {
     if (ReadOnlyByMode(mode)) return "it is read-only (its mode has no write permission bit)";
-    if (openError == EROFS) return "it is on a read-only file system";
-    return "it may not be written: " + ErrnoText(openError);
+    if (openFailure.error == kErrorWriteProtected) return "it is on a read-only file system";
+    return "it may not be written: " + openFailure.words;
 }
 
 std::string LinkTarget(const std::string& path) {
@@ -41,19 +40,21 @@ std::string LinkTarget(const std::string& path) {
 
 }  // namespace
 
+AccountFileOpening AccountFile::OpeningFailed(Failure failure, AccountFileOpening ifMissing) {
+    const bool missing = failure.error == kErrorFileNotFound;
+    openFailure_ = std::move(failure);
+    return missing ? ifMissing : AccountFileOpening::cannotOpen;
+}
+
 // Tells from the entry itself, before it is opened, what the file is: a FIFO or a device is
 // never opened for a night or an edit (an open may block, or act on the device), and a link to
 // nothing is no file. A stream may be anything but a folder or a block device.
 AccountFileOpening AccountFile::Examine(const std::string& path) {
     size_ = 0;
     struct stat st;
-    if (::lstat(path.c_str(), &st) != 0) {
-        openErrno_ = errno;
-        return OpeningFailed(openErrno_, AccountFileOpening::missing);
-    }
+    if (::lstat(path.c_str(), &st) != 0) return OpeningFailed(FailureOfErrno(errno), AccountFileOpening::missing);
     if (S_ISLNK(st.st_mode) && ::stat(path.c_str(), &st) != 0) {
-        openErrno_ = errno;
-        return OpeningFailed(openErrno_, AccountFileOpening::danglingLink);
+        return OpeningFailed(FailureOfErrno(errno), AccountFileOpening::danglingLink);
     }
     entryMode_ = st.st_mode;
     const bool takes = S_ISREG(st.st_mode) || (use_ == AccountFileUse::stream && !S_ISDIR(st.st_mode) && !S_ISBLK(st.st_mode));
@@ -78,10 +79,7 @@ AccountFileOpening AccountFile::Open(const std::string& path, AccountFileUse use
         case AccountFileUse::edit: return OpenForEdit(path);
         case AccountFileUse::stream: break;
     }
-    if (stream_.Open(path)) {
-        openErrno_ = errno;
-        return OpeningFailed(openErrno_, AccountFileOpening::missing);
-    }
+    if (Failed failed = stream_.Open(path)) return OpeningFailed(std::move(*failed), AccountFileOpening::missing);
     return AccountFileOpening::opened;
 }
 
@@ -93,10 +91,7 @@ void AccountFile::RememberOwner() {
 // The lock of the night, waited for a few seconds: an account being saved holds it for
 // milliseconds, and a cron night must not be lost to one.
 AccountFileOpening AccountFile::OpenFile(const std::string& path) {
-    if (file_.OpenExisting(path) != 0) {
-        openErrno_ = errno;  // as the failed open left it
-        return OpeningFailed(openErrno_, AccountFileOpening::missing);
-    }
+    if (Failed failed = file_.OpenExisting(path)) return OpeningFailed(std::move(*failed), AccountFileOpening::missing);
     const auto giveUp = std::chrono::steady_clock::now() + kNightLockWait;
     while (!file_.TryLock(LockKind::exclusive)) {
         if (std::chrono::steady_clock::now() >= giveUp) {
@@ -111,10 +106,7 @@ AccountFileOpening AccountFile::OpenFile(const std::string& path) {
 }
 
 AccountFileOpening AccountFile::TakeCopy(const std::string& path) {
-    if (file_.OpenToRead(path) != 0) {
-        openErrno_ = errno;
-        return OpeningFailed(openErrno_, AccountFileOpening::missing);
-    }
+    if (Failed failed = file_.OpenToRead(path)) return OpeningFailed(std::move(*failed), AccountFileOpening::missing);
     if (!file_.TryLock(LockKind::shared)) {
         file_.Close();
         return AccountFileOpening::inUse;
@@ -123,25 +115,21 @@ AccountFileOpening AccountFile::TakeCopy(const std::string& path) {
     RememberOwner();
     size_ = std::max<std::int64_t>(file_.Size(), 0);
     copy_.resize(static_cast<std::size_t>(RecordCount() * kRecordSize));
-    const int error = file_.Read(0, copy_);
+    Failed failed = file_.Read(0, copy_);
     file_.Close();
-    if (error != 0) {
+    if (failed) {
         copy_.clear();
         size_ = 0;
-        openErrno_ = EIO;
+        openFailure_ = std::move(*failed);
         return AccountFileOpening::cannotOpen;
     }
     return AccountFileOpening::opened;
 }
 
 AccountFileOpening AccountFile::OpenForEdit(const std::string& path) {
-    if (file_.OpenExisting(path) != 0) {
-        const int writeError = errno;
-        if (file_.OpenToRead(path) != 0) {
-            openErrno_ = errno;
-            return OpeningFailed(openErrno_, AccountFileOpening::missing);
-        }
-        readOnlyWhy_ = WhyReadOnly(entryMode_, writeError);
+    if (const Failed writeRefused = file_.OpenExisting(path)) {
+        if (Failed failed = file_.OpenToRead(path)) return OpeningFailed(std::move(*failed), AccountFileOpening::missing);
+        readOnlyWhy_ = WhyReadOnly(entryMode_, *writeRefused);
     }
     RememberOwner();
     size_ = std::max<std::int64_t>(file_.Size(), 0);
@@ -172,7 +160,7 @@ AccountFile::Stamp AccountFile::StampNow() const {
     return {static_cast<std::int64_t>(st.st_size), nanoseconds(st.st_mtim), nanoseconds(st.st_ctim)};
 }
 
-int AccountFile::ReadRecordsNow(std::vector<AccountRecord>& records) const {
+Failed AccountFile::ReadRecordsNow(std::vector<AccountRecord>& records) const {
     static_assert(sizeof(AccountRecord) == AccountRecord::kSize, "records lie one after another as in the file");
     records.resize(static_cast<std::size_t>(RecordCountNow()));
     // Read straight into the records' bytes (their object representation).
@@ -183,21 +171,21 @@ std::int64_t AccountFile::TailBytesNow() const { return std::max<std::int64_t>(f
 
 std::int64_t AccountFile::RecordCountNow() const { return std::max<std::int64_t>(file_.Size(), 0) / kRecordSize; }
 
-int AccountFile::ReadRecord(std::int64_t n, AccountRecord& record) const {
+Failed AccountFile::ReadRecord(std::int64_t n, AccountRecord& record) const {
     // An edit's file is read as it is now: a record past its end reads short (error 100), with no
     // look at its size for each record.
-    if (n < 0 || (use_ != AccountFileUse::edit && n >= RecordCount())) return kErrorDiskRead;
+    if (n < 0 || (use_ != AccountFileUse::edit && n >= RecordCount())) return NoSuchRecord(n);
     if (use_ == AccountFileUse::copy) {
         std::memcpy(record.bytes.data(), copy_.data() + n * kRecordSize, record.bytes.size());
-        return 0;
+        return std::nullopt;
     }
     return file_.Read(n * kRecordSize, record.bytes);
 }
 
-int AccountFile::ReadWhole(std::vector<std::uint8_t>& bytes) const {
+Failed AccountFile::ReadWhole(std::vector<std::uint8_t>& bytes) const {
     if (use_ == AccountFileUse::copy) {
         bytes = copy_;
-        return 0;
+        return std::nullopt;
     }
     bytes.resize(static_cast<std::size_t>(size_));
     return file_.Read(0, bytes);
@@ -207,14 +195,14 @@ Failed AccountFile::ReadNextRecord(AccountRecord& record, std::int64_t& got) {
     return stream_.Read(record.bytes, got);
 }
 
-int AccountFile::WriteRecord(std::int64_t n, const AccountRecord& record) {
-    if (n < 0 || n >= RecordCount()) return kErrorDiskWrite;
-    if (use_ == AccountFileUse::copy) return 0;
+Failed AccountFile::WriteRecord(std::int64_t n, const AccountRecord& record) {
+    if (n < 0 || n >= RecordCount()) return Failure{NoSuchRecord(n).words, kErrorDiskWrite};
+    if (use_ == AccountFileUse::copy) return std::nullopt;
     return file_.Write(n * kRecordSize, record.bytes);
 }
 
-int AccountFile::Flush() {
-    if (use_ == AccountFileUse::copy || !file_.IsOpen()) return 0;
+Failed AccountFile::Flush() {
+    if (use_ == AccountFileUse::copy || !file_.IsOpen()) return std::nullopt;
     return file_.Flush();
 }
 
@@ -229,22 +217,20 @@ AccountFile::JournalFinish AccountFile::FinishApply() {
     finish.belongs = journal.Belongs(owner_);
     finish.began = journal.Began();
     if (!finish.belongs) return finish;
-    int error = 0;
     for (const JournalEntry& entry : journal.Entries()) {
         const auto n = static_cast<std::int64_t>(entry.record);
         AccountRecord now;
-        if (ReadRecord(n, now) != 0 || StandingOf(entry.found, entry.edited, now) == RecordStanding::changed) {
+        if (ReadRecord(n, now) || StandingOf(entry.found, entry.edited, now) == RecordStanding::changed) {
             finish.changed.push_back(n);
             continue;
         }
         if (now.bytes == entry.edited.bytes) continue;
-        if ((error = file_.Write(n * kRecordSize, entry.edited.bytes)) != 0) break;
+        if ((finish.failed = file_.Write(n * kRecordSize, entry.edited.bytes))) break;
         finish.finished.push_back(entry);
         ++finish.written;
     }
-    if (error == 0) error = file_.Flush();
-    finish.error = error;
-    if (error == 0 && journal.MarkDone()) RemoveJournal(path);  // else it stays, for the next program to finish
+    if (!finish.failed) finish.failed = file_.Flush();
+    if (!finish.failed && !journal.MarkDone()) RemoveJournal(path);  // else it stays, for the next program to finish
     return finish;
 }
 
@@ -268,7 +254,7 @@ SaveOutcome AccountFile::SaveRecords(std::span<const RecordEdit> edits, const Sa
                                      std::int64_t* changed) {
     lastFinish_ = {};
     lastSaveJournaled_ = true;
-    lastError_ = 0;
+    lastFailure_ = {};
     if (ReadOnly()) return SaveOutcome::readOnly;
     if (!NameLeadsHere()) return SaveOutcome::replaced;
     const auto giveUp = std::chrono::steady_clock::now() + options.wait;
@@ -279,7 +265,7 @@ SaveOutcome AccountFile::SaveRecords(std::span<const RecordEdit> edits, const Sa
     }
     const HeldLock held{file_};
     lastFinish_ = FinishApply();
-    if (lastFinish_.error != 0) return WriteFailed(lastFinish_.error);
+    if (lastFinish_.failed) return WriteFailed(*lastFinish_.failed);
     if (lastFinish_.Refused()) return SaveOutcome::journalRefused;
     if (!options.duringUnfinishedNight && JournalBeside(JournalKind::night).Unfinished()) {
         return SaveOutcome::nightUnfinished;
@@ -289,7 +275,7 @@ SaveOutcome AccountFile::SaveRecords(std::span<const RecordEdit> edits, const Sa
     std::vector<const RecordEdit*> toWrite;
     for (const RecordEdit& edit : edits) {
         AccountRecord now;
-        const bool read = ReadRecord(edit.number, now) == 0;
+        const bool read = !ReadRecord(edit.number, now);
         if (!read || (now.bytes != edit.loaded.bytes && now.bytes != edit.edited.bytes)) {
             if (changed != nullptr) *changed = edit.number;
             return SaveOutcome::changed;
@@ -300,17 +286,17 @@ SaveOutcome AccountFile::SaveRecords(std::span<const RecordEdit> edits, const Sa
     }
     Journal journal(JournalKind::apply);
     const std::string journalPath = Journal::PathBeside(path_, JournalKind::apply);
-    lastSaveJournaled_ = entries.empty() || journal.Make(journalPath, owner_, size_, std::time(nullptr), std::move(entries));
-    int error = 0;
+    lastSaveJournaled_ = entries.empty() || !journal.Make(journalPath, owner_, size_, std::time(nullptr), std::move(entries));
+    Failed failed;
     for (const RecordEdit* edit : toWrite) {
-        if ((error = file_.Write(edit->number * kRecordSize, edit->edited.bytes)) != 0) break;
+        if ((failed = file_.Write(edit->number * kRecordSize, edit->edited.bytes))) break;
         if (options.written) options.written(*edit);
     }
     // Flushed whatever was written now: a save found already as asked may follow one whose
     // records never reached the disk.
-    if (error == 0) error = file_.Flush();
-    if (error != 0) return WriteFailed(error);  // the journal stays, for the next program to finish
-    if (journal.Made() && journal.MarkDone()) RemoveJournal(journalPath);
+    if (!failed) failed = file_.Flush();
+    if (failed) return WriteFailed(*failed);  // the journal stays, for the next program to finish
+    if (journal.Made() && !journal.MarkDone()) RemoveJournal(journalPath);
     return SaveOutcome::saved;
 }
 
@@ -338,7 +324,7 @@ std::string AccountFileProblem(const AccountFile& file, AccountFileOpening openi
         case AccountFileOpening::cannotOpen: {
             const bool writes = file.Use() == AccountFileUse::night;
             why = "cannot open " + where + (writes ? " for reading and writing: " : " for reading: ") +
-                  ErrnoText(file.OpenErrno());
+                  file.OpenFailure().words;
             break;
         }
         case AccountFileOpening::inUse:

@@ -25,7 +25,7 @@ enum class AccountFileOpening {
     danglingLink,  // a symbolic link to nothing
     notAFile,      // a FIFO, a socket, a device or a folder (EntryKind says which)
     readOnly,      // no write permission bit for anyone: left alone, whoever runs the program
-    cannotOpen,    // there, but not to be opened (OpenErrno says why)
+    cannotOpen,    // there, but not to be opened (OpenFailure says why)
     inUse,         // another program holds it (a night, or an account being saved) beyond a wait
 };
 
@@ -64,7 +64,7 @@ enum class SaveOutcome {
     inUse,     // another program held the file for all of the wait
     changed,   // the record is no longer what the form was opened on: nothing was written
     replaced,  // the name no longer leads to the file that was opened (moved over): nothing written
-    writeFailed,  // a write or the flush failed (LastError has its error number): the journal finishes it
+    writeFailed,  // a write or the flush failed (LastFailure says how): the journal finishes it
 };
 
 class AccountFile {
@@ -72,8 +72,8 @@ public:
     AccountFileOpening Open(const std::string& path, AccountFileUse use);
     AccountFileUse Use() const { return use_; }
     const std::string& Path() const { return path_; }
-    // The operating system's error of an opening that failed.
-    int OpenErrno() const { return openErrno_; }
+    // Why an opening failed, as the operating system said it.
+    const Failure& OpenFailure() const { return openFailure_; }
     // What the entry is when it is no file: "a FIFO", "a folder"...
     const char* EntryKind() const { return EntryKindOf(entryMode_); }
     // An edit's file that may only be read: "it is read-only (its mode has no write permission
@@ -105,26 +105,24 @@ public:
     };
     Stamp StampNow() const;
     // An edit's file as it is now: its whole records.
-    int ReadRecordsNow(std::vector<AccountRecord>& records) const;
+    Failed ReadRecordsNow(std::vector<AccountRecord>& records) const;
 
-    // 0, or the error number of a record that did not come whole (100 for a file now shorter
-    // than its count); the buffer must then not be written back.
-    int ReadRecord(std::int64_t n, AccountRecord& record) const;
-    // The whole file as opened (a part record at its end included; a copy's whole records): 0,
-    // or the error number.
-    int ReadWhole(std::vector<std::uint8_t>& bytes) const;
+    // Fails for a record that did not come whole (error 100 for a file now shorter than its
+    // count); the buffer must then not be written back.
+    Failed ReadRecord(std::int64_t n, AccountRecord& record) const;
+    // The whole file as opened (a part record at its end included; a copy's whole records).
+    Failed ReadWhole(std::vector<std::uint8_t>& bytes) const;
     // A stream's next record, and the bytes it gave in `got` (308, fewer at the end of the
     // input, 0 after it).
     Failed ReadNextRecord(AccountRecord& record, std::int64_t& got);
     bool IsStream() const { return stream_.IsStream(); }
 
-    // The night's write: the 308 bytes over record n, in the file at once; 0, or the error
-    // number of a write that failed (101 for a full disk), which may have written part of the
-    // record. A copy takes no writes.
-    int WriteRecord(std::int64_t n, const AccountRecord& record);
-    // What was written to the file, by this run or an earlier one, is on the disk; 0, or 101
-    // when it is not. A copy, or a file never opened, has nothing to flush.
-    int Flush();
+    // The night's write: the 308 bytes over record n, in the file at once. A write that failed
+    // (error 101 for a full disk) may have written part of the record. A copy takes no writes.
+    Failed WriteRecord(std::int64_t n, const AccountRecord& record);
+    // What was written to the file, by this run or an earlier one, is on the disk (error 101
+    // when it is not). A copy, or a file never opened, has nothing to flush.
+    Failed Flush();
 
     // An apply cut short (its journal in R), finished under the lock this program holds: each
     // record byte by byte (journal.h), then flushed, marked done and removed. A journal left
@@ -133,7 +131,7 @@ public:
         std::int64_t written = 0;
         std::vector<std::int64_t> changed;   // neither as found nor as edited: left as they are
         std::vector<JournalEntry> finished;  // the entries written now
-        int error = 0;                       // of a write or the flush that failed: the journal stays
+        Failed failed;                       // a write or the flush: the journal stays
         bool Finished() const { return Unfinished(); }
     };
     JournalFinish FinishApply();
@@ -154,8 +152,8 @@ public:
     // `edited` (which is not written again); then, through the apply journal, each written and
     // told at once (so that what a kill leaves written has been told), and the file flushed,
     // also when nothing needed writing. `changed`, when given, is told the first record that
-    // holds neither. A write or a flush that fails is writeFailed, its error number in
-    // LastError: the journal then lets the next save or night finish the apply.
+    // holds neither. A write or a flush that fails is writeFailed, told by LastFailure: the
+    // journal then lets the next save or night finish the apply.
     SaveOutcome SaveRecords(std::span<const RecordEdit> edits, const SaveOptions& options,
                             std::int64_t* changed = nullptr);
     // An edit's save of one record, the same way.
@@ -163,7 +161,7 @@ public:
                            const SaveOptions& options);
     // What the last save finished of an apply cut short, and whether it had a journal.
     const JournalFinish& LastFinish() const { return lastFinish_; }
-    int LastError() const { return lastError_; }
+    const Failure& LastFailure() const { return lastFailure_; }
     bool LastSaveJournaled() const { return lastSaveJournaled_; }
 
     static constexpr std::int64_t kRecordSize = static_cast<std::int64_t>(AccountRecord::kSize);
@@ -173,12 +171,14 @@ private:
     AccountFileOpening OpenFile(const std::string& path);
     AccountFileOpening TakeCopy(const std::string& path);
     AccountFileOpening OpenForEdit(const std::string& path);
+    // An opening that failed, kept for OpenFailure: `ifMissing` where there is no such file.
+    AccountFileOpening OpeningFailed(Failure failure, AccountFileOpening ifMissing);
 
     AccountFileUse use_ = AccountFileUse::night;
     RecordFile file_;
     RecordStream stream_;
     std::int64_t size_ = 0;
-    int openErrno_ = 0;
+    Failure openFailure_;
     unsigned entryMode_ = 0;
     void RememberOwner();
     std::string readOnlyWhy_;
@@ -187,9 +187,9 @@ private:
     std::vector<std::uint8_t> copy_;
     JournalFinish lastFinish_;
     bool lastSaveJournaled_ = true;
-    int lastError_ = 0;
-    SaveOutcome WriteFailed(int error) {
-        lastError_ = error;
+    Failure lastFailure_;
+    SaveOutcome WriteFailed(const Failure& failure) {
+        lastFailure_ = failure;
         return SaveOutcome::writeFailed;
     }
 };

@@ -26,33 +26,37 @@ bool Exists(const std::string& path) {
 }
 
 // The copy under its temporary name: written, given USER.NRV's owner, group and mode, flushed.
-bool WriteCopy(const std::string& temporary, std::span<const std::uint8_t> bytes, const JournalOwner& owner) {
+Failed WriteCopy(const std::string& temporary, std::span<const std::uint8_t> bytes, const JournalOwner& owner) {
     const int fd = CreateLike(temporary, owner);
-    if (fd < 0) return false;
-    const bool written = WriteAllAt(fd, 0, bytes) == 0 && TheDisk().FlushFile(fd) == 0;
+    if (fd < 0) return FailureOfErrno(errno);
+    Failed failed = WriteAllAt(fd, 0, bytes);
+    if (!failed && TheDisk().FlushFile(fd) != 0) failed = FailureOfErrno(errno);
     ::close(fd);
-    if (!written) TheDisk().Remove(temporary);
-    return written;
+    if (failed) TheDisk().Remove(temporary);
+    return failed;
 }
 
 }  // namespace
 
-bool KeepNightCopy(const std::string& accountPath, std::span<const std::uint8_t> bytes, const JournalOwner& owner,
-                   int keep) {
-    if (keep <= 0) return true;
+Failed KeepNightCopy(const std::string& accountPath, std::span<const std::uint8_t> bytes, const JournalOwner& owner,
+                     int keep) {
+    if (keep <= 0) return std::nullopt;
     const std::string temporary = FolderOf(accountPath) + "/.USER.N01.new";
     TheDisk().Remove(temporary);  // one a night stopped while it wrote it left
-    if (!WriteCopy(temporary, bytes, owner)) return false;
+    if (Failed failed = WriteCopy(temporary, bytes, owner)) return failed;
     if (Exists(BackupPath(accountPath, 1))) {
         TheDisk().Remove(BackupPath(accountPath, keep));
         for (int n = keep - 1; n >= 1; --n) {
             if (Exists(BackupPath(accountPath, n))) TheDisk().Rename(BackupPath(accountPath, n), BackupPath(accountPath, n + 1));
         }
     }
-    const bool renamed = TheDisk().Rename(temporary, BackupPath(accountPath, 1)) == 0;
-    if (!renamed) TheDisk().Remove(temporary);
+    Failed failed;
+    if (TheDisk().Rename(temporary, BackupPath(accountPath, 1)) != 0) {
+        failed = FailureOfErrno(errno);
+        TheDisk().Remove(temporary);
+    }
     TheDisk().FlushFolder(FolderOf(accountPath));
-    return renamed;
+    return failed;
 }
 
 }  // namespace nv

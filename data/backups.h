@@ -22,9 +22,9 @@ std::string BackupPath(const std::string& accountPath, int n);
 // the one past `keep` removed (keep 0 keeps none). The copy is written under a temporary name,
 // flushed, given USER.NRV's owner, group and mode, renamed and its folder flushed, so that a
 // USER.N01 is always a whole file; the older ones move only when there is a USER.N01, so that
-// a night stopped between the moves and the copy, run again, leaves no gap. False, with no
+// a night stopped between the moves and the copy, run again, leaves no gap. It fails, with no
 // temporary left, where the folder takes no new file or the disk is full.
-bool KeepNightCopy(const std::string& accountPath, std::span<const std::uint8_t> bytes, const JournalOwner& owner,
-                   int keep);
+Failed KeepNightCopy(const std::string& accountPath, std::span<const std::uint8_t> bytes, const JournalOwner& owner,
+                     int keep);
 
 }  // namespace nv

@@ -25,15 +25,15 @@ std::string RangeText(const FieldDescription& field) {
     return std::string(field.minimum) + " to " + std::string(field.maximum);
 }
 
-std::string StoreName(std::span<std::uint8_t> record, const FieldDescription& field, std::string_view typed) {
+Failed StoreName(std::span<std::uint8_t> record, const FieldDescription& field, std::string_view typed) {
     if (std::any_of(typed.begin(), typed.end(), [](char c) { return static_cast<std::uint8_t>(c) < 32 || c == 127; })) {
-        return "a control character, which no one can type";
+        return Failure{"a control character, which no one can type"};
     }
     const std::string_view kept = field.store == TextStore::trimmed ? Trimmed(typed) : typed;
-    if (field.store == TextStore::trimmed && kept.empty()) return "blanks only: an account needs a name";
-    if (kept.size() > Capacity(field)) return "longer than " + std::to_string(Capacity(field)) + " characters";
+    if (field.store == TextStore::trimmed && kept.empty()) return Failure{"blanks only: an account needs a name"};
+    if (kept.size() > Capacity(field)) return Failure{"longer than " + std::to_string(Capacity(field)) + " characters"};
     SetShortString(record, field.bytes, StoredText(field, typed));
-    return {};
+    return std::nullopt;
 }
 
 // A number's text as the rule reads it: the sign, the whole digits without their thousands
@@ -79,9 +79,9 @@ std::optional<NumberParts> ReadNumber(std::string_view text, bool decimalsAllowe
     return parts;
 }
 
-std::string NotWritten(const FieldDescription& field) { return "not a number as typed: " + HowWritten(field); }
+Failure NotWritten(const FieldDescription& field) { return {"not a number as typed: " + HowWritten(field)}; }
 
-std::string StoreWholeNumber(std::span<std::uint8_t> record, const FieldDescription& field, std::string_view typed) {
+Failed StoreWholeNumber(std::span<std::uint8_t> record, const FieldDescription& field, std::string_view typed) {
     const std::optional<NumberParts> parts = ReadNumber(typed, false);
     if (!parts) return NotWritten(field);
     std::int64_t value = 0;
@@ -89,18 +89,18 @@ std::string StoreWholeNumber(std::span<std::uint8_t> record, const FieldDescript
     const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
     if (parts->negative) value = -value;
     if (error != std::errc() || value < WholeNumberLimit(field.minimum) || value > WholeNumberLimit(field.maximum)) {
-        return "out of range: " + RangeText(field);
+        return Failure{"out of range: " + RangeText(field)};
     }
     SetWholeNumber(record, field, static_cast<std::int32_t>(value));
-    return {};
+    return std::nullopt;
 }
 
-std::string StoreAmount(std::span<std::uint8_t> record, const FieldDescription& field, std::string_view typed,
-                        ValueSource source) {
+Failed StoreAmount(std::span<std::uint8_t> record, const FieldDescription& field, std::string_view typed,
+                   ValueSource source) {
     const std::optional<NumberParts> parts = ReadNumber(typed, true);
     if (!parts) return NotWritten(field);
     if (source == ValueSource::typed && parts->decimals.size() > static_cast<std::size_t>(field.decimals)) {
-        return "more than " + std::to_string(field.decimals) + " decimals: " + HowWritten(field);
+        return Failure{"more than " + std::to_string(field.decimals) + " decimals: " + HowWritten(field)};
     }
     const std::string number = (parts->negative ? "-" : "") + (parts->whole.empty() ? "0" : parts->whole) +
                                (parts->decimals.empty() ? "" : "." + parts->decimals);
@@ -110,28 +110,28 @@ std::string StoreAmount(std::span<std::uint8_t> record, const FieldDescription& 
     if (!nearest || (parts->negative && !signAllowed) ||
         Real6Compare(value, DecimalLimit(field.minimum)) < 0 ||
         Real6Compare(value, DecimalLimit(field.maximum)) > 0) {
-        return "out of range: " + RangeText(field);
+        return Failure{"out of range: " + RangeText(field)};
     }
     // Typed, the form shows the stored value at the field's decimals: it must be this number.
     const std::string stored = Real6ToText(value, 0, static_cast<std::int16_t>(field.decimals));
     if (source == ValueSource::typed && Real6Compare(Real6FromText(stored).value, value) != 0) {
-        return "stored as " + stored + ", another number";
+        return Failure{"stored as " + stored + ", another number"};
     }
     SetReal6(record, field.bytes, value);
-    return {};
+    return std::nullopt;
 }
 
 }  // namespace
 
-std::string StoreTypedValue(std::span<std::uint8_t> record, const FieldDescription& field, std::string_view typed,
-                            ValueSource source) {
+Failed StoreTypedValue(std::span<std::uint8_t> record, const FieldDescription& field, std::string_view typed,
+                       ValueSource source) {
     switch (field.kind) {
         case FieldKind::text: return StoreName(record, field, typed);
         case FieldKind::wholeNumber: return StoreWholeNumber(record, field, typed);
         case FieldKind::fixedDecimal: return StoreAmount(record, field, typed, source);
         case FieldKind::checkBox: break;
     }
-    return "not a field to be set from outside the form";
+    return Failure{"not a field to be set from outside the form"};
 }
 
 std::optional<Real6> NearestReal6(std::string_view number) {

@@ -13,6 +13,7 @@
 
 #include "data/real6.h"
 #include "data/recordfield.h"
+#include "program/failure.h"
 
 namespace nv {
 
@@ -100,10 +101,10 @@ enum class ValueSource { typed, script };
 // - Typed, an amount has at most the field's decimals and must be stored as the number it says
 //   at them; from a script it may have more (JSON carries what the file holds, 99.995), and is
 //   stored as the nearest six-byte real.
-// Empty when it was stored; else why not, in words that say how such a value is written, and
-// the record is as it was.
-std::string StoreTypedValue(std::span<std::uint8_t> record, const FieldDescription& field, std::string_view typed,
-                            ValueSource source = ValueSource::typed);
+// A refusal says why the value was not stored, in words that say how such a value is written;
+// the record is then as it was.
+Failed StoreTypedValue(std::span<std::uint8_t> record, const FieldDescription& field, std::string_view typed,
+                       ValueSource source = ValueSource::typed);
 // The six-byte real nearest the number a plain decimal text says ("-1234.56"): the value the
 // one rule gives an amount, typed or from a script, and what JSON's exact amounts read back to.
 // Nothing when the text is no number or the value is past the six-byte real's range.

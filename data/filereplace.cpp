@@ -20,7 +20,7 @@ namespace nv {
 
 namespace {
 
-int LastError() { return IoErrorFromErrno(errno); }
+Failure LastFailure() { return FailureOfErrno(errno); }
 
 // The file a path names, its links followed; the path itself when it names nothing yet or a
 // link that leads nowhere (writing through the link then creates what it points to).
@@ -36,17 +36,17 @@ mode_t NewFileMode() {
 }
 
 // Writes, flushes and closes; the descriptor is closed whatever happens.
-int WriteAndClose(int fd, std::span<const std::uint8_t> bytes, bool cut) {
-    int error = WriteAllAt(fd, 0, bytes);
-    if (error == 0 && cut && TheDisk().Cut(fd, static_cast<off_t>(bytes.size())) != 0) error = LastError();
-    if (error == 0 && TheDisk().FlushFile(fd) != 0) error = LastError();
-    if (::close(fd) != 0 && error == 0) error = LastError();
-    return error;
+Failed WriteAndClose(int fd, std::span<const std::uint8_t> bytes, bool cut) {
+    Failed failed = WriteAllAt(fd, 0, bytes);
+    if (!failed && cut && TheDisk().Cut(fd, static_cast<off_t>(bytes.size())) != 0) failed = LastFailure();
+    if (!failed && TheDisk().FlushFile(fd) != 0) failed = LastFailure();
+    if (::close(fd) != 0 && !failed) failed = LastFailure();
+    return failed;
 }
 
-int RewriteInPlace(const std::string& target, std::span<const std::uint8_t> bytes) {
+Failed RewriteInPlace(const std::string& target, std::span<const std::uint8_t> bytes) {
     const int fd = TheDisk().Create(target, O_WRONLY | O_CLOEXEC | O_NOCTTY, NewFileMode());
-    if (fd < 0) return LastError();
+    if (fd < 0) return LastFailure();
     return WriteAndClose(fd, bytes, true);
 }
 
@@ -83,13 +83,14 @@ void RemoveLeftTemporaries(const std::string& target) {
 
 }  // namespace
 
-int ReplaceFileContents(const std::string& path, std::span<const std::uint8_t> bytes) {
+Failed ReplaceFileContents(const std::string& path, std::span<const std::uint8_t> bytes) {
     const std::string target = ResolvedPath(path);
     struct stat old;
     const bool exists = ::stat(target.c_str(), &old) == 0;
     if (exists) {
-        if (!S_ISREG(old.st_mode) || ReadOnlyByMode(old.st_mode)) return kErrorAccessDenied;
-        if (::access(target.c_str(), W_OK) != 0) return LastError();
+        if (const char* kind = EntryKindOf(old.st_mode)) return Failure{std::string("it is ") + kind, kErrorAccessDenied};
+        if (ReadOnlyByMode(old.st_mode)) return Failure{"it is read-only", kErrorAccessDenied};
+        if (::access(target.c_str(), W_OK) != 0) return LastFailure();
     }
     struct stat link;
     if (!exists && ::lstat(path.c_str(), &link) == 0) return RewriteInPlace(path, bytes);  // a dangling link
@@ -99,27 +100,28 @@ int ReplaceFileContents(const std::string& path, std::span<const std::uint8_t> b
     const int fd = TheDisk().CreateTemporary(temporary);
     if (fd < 0) {
         if (exists) return RewriteInPlace(target, bytes);  // the folder takes no new file
-        return errno == ENOENT ? kErrorPathNotFound : LastError();
+        return errno == ENOENT ? Failure{"its folder does not exist", kErrorPathNotFound} : LastFailure();
     }
     if (exists ? !GiveOwnerAndMode(fd, old) : ::fchmod(fd, NewFileMode()) != 0) {
         ::close(fd);
         TheDisk().Remove(temporary);
-        return exists ? RewriteInPlace(target, bytes) : LastError();
+        if (exists) return RewriteInPlace(target, bytes);
+        return LastFailure();
     }
-    int error = WriteAndClose(fd, bytes, false);
+    Failed failed = WriteAndClose(fd, bytes, false);
     int renameErrno = 0;
-    if (error == 0 && TheDisk().Rename(temporary, target) != 0) {
+    if (!failed && TheDisk().Rename(temporary, target) != 0) {
         renameErrno = errno;
-        error = IoErrorFromErrno(renameErrno);
+        failed = FailureOfErrno(renameErrno);
     }
-    if (error != 0) {
+    if (failed) {
         TheDisk().Remove(temporary);
         // A folder that lets no file be replaced here (sticky) may still let this one be written.
-        return exists && RenameRefused(renameErrno) ? RewriteInPlace(target, bytes) : error;
+        return exists && RenameRefused(renameErrno) ? RewriteInPlace(target, bytes) : failed;
     }
     // The rename itself reaches the disk with the folder.
     TheDisk().FlushFolder(FolderOf(target));
-    return 0;
+    return std::nullopt;
 }
 
 }  // namespace nv

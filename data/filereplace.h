@@ -6,9 +6,11 @@
 #include <span>
 #include <string>
 
+#include "program/failure.h"
+
 namespace nv {
 
-// Makes `path` hold exactly `bytes`; 0 on success, else the error number of the conventions.
+// Makes `path` hold exactly `bytes`; a failure has the error number of the conventions.
 // - A file that may not be written (no write bit in its mode, whoever runs the program; no
 //   permission; no file but a folder, a FIFO, a device) stays as it was: 5 (or 150).
 // - A symbolic link is followed: the file it points to is replaced, the link stays.
@@ -17,6 +19,6 @@ namespace nv {
 //   folder), or the folder takes no new file, the file itself is rewritten in place, cut to the
 //   new length and flushed.
 // - No temporary file is left behind, whatever happens.
-int ReplaceFileContents(const std::string& path, std::span<const std::uint8_t> bytes);
+Failed ReplaceFileContents(const std::string& path, std::span<const std::uint8_t> bytes);
 
 }  // namespace nv

@@ -13,6 +13,7 @@
 #include "data/dosname.h"
 #include "data/recordfield.h"
 #include "data/recordfile.h"
+#include "program/errornumbers.h"
 #include "program/ioerror.h"
 
 namespace nv {
@@ -118,8 +119,15 @@ std::optional<std::vector<JournalEntry>> FirstNightEntries(std::span<const std::
     return entries;
 }
 
-bool SetState(int fd, std::uint8_t state) {
-    return WriteAllAt(fd, kStateAt, std::span<const std::uint8_t>(&state, 1)) == 0 && TheDisk().FlushFile(fd) == 0;
+// The flush of a journal's own bytes (fsync: its size too, for a new one).
+Failed FlushJournal(int fd) {
+    if (TheDisk().FlushFile(fd) == 0) return std::nullopt;
+    return Failure{"the disk did not take the journal: " + ErrnoText(errno), kErrorDiskWrite};
+}
+
+Failed SetState(int fd, std::uint8_t state) {
+    if (Failed failed = WriteAllAt(fd, kStateAt, std::span<const std::uint8_t>(&state, 1))) return failed;
+    return FlushJournal(fd);
 }
 
 // What a journal's bytes that are not R or D are: one never finished while it was written (W,
@@ -190,11 +198,13 @@ const char* Journal::NameOf(JournalKind kind) {
 
 JournalFound Journal::Read(const std::string& path, bool anyKind) {
     RecordFile file;
-    if (file.OpenToRead(path) != 0) return errno == ENOENT ? JournalFound::none : JournalFound::damaged;
+    if (const Failed failed = file.OpenToRead(path)) {
+        return failed->error == kErrorFileNotFound ? JournalFound::none : JournalFound::damaged;
+    }
     const std::int64_t size = file.Size();
     if (size < 0) return JournalFound::damaged;
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-    if (file.Read(0, bytes) != 0) return JournalFound::damaged;
+    if (file.Read(0, bytes)) return JournalFound::damaged;
     const bool first = bytes.size() >= kHeaderSize && std::equal(std::begin(kFirstNightMagic), std::end(kFirstNightMagic), bytes.begin());
     if (first && (anyKind || kind_ == JournalKind::night) && (bytes[kStateAt] == kReady || bytes[kStateAt] == kDone)) {
         std::optional<std::vector<JournalEntry>> entries = FirstNightEntries(bytes);
@@ -248,8 +258,8 @@ int CreateLike(const std::string& path, const JournalOwner& owner) {
     return fd;
 }
 
-bool Journal::Make(const std::string& path, const JournalOwner& owner, std::int64_t fileSize, std::int64_t began,
-                   std::vector<JournalEntry> entries) {
+Failed Journal::Make(const std::string& path, const JournalOwner& owner, std::int64_t fileSize, std::int64_t began,
+                     std::vector<JournalEntry> entries) {
     const std::size_t entrySize = EntrySize(kind_);
     std::vector<std::uint8_t> bytes(JournalBytes(kind_, entries.size()));
     std::copy(std::begin(kMagic), std::end(kMagic), bytes.begin());
@@ -264,11 +274,14 @@ bool Journal::Make(const std::string& path, const JournalOwner& owner, std::int6
     PutNumber(&bytes[kCheckAt], CheckOf(bytes));
 
     const int fd = CreateLike(path, owner);
-    if (fd < 0) return false;
-    if (WriteAllAt(fd, 0, bytes) != 0 || TheDisk().FlushFile(fd) != 0 || !SetState(fd, kReady)) {
+    if (fd < 0) return FailureOfErrno(errno);
+    Failed failed = WriteAllAt(fd, 0, bytes);
+    if (!failed) failed = FlushJournal(fd);
+    if (!failed) failed = SetState(fd, kReady);
+    if (failed) {
         ::close(fd);
         RemoveJournal(path);
-        return false;
+        return failed;
     }
     // A folder that cannot be opened to be flushed (no read bit) still keeps the entry: the
     // journal is used all the same rather than writing without one.
@@ -280,16 +293,16 @@ bool Journal::Make(const std::string& path, const JournalOwner& owner, std::int6
     device_ = owner.device;
     inode_ = owner.inode;
     entries_ = std::move(entries);
-    return true;
+    return std::nullopt;
 }
 
-bool Journal::MarkDone() {
+Failed Journal::MarkDone() {
     if (fd_ < 0) fd_ = RetryInterrupted([&] { return ::open(path_.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY); });
-    if (fd_ < 0) return false;
-    const bool marked = SetState(fd_, kDone);
+    if (fd_ < 0) return FailureOfErrno(errno);
+    Failed failed = SetState(fd_, kDone);
     ::close(fd_);
     fd_ = -1;
-    return marked;
+    return failed;
 }
 
 Journal::~Journal() {

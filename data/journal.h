@@ -38,6 +38,7 @@
 #include <vector>
 
 #include "data/accountrecord.h"
+#include "program/failure.h"
 
 namespace nv {
 
@@ -86,7 +87,7 @@ struct JournalOwner {
 };
 
 // A new file made at `path` (none may be there) with the owner's owner, group and mode: its
-// descriptor for writing, or -1.
+// descriptor for writing, or -1 with errno, as the system call it stands for.
 int CreateLike(const std::string& path, const JournalOwner& owner);
 
 enum class JournalFound {
@@ -120,14 +121,14 @@ public:
     std::int64_t FileSize() const { return fileSize_; }
     const std::vector<JournalEntry>& Entries() const { return entries_; }
 
-    // The journal made at `path` with these entries (rule 1). False, with nothing left behind,
-    // where it cannot be made (a folder that takes no new file, a full disk).
-    bool Make(const std::string& path, const JournalOwner& owner, std::int64_t fileSize, std::int64_t began,
-              std::vector<JournalEntry> entries);
+    // The journal made at `path` with these entries (rule 1). It fails, with nothing left
+    // behind, where it cannot be made (a folder that takes no new file, a full disk).
+    Failed Make(const std::string& path, const JournalOwner& owner, std::int64_t fileSize, std::int64_t began,
+                std::vector<JournalEntry> entries);
     bool Made() const { return fd_ >= 0; }
     // Once USER.NRV is flushed: marked D and flushed (rule 2). A journal read (not made here)
-    // is marked done through the path it was read from. False when the mark is not on the disk.
-    bool MarkDone();
+    // is marked done through the path it was read from. It fails when the mark is not on the disk.
+    Failed MarkDone();
 
 private:
     JournalFound Take(const std::string& path, std::span<const std::uint8_t> bytes, JournalKind kind,

@@ -31,25 +31,25 @@ const char* EntryKindOf(unsigned mode) {
     return "not a file";
 }
 
-int RecordFile::OpenExisting(const std::string& path) {
+Failed RecordFile::OpenExisting(const std::string& path) {
     Close();
     // Not blocking: a FIFO is refused below rather than waited on.
     fd_ = OpenWith(path, O_RDWR | O_NONBLOCK);
-    if (fd_ < 0) return IoErrorFromErrno(errno);
+    if (fd_ < 0) return FailureOfErrno(errno);
     struct stat st;
     if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode) || ReadOnlyByMode(st.st_mode)) {
         Close();
-        errno = EACCES;
-        return kErrorAccessDenied;
+        return FailureOfErrno(EACCES);
     }
     ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
-    return 0;
+    return std::nullopt;
 }
 
-int RecordFile::OpenToRead(const std::string& path) {
+Failed RecordFile::OpenToRead(const std::string& path) {
     Close();
     fd_ = OpenWith(path, O_RDONLY);
-    return fd_ >= 0 ? 0 : IoErrorFromErrno(errno);
+    if (fd_ < 0) return FailureOfErrno(errno);
+    return std::nullopt;
 }
 
 bool RecordFile::TryLock(LockKind kind) {
@@ -59,7 +59,7 @@ bool RecordFile::TryLock(LockKind kind) {
 
 bool LockHeldElsewhere(const std::string& path) {
     RecordFile file;
-    if (file.OpenToRead(path) != 0) return false;
+    if (file.OpenToRead(path)) return false;
     return !file.TryLock(LockKind::shared);  // the lock goes with the file's closing
 }
 
@@ -77,44 +77,46 @@ std::int64_t RecordFile::Size() const {
 
 namespace {
 
-// Repeats a partial pread or pwrite until all `size` bytes are done; `atEnd` is the error for a
-// call that moves no byte (end of file on a read, a full disk on a write).
+const Failure kNotOpen{"the file is not open", kErrorFileNotOpen};
+
+// Repeats a partial pread or pwrite until all `size` bytes are done; `atEnd` is the failure of
+// a call that moves no byte (end of file on a read, a full disk on a write).
 template <typename Call>
-int TransferAll(std::size_t size, std::int64_t offset, int atEnd, Call call) {
+Failed TransferAll(std::size_t size, std::int64_t offset, const Failure& atEnd, Call call) {
     std::size_t done = 0;
     while (done < size) {
         const ssize_t n =
             RetryInterrupted([&] { return call(done, static_cast<off_t>(offset + static_cast<std::int64_t>(done))); });
-        if (n < 0) return IoErrorFromErrno(errno);
+        if (n < 0) return FailureOfErrno(errno);
         if (n == 0) return atEnd;
         done += static_cast<std::size_t>(n);
     }
-    return 0;
+    return std::nullopt;
 }
 
 }  // namespace
 
-int RecordFile::Read(std::int64_t offset, std::span<std::uint8_t> bytes) const {
-    if (fd_ < 0) return kErrorFileNotOpen;
-    return TransferAll(bytes.size(), offset, kErrorDiskRead, [&](std::size_t done, off_t at) {
-        return ::pread(fd_, bytes.data() + done, bytes.size() - done, at);
-    });
+Failed RecordFile::Read(std::int64_t offset, std::span<std::uint8_t> bytes) const {
+    if (fd_ < 0) return kNotOpen;
+    return TransferAll(bytes.size(), offset, {"the file ends before the record does", kErrorDiskRead},
+                       [&](std::size_t done, off_t at) { return ::pread(fd_, bytes.data() + done, bytes.size() - done, at); });
 }
 
-int RecordFile::Write(std::int64_t offset, std::span<const std::uint8_t> bytes) {
-    if (fd_ < 0) return kErrorFileNotOpen;
+Failed RecordFile::Write(std::int64_t offset, std::span<const std::uint8_t> bytes) {
+    if (fd_ < 0) return kNotOpen;
     return WriteAllAt(fd_, offset, bytes);
 }
 
-int WriteAllAt(int fd, std::int64_t offset, std::span<const std::uint8_t> bytes) {
-    return TransferAll(bytes.size(), offset, kErrorDiskWrite, [&](std::size_t done, off_t at) {
+Failed WriteAllAt(int fd, std::int64_t offset, std::span<const std::uint8_t> bytes) {
+    return TransferAll(bytes.size(), offset, {"the disk took no more bytes", kErrorDiskWrite}, [&](std::size_t done, off_t at) {
         return TheDisk().WriteAt(fd, bytes.data() + done, bytes.size() - done, at);
     });
 }
 
-int RecordFile::Flush() {
-    if (fd_ < 0) return kErrorFileNotOpen;
-    return TheDisk().FlushData(fd_) == 0 ? 0 : kErrorDiskWrite;
+Failed RecordFile::Flush() {
+    if (fd_ < 0) return kNotOpen;
+    if (TheDisk().FlushData(fd_) == 0) return std::nullopt;
+    return Failure{"the disk did not take what was written: " + ErrnoText(errno), kErrorDiskWrite};
 }
 
 void RecordFile::Close() {

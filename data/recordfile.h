@@ -1,6 +1,6 @@
 // Files of fixed-size records over POSIX. Every write goes straight to the file: nothing is
 // held back in a buffer of ours, so what was written stays written whatever ends the program.
-// Failures come back as the error numbers of the conventions (0 for success).
+// Failures come back as a Failure, with the error number of the conventions.
 #pragma once
 
 #include <sys/stat.h>
@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <span>
 #include <string>
+
+#include "program/failure.h"
 
 namespace nv {
 
@@ -30,10 +32,10 @@ public:
 
     // Opens an existing file for reading and writing; never creates, truncates or extends it.
     // Anything but a file (a FIFO, a device) and a file that is read-only by its mode are
-    // refused as access denied (errno EACCES).
-    int OpenExisting(const std::string& path);
+    // refused as access denied.
+    Failed OpenExisting(const std::string& path);
     // Opens an existing file for reading only: a file that is looked at and never written.
-    int OpenToRead(const std::string& path);
+    Failed OpenToRead(const std::string& path);
     // A lock on the open file for as long as it stays open (flock: nothing is left in the
     // folder, and the lock goes with the process however it ends). False when another process
     // holds one that excludes it; a file system that takes no locks counts as locked by nobody.
@@ -44,10 +46,10 @@ public:
     // Size in bytes; -1 when it cannot be told.
     std::int64_t Size() const;
     // The whole span from offset: a short read is error 100, a short write 101.
-    int Read(std::int64_t offset, std::span<std::uint8_t> bytes) const;
-    int Write(std::int64_t offset, std::span<const std::uint8_t> bytes);
-    // What was written is on the disk (fdatasync); 0, or 101 when the disk says it is not.
-    int Flush();
+    Failed Read(std::int64_t offset, std::span<std::uint8_t> bytes) const;
+    Failed Write(std::int64_t offset, std::span<const std::uint8_t> bytes);
+    // What was written is on the disk (fdatasync); error 101 when the disk says it is not.
+    Failed Flush();
     void Close();
     bool IsOpen() const { return fd_ >= 0; }
 
@@ -59,6 +61,6 @@ private:
 bool LockHeldElsewhere(const std::string& path);
 
 // The whole span written at offset of an open descriptor: a short write is error 101.
-int WriteAllAt(int fd, std::int64_t offset, std::span<const std::uint8_t> bytes);
+Failed WriteAllAt(int fd, std::int64_t offset, std::span<const std::uint8_t> bytes);
 
 }  // namespace nv

@@ -47,14 +47,14 @@ std::string ExactText(Real6 x) {
     return Real6ToText(x, 0, kMaxDecimalsShown);  // never met: 17 digits give the double, which is the value
 }
 
-std::string StoreJsonName(std::span<std::uint8_t> record, const FieldDescription& field, const Json& value) {
-    if (!value.is_string()) return "not a text";
+Failed StoreJsonName(std::span<std::uint8_t> record, const FieldDescription& field, const Json& value) {
+    if (!value.is_string()) return Failure{"not a text"};
     char32_t missing = 0;
     const std::string cp437 = Utf8ToCp437(value.get_ref<const std::string&>(), missing);
     if (missing != 0) {
         char code[16];
         std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(missing));
-        return std::string("a character code page 437 has not (") + code + ")";
+        return Failure{std::string("a character code page 437 has not (") + code + ")"};
     }
     return StoreTypedValue(record, field, cp437, ValueSource::script);
 }
@@ -97,16 +97,16 @@ std::string RecordVersion(std::span<const std::uint8_t> record) {
     return text;
 }
 
-std::string StoreJsonValue(std::span<std::uint8_t> record, const FieldDescription& field, const Json& value) {
+Failed StoreJsonValue(std::span<std::uint8_t> record, const FieldDescription& field, const Json& value) {
     switch (field.kind) {
         case FieldKind::text: return StoreJsonName(record, field, value);
         case FieldKind::wholeNumber:
             if (value.is_string()) return StoreTypedValue(record, field, value.get_ref<const std::string&>(), ValueSource::script);
             return value.is_number_integer() ? StoreTypedValue(record, field, value.dump(), ValueSource::script)
-                                             : "not a whole number";
+                                             : Failure{"not a whole number"};
         case FieldKind::fixedDecimal:
             if (value.is_string()) return StoreTypedValue(record, field, value.get_ref<const std::string&>(), ValueSource::script);
-            return value.is_number() ? StoreTypedValue(record, field, NumberText(value), ValueSource::script) : "not an amount";
+            return value.is_number() ? StoreTypedValue(record, field, NumberText(value), ValueSource::script) : Failure{"not an amount"};
         case FieldKind::checkBox: break;
     }
     return StoreTypedValue(record, field, {});

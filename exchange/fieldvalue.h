@@ -42,9 +42,9 @@ ShownValue FieldValue(std::span<const std::uint8_t> record, const FieldDescripti
 std::string RecordVersion(std::span<const std::uint8_t> record);
 
 // A JSON value stored into the field of `record` by the field's rules (StoreTypedValue): a name
-// as a string, a whole number as a number, an amount as a string or a number. Empty when it was
-// stored; else why not, and the record is as it was.
-std::string StoreJsonValue(std::span<std::uint8_t> record, const FieldDescription& field, const Json& value);
+// as a string, a whole number as a number, an amount as a string or a number. A refusal says
+// why not, and the record is as it was.
+Failed StoreJsonValue(std::span<std::uint8_t> record, const FieldDescription& field, const Json& value);
 
 // JSON's text of a value, on one line, every control character escaped.
 std::string JsonText(const Json& value);

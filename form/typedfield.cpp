@@ -41,9 +41,9 @@ void TypedField::Store(std::span<std::uint8_t> record) const {
 std::optional<std::string> TypedField::Refusal() {
     if (!edited_) return std::nullopt;
     std::vector<std::uint8_t> scratch = Scratch(field_);
-    std::string why = StoreTypedValue(scratch, field_, Text());
-    if (why.empty()) return std::nullopt;
-    return why;
+    Failed refused = StoreTypedValue(scratch, field_, Text());
+    if (!refused) return std::nullopt;
+    return std::move(refused->words);
 }
 
 void TypedField::ShowRefusal(Console& console, const std::string& refusal) {
@@ -58,7 +58,7 @@ void TypedField::ShowRefusal(Console& console, const std::string& refusal) {
 void TypedField::Settle() {
     if (!edited_) return;
     std::vector<std::uint8_t> scratch = Scratch(field_);
-    if (StoreTypedValue(scratch, field_, Text()).empty()) SetText(FieldText(scratch, field_));
+    if (!StoreTypedValue(scratch, field_, Text())) SetText(FieldText(scratch, field_));
 }
 
 FormAction TypedField::HandleKey(Console& console, const Key& key) {

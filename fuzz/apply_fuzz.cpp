@@ -83,7 +83,7 @@ bool OnlyFieldsChanged(const std::string& before, const std::string& after) {
             if (nv::SameFieldBytes(was.bytes, now.bytes, field.bytes)) continue;
             // The value as nvdump shows it, given again, must be taken as the same bytes.
             nv::AccountRecord again = was;
-            if (!nv::StoreTypedValue(again.bytes, field, nv::FieldText(now.bytes, field)).empty()) return false;
+            if (nv::StoreTypedValue(again.bytes, field, nv::FieldText(now.bytes, field))) return false;
             if (!nv::SameFieldBytes(again.bytes, now.bytes, field.bytes)) return false;
         }
         if (outside.bytes != was.bytes) return false;

@@ -48,14 +48,6 @@ void ShowProgress(Console& console, std::int64_t record, std::string_view count)
     console.LineEnd();
 }
 
-std::string ReadFailureReason(int error) {
-    switch (error) {
-        case kErrorDiskRead: return "the file is shorter than its record count";
-        case kErrorDevice: return "an input/output error";
-        default: return "error " + std::to_string(error);
-    }
-}
-
 // Why a file gave no records, on standard error: the scheduler's mail or journal shows it.
 void SayNothingDone(const AccountFile& file, AccountFileOpening opening, const std::string& path) {
     NoteForSysop("nvmaint: " + AccountFileProblem(file, opening, path) + "; nothing done.");
@@ -67,9 +59,9 @@ class UnreadRecords {
 public:
     explicit UnreadRecords(std::string name) : name_(std::move(name)) {}
     ~UnreadRecords() { Tell(); }
-    void Add(std::int64_t record, int error) {
-        if (count_ > 0 && (error != error_ || record != first_ + count_)) Tell();
-        if (count_ == 0) first_ = record, error_ = error;
+    void Add(std::int64_t record, const Failure& failure) {
+        if (count_ > 0 && (failure.words != why_ || record != first_ + count_)) Tell();
+        if (count_ == 0) first_ = record, why_ = failure.words;
         ++count_;
     }
 
@@ -77,7 +69,7 @@ private:
     // The run in hand as one line for the sysop.
     void Tell() {
         if (count_ == 0) return;
-        const std::string reason = " of " + name_ + " could not be read (" + ReadFailureReason(error_) + "); ";
+        const std::string reason = " of " + name_ + " could not be read (" + why_ + "); ";
         NoteForSysop(count_ == 1 ? "nvmaint: record " + std::to_string(first_) + reason + "it was left as it was."
                                  : "nvmaint: records " + std::to_string(first_) + " to " +
                                        std::to_string(first_ + count_ - 1) + reason +
@@ -86,7 +78,7 @@ private:
     }
     std::string name_;
     std::int64_t first_ = 0, count_ = 0;
-    int error_ = 0;
+    std::string why_;
 };
 
 void ClearWholeScreen(Console& console) {
@@ -150,7 +142,7 @@ int RefuseJournal(Console& console, const std::string& journalPath, bool damaged
 struct PassDone {
     std::int64_t served = 0;
     std::int64_t lastWritten = -1;
-    int failure = 0;
+    Failed failure;  // the first write that failed
     std::int64_t firstFailed = -1;
 };
 
@@ -170,8 +162,8 @@ void ServePass(Console& console, AccountFile& file, const NightPlan& plan, const
         console.ClearWrittenRows();  // nothing else draws in the run's window
         if (console.KeyPressed()) pause = true;
         ShowProgress(console, i, countText);
-        if (const int error = file.ReadRecord(i, before)) {
-            unread.Add(i, error);  // never written back: the buffer holds another record
+        if (const Failed failed = file.ReadRecord(i, before)) {
+            unread.Add(i, *failed);  // never written back: the buffer holds another record
             continue;
         }
         if (!plan.finishing && AccountState(before) <= 0) continue;
@@ -179,11 +171,11 @@ void ServePass(Console& console, AccountFile& file, const NightPlan& plan, const
         // cut left written.
         record = plan.finishing ? plan.found[static_cast<std::size_t>(k)] : before;
         const AccountNight night = ServiceAccount(console, record);
-        if (const int error = file.WriteRecord(i, record)) {
+        if (Failed failed = file.WriteRecord(i, record)) {
             // A write cut short (a full disk) may have left the record half new: the old record
             // goes back, so that it stays wholly as it was, and the others are still serviced.
             file.WriteRecord(i, before);
-            if (done.failure == 0) done.failure = error, done.firstFailed = i;
+            if (!done.failure) done.failure = std::move(failed), done.firstFailed = i;
         } else {
             ++done.served;
             done.lastWritten = i;
@@ -211,7 +203,7 @@ std::string WhereStopped(const NightPlan& plan, const PassDone& done) {
 JournalFound FinishApplyFirst(AccountFile& file, NightMode mode) {
     if (mode == NightMode::real) {
         const AccountFile::JournalFinish finish = file.FinishApply();
-        if (finish.error != 0) RaiseRuntimeError(finish.error);  // its journal stays, for the next run
+        if (finish.failed) RaiseRuntimeError(finish.failed->error);  // its journal stays, for the next run
         if (finish.Finished()) SayApplyFinished(finish);
         return finish.Refused() ? finish.found : JournalFound::none;
     }
@@ -266,9 +258,10 @@ std::string NightLine(const std::string& what, const NightTotals& totals, const 
 // read whole) kept as USER.N01, or said why not.
 void KeepTheFileFound(const AccountFile& file, const std::vector<std::uint8_t>& found, const std::string& path, int keep) {
     if (keep <= 0) return;
-    if (!found.empty() && KeepNightCopy(path, found, file.Owner(), keep)) return;
+    const Failed failed = found.empty() ? Failure{"the file could not be read whole"} : KeepNightCopy(path, found, file.Owner(), keep);
+    if (!failed) return;
     NoteForSysop("nvmaint: no " + NameOf(BackupPath(path, 1)) + " can be made in " + ShownName(FolderOf(AbsolutePath(path))) +
-                 ": this night keeps no copy of the file it found.");
+                 " (" + failed->words + "): this night keeps no copy of the file it found.");
 }
 
 // One night: tonight's, or the rest of the one whose journal lies beside the file.
@@ -299,10 +292,11 @@ RoundEnd ServeRound(Console& console, AccountFile& file, const std::string& path
         std::vector<JournalEntry> entries = GatherEntries(file, totals.before, found);
         for (const JournalEntry& entry : entries) plan.order.push_back(entry.record);
         if (real) KeepTheFileFound(file, found, path, options.keep);
-        if (real && !journal.Make(journalPath, file.Owner(), file.Size(), began, std::move(entries))) {
+        if (const Failed failed = real ? journal.Make(journalPath, file.Owner(), file.Size(), began, std::move(entries))
+                                       : std::nullopt) {
             NoteForSysop("nvmaint: no " + std::string(kNightJournalName) + " can be made in " +
-                         ShownName(FolderOf(AbsolutePath(journalPath))) +
-                         ": were this night cut short, the next run could not finish it.");
+                         ShownName(FolderOf(AbsolutePath(journalPath))) + " (" + failed->words +
+                         "): were this night cut short, the next run could not finish it.");
         }
     }
     totals.after = totals.before;
@@ -315,14 +309,14 @@ RoundEnd ServeRound(Console& console, AccountFile& file, const std::string& path
     });
     ServePass(console, file, plan, path, done, totals);
     // USER.NRV on the disk, whatever this run wrote, before the journal says the night is done.
-    if (const int error = file.Flush(); error != 0 && done.failure == 0) done.failure = error;
-    if (done.failure != 0) {
+    if (Failed failed = file.Flush(); failed && !done.failure) done.failure = std::move(failed);
+    if (done.failure) {
         ClearWholeScreen(console);
-        RaiseRuntimeError(done.failure);  // a sysop's log must not say all went well
+        RaiseRuntimeError(done.failure->error);  // a sysop's log must not say all went well
     }
     whole = true;
     RoundEnd end = RoundEnd::done;
-    if (journaled && journal.MarkDone()) {
+    if (journaled && !journal.MarkDone()) {
         if (plan.finishing && !SameNight(journal.Began())) {
             RemoveJournal(journalPath);  // an earlier night's: tonight's is still to pay
             end = RoundEnd::anotherNight;

@@ -404,7 +404,7 @@ TEST_F(AccountApply, ARecordChangedBeforeTheWriteMakesTheSaveWriteNothing) {
     std::vector<AccountFile::RecordEdit> edits;
     for (std::int64_t n = 0; n < 3; ++n) {
         AccountFile::RecordEdit edit{n, {}, {}};
-        ASSERT_EQ(file.ReadRecord(n, edit.loaded), 0);
+        ASSERT_FALSE(file.ReadRecord(n, edit.loaded));
         edit.edited = edit.loaded;
         edit.edited.bytes[kDailyTurns.offset] = 0;
         edits.push_back(edit);

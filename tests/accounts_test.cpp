@@ -383,7 +383,7 @@ TEST_F(AccountsTest, ATextMeansOneValueThroughTheFormAndTheApply) {
 
         // The apply's door: the JSON value, a string, by the rule of a script.
         AccountRecord applied = loaded;
-        const bool applyTook = StoreJsonValue(applied.bytes, field, Json(c.text)).empty();
+        const bool applyTook = !StoreJsonValue(applied.bytes, field, Json(c.text));
         const char* apply = c.apply != nullptr ? c.apply : c.form;
         EXPECT_EQ(applyTook, apply != nullptr) << row;
         if (applyTook && apply != nullptr && c.apply != nullptr) {
@@ -395,7 +395,7 @@ TEST_F(AccountsTest, ATextMeansOneValueThroughTheFormAndTheApply) {
         // The form's door: the text typed over the value, then the field left.
         if (field.kind == FieldKind::text) {
             AccountRecord typed = loaded;
-            const bool formTook = StoreTypedValue(typed.bytes, field, c.text).empty();
+            const bool formTook = !StoreTypedValue(typed.bytes, field, c.text);
             EXPECT_EQ(formTook, c.form != nullptr) << row << " (typed)";
             if (formTook) {
                 EXPECT_EQ(FieldText(typed.bytes, field), c.form) << row << " (typed)";
@@ -617,7 +617,7 @@ TEST_F(AccountsTest, ABalancePastTheRangeIsKeptUntilItIsTyped) {
 TEST_F(AccountsTest, ASaveNeverOverwritesAChangeOrAProtectedFile) {
     Lay(kThree);
     AccountRecord loaded, edited;
-    ASSERT_TRUE(file_.ReadRecord(0, loaded) == 0);
+    ASSERT_FALSE(file_.ReadRecord(0, loaded));
     edited = loaded;
     edited.bytes[kAccountState.offset] = 9;
 
@@ -626,7 +626,7 @@ TEST_F(AccountsTest, ASaveNeverOverwritesAChangeOrAProtectedFile) {
     EXPECT_EQ(file_.SaveRecord(0, loaded, edited, {}), SaveOutcome::changed);
     EXPECT_EQ(Bytes(), night);
 
-    ASSERT_TRUE(file_.ReadRecord(0, loaded) == 0);
+    ASSERT_FALSE(file_.ReadRecord(0, loaded));
     const int holder = ::open(path_.c_str(), O_RDONLY);
     ASSERT_EQ(::flock(holder, LOCK_EX), 0);
     int told = 0;

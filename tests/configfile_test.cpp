@@ -104,7 +104,7 @@ TEST_F(ConfigFileTest, NoFileGivesTheDefaultsAndCreatesNothing) {
 TEST_F(ConfigFileTest, ShortFileEndsWithError100) {
     for (const std::size_t size : {0, 1, 319}) {
         Put(std::string(size, 'x'));
-        EXPECT_EQ(LoadConfig(path_).error, kErrorDiskRead) << size;
+        EXPECT_EQ(ErrorOf(LoadConfig(path_).failed), kErrorDiskRead) << size;
     }
 }
 
@@ -114,13 +114,13 @@ TEST_F(ConfigFileTest, LongerFileGivesItsFirst320BytesAndSavesAs320) {
     Put(bytes);
     ConfigRecord record = LoadConfig(path_).record;
     EXPECT_EQ(RecordBytes(record), bytes.substr(0, 320));
-    EXPECT_EQ(SaveConfig(record, path_), 0);
+    EXPECT_EQ(ErrorOf(SaveConfig(record, path_)), 0);
     EXPECT_EQ(Bytes(), bytes.substr(0, 320));
 }
 
 TEST_F(ConfigFileTest, SaveCreatesExactly320BytesWithTheUsualPermissions) {
     const ConfigRecord record = DefaultConfigRecord();
-    EXPECT_EQ(SaveConfig(record, path_), 0);
+    EXPECT_EQ(ErrorOf(SaveConfig(record, path_)), 0);
     EXPECT_EQ(Bytes(), RecordBytes(DefaultConfigRecord()));
     EXPECT_EQ(Names(), std::vector<std::string>{"CONFIG.NRV"});
     const mode_t mask = ::umask(0);
@@ -134,7 +134,7 @@ TEST_F(ConfigFileTest, ASaveRemovesTheTemporariesOfASaveCutShort) {
     Put(std::string(320, 'x'));
     Put("half", (dir_ / ".CONFIG.NRV.a1B2c3").string());
     Put("mine", (dir_ / ".CONFIG.NRV.keep").string());
-    EXPECT_EQ(SaveConfig(DefaultConfigRecord(), path_), 0);
+    EXPECT_EQ(ErrorOf(SaveConfig(DefaultConfigRecord(), path_)), 0);
     EXPECT_EQ(Names(), (std::vector<std::string>{".CONFIG.NRV.keep", "CONFIG.NRV"}));
 }
 
@@ -143,7 +143,7 @@ TEST_F(ConfigFileTest, SaveKeepsPermissionBitsAndFollowsALink) {
     fs::permissions(dir_ / "real.nrv", static_cast<fs::perms>(0640));
     fs::create_symlink("real.nrv", path_);
     ConfigRecord record = DefaultConfigRecord();
-    EXPECT_EQ(SaveConfig(record, path_), 0);
+    EXPECT_EQ(ErrorOf(SaveConfig(record, path_)), 0);
     EXPECT_TRUE(fs::is_symlink(path_));
     EXPECT_EQ(Bytes((dir_ / "real.nrv").string()), RecordBytes(DefaultConfigRecord()));
     EXPECT_EQ(fs::status(dir_ / "real.nrv").permissions(), static_cast<fs::perms>(0640));
@@ -157,7 +157,7 @@ TEST_F(ConfigFileTest, ReadOnlyFileGivesDefaultsAndASaveEndsWithError5) {
     fs::permissions(path_, fs::perms::owner_read);
     ConfigRecord record = LoadConfig(path_).record;
     EXPECT_EQ(RecordBytes(record), RecordBytes(DefaultConfigRecord()));
-    EXPECT_EQ(SaveConfig(record, path_), kErrorAccessDenied);
+    EXPECT_EQ(ErrorOf(SaveConfig(record, path_)), kErrorAccessDenied);
     EXPECT_EQ(Bytes(), old);
     EXPECT_EQ(Names(), std::vector<std::string>{"CONFIG.NRV"});
 }
@@ -166,7 +166,7 @@ TEST_F(ConfigFileTest, ADirectoryNamedLikeTheFileGivesDefaultsAndError5) {
     fs::create_directory(path_);
     ConfigRecord record = LoadConfig(path_).record;
     EXPECT_EQ(RecordBytes(record), RecordBytes(DefaultConfigRecord()));
-    EXPECT_EQ(SaveConfig(record, path_), kErrorAccessDenied);
+    EXPECT_EQ(ErrorOf(SaveConfig(record, path_)), kErrorAccessDenied);
     EXPECT_TRUE(fs::is_directory(path_));
     EXPECT_EQ(Names(), std::vector<std::string>{"CONFIG.NRV"});
 }
@@ -184,7 +184,7 @@ TEST_F(ConfigFileTest, AFolderThatTakesNoNewFileIsRewrittenInPlace) {
     ConfigRecord record = LoadConfig(path_).record;
     const ChildResult r = RunInChild([&] {
         if (!DropToUnprivileged()) std::_Exit(99);
-        std::_Exit(SaveConfig(record, path_));
+        std::_Exit(ErrorOf(SaveConfig(record, path_)));
     });
     EXPECT_EQ(r.exitStatus, 0) << r.output;
     EXPECT_EQ(Bytes(), old.substr(0, 320));
@@ -220,7 +220,7 @@ TEST_F(ConfigFileTest, ASaveKeepsOwnerGroupAndMode) {
             if (c.saver != 0 && (::setgroups(1, &kGames) != 0 || ::setgid(kGames) != 0 || ::setuid(c.saver) != 0)) {
                 std::_Exit(99);
             }
-            std::_Exit(SaveConfig(record, path_));
+            std::_Exit(ErrorOf(SaveConfig(record, path_)));
         });
         EXPECT_EQ(r.exitStatus, 0) << c.name << ": " << r.output;
         struct stat st;
@@ -242,7 +242,7 @@ TEST(ConfigFullDiskTest, AFullDiskEndsWith101AndKeepsTheOldFileWhole) {
     std::ofstream(path, std::ios::binary) << old;
     disk.Fill();
     ConfigRecord record = LoadConfig(path).record;
-    EXPECT_EQ(SaveConfig(record, path), kErrorDiskWrite);
+    EXPECT_EQ(ErrorOf(SaveConfig(record, path)), kErrorDiskWrite);
     EXPECT_EQ(FileBytes(path), old);
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(disk.Path())) names.push_back(entry.path().filename());

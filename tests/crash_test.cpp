@@ -180,11 +180,11 @@ TEST_F(CrashTest, AConfigurationSaveIsWholeInEveryState) {
     const std::string old(320, '\x11'), saved(320, '\x22');
     const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(saved.data()), saved.size());
     const std::string path = (dir_ / "CONFIG.NRV").string();
-    const auto disk = Recorded(dir_, {{"CONFIG.NRV", old}}, [&] { ASSERT_EQ(ReplaceFileContents(path, bytes), 0); });
+    const auto disk = Recorded(dir_, {{"CONFIG.NRV", old}}, [&] { ASSERT_EQ(ErrorOf(ReplaceFileContents(path, bytes)), 0); });
     const std::size_t states = EveryState(*disk, [&](const FolderFiles& state) {
         const std::string now = state.count("CONFIG.NRV") != 0 ? state.at("CONFIG.NRV") : "(none)";
         if (now != old && now != saved) return "CONFIG.NRV is neither file: " + std::to_string(now.size()) + " bytes";
-        if (ReplaceFileContents(path, bytes) != 0) return std::string("the next save failed");
+        if (ReplaceFileContents(path, bytes)) return std::string("the next save failed");
         return FolderNow(dir_) == FolderFiles{{"CONFIG.NRV", saved}} ? "" : std::string("more than CONFIG.NRV left");
     });
     EXPECT_GT(states, 3u);

@@ -394,10 +394,10 @@ TEST_F(NvmaintHost, AJournalIsAppliedOnlyWhenItBelongs) {
         ASSERT_EQ(::stat((dir_ / "USER.NRV").c_str(), &st), 0);
         fs::remove(journal);
         Journal earlier(JournalKind::night);
-        ASSERT_TRUE(earlier.Make(journal, {st.st_dev, st.st_ino, st.st_uid, st.st_gid, st.st_mode}, found.FileSize(),
+        ASSERT_FALSE(earlier.Make(journal, {st.st_dev, st.st_ino, st.st_uid, st.st_gid, st.st_mode}, found.FileSize(),
                                  found.Began() - 13 * 3600, found.Entries()));
         if (done) {
-            ASSERT_TRUE(earlier.MarkDone());
+            ASSERT_FALSE(earlier.MarkDone());
         }
     };
     enum class Then { refused, ownNight, nothing, finishedAndOwnNight };
@@ -518,8 +518,8 @@ TEST_F(NvmaintHost, TheJournalIsLikeUserNrvOrTheNightSaysItHasNone) {
     ASSERT_EQ(::chmod(dir_.c_str(), 0555), 0);
     const ChildResult r = Shell(AsOtherUser(root) + " </dev/null 2>&1 >/dev/null; echo $?");
     EXPECT_EQ(r.output, "nvmaint: no USER.N01 can be made in " + dir_.string() +
-                            ": this night keeps no copy of the file it found.\n"
-                            "nvmaint: no NIGHT.JNL can be made in " + dir_.string() +
+                            " (permission denied): this night keeps no copy of the file it found.\n"
+                            "nvmaint: no NIGHT.JNL can be made in " + dir_.string() + " (permission denied)" +
                             ": were this night cut short, the next run could not finish it.\n0\n");
     EXPECT_TRUE(Bytes() == night_);
     ::chmod(dir_.c_str(), 0755);
@@ -750,7 +750,7 @@ TEST_F(NvmaintHost, RecordsLostUnderTheRunAreSaid) {
     fs::resize_file(dir_ / "USER.NRV", 5 * kRecord);
     ::kill(s.Pid(), SIGTERM);
     EXPECT_EQ(s.WaitExit(), 143);
-    EXPECT_TRUE(s.ScreenHas("nvmaint: records 5 to 23 of USER.NRV could not be read (the file is"));
+    EXPECT_TRUE(s.ScreenHas("nvmaint: records 5 to 23 of USER.NRV could not be read (the file ends"));
     EXPECT_TRUE(Bytes() == night_.substr(0, 5 * kRecord));
 }
 

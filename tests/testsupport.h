@@ -10,12 +10,15 @@
 #include <vector>
 
 #include "data/real6.h"
+#include "program/failure.h"
 
 namespace nv::test {
 
 // "7dcdcccccc4c" <-> the six bytes, byte 0 first.
 Real6 Real6FromHex(std::string_view hex);
 std::string HexOf(Real6 x);
+// A failure's error number, 0 for none: what a program would end with.
+inline int ErrorOf(const Failed& failed) { return failed ? failed->error : 0; }
 
 // Runs body in a child process with its standard output captured; the child ends with status 0
 // if body returns.
