@@ -2,8 +2,8 @@
 // wrong, never ending the program themselves. The caller decides what becomes of it (a line for
 // the sysop, a box, a run-time error). An outcome that its callers meet in different ways (a
 // save that found the record changed, a file held by a night) is an enum of its own, and the
-// failure in it, if any, is a Failure; the disk seam alone answers as the system calls it
-// stands for do (-1 and errno), for the crash tests to record them.
+// failure in it, if any, is a Failure. The disk seam alone answers as the system calls it
+// stands for do (-1 and errno).
 #pragma once
 
 #include <optional>
