@@ -81,7 +81,7 @@ std::optional<std::int64_t> NameTaken(const AccountFile& file, std::int64_t numb
     const std::string wanted = Cp437LowerText(name);
     AccountRecord other;
     for (std::int64_t n = 0; n < file.RecordCountNow(); ++n) {
-        if (n != number && !file.ReadRecord(n, other) && Cp437LowerText(AccountName(other)) == wanted) return n;
+        if (n != number && Succeeded(file.ReadRecord(n, other)) && Cp437LowerText(AccountName(other)) == wanted) return n;
     }
     return std::nullopt;
 }

@@ -67,7 +67,7 @@ AccountFileOpening AccountFile::Open(const std::string& path, AccountFileUse use
     use_ = use;
     path_ = path;
     if (use == AccountFileUse::stream && path == "-") {
-        if (!stream_.Open(path)) return AccountFileOpening::opened;
+        if (Succeeded(stream_.Open(path))) return AccountFileOpening::opened;
         struct stat st;
         entryMode_ = ::fstat(STDIN_FILENO, &st) == 0 ? st.st_mode : 0;
         return AccountFileOpening::notAFile;  // a folder or a block device given as standard input
@@ -230,7 +230,7 @@ AccountFile::JournalFinish AccountFile::FinishApply() {
         ++finish.written;
     }
     if (!finish.failed) finish.failed = file_.Flush();
-    if (!finish.failed && !journal.MarkDone()) RemoveJournal(path);  // else it stays, for the next program to finish
+    if (!finish.failed && Succeeded(journal.MarkDone())) RemoveJournal(path);  // else it stays, for the next program to finish
     return finish;
 }
 
@@ -275,7 +275,7 @@ SaveOutcome AccountFile::SaveRecords(std::span<const RecordEdit> edits, const Sa
     std::vector<const RecordEdit*> toWrite;
     for (const RecordEdit& edit : edits) {
         AccountRecord now;
-        const bool read = !ReadRecord(edit.number, now);
+        const bool read = Succeeded(ReadRecord(edit.number, now));
         if (!read || (now.bytes != edit.loaded.bytes && now.bytes != edit.edited.bytes)) {
             if (changed != nullptr) *changed = edit.number;
             return SaveOutcome::changed;
@@ -286,7 +286,7 @@ SaveOutcome AccountFile::SaveRecords(std::span<const RecordEdit> edits, const Sa
     }
     Journal journal(JournalKind::apply);
     const std::string journalPath = Journal::PathBeside(path_, JournalKind::apply);
-    lastSaveJournaled_ = entries.empty() || !journal.Make(journalPath, owner_, size_, std::time(nullptr), std::move(entries));
+    lastSaveJournaled_ = entries.empty() || Succeeded(journal.Make(journalPath, owner_, size_, std::time(nullptr), std::move(entries)));
     Failed failed;
     for (const RecordEdit* edit : toWrite) {
         if ((failed = file_.Write(edit->number * kRecordSize, edit->edited.bytes))) break;
@@ -296,7 +296,7 @@ SaveOutcome AccountFile::SaveRecords(std::span<const RecordEdit> edits, const Sa
     // records never reached the disk.
     if (!failed) failed = file_.Flush();
     if (failed) return WriteFailed(*failed);  // the journal stays, for the next program to finish
-    if (journal.Made() && !journal.MarkDone()) RemoveJournal(journalPath);
+    if (journal.Made() && Succeeded(journal.MarkDone())) RemoveJournal(journalPath);
     return SaveOutcome::saved;
 }
 

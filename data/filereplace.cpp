@@ -63,7 +63,7 @@ bool RenameRefused(int error) { return error == EPERM || error == EACCES; }
 std::string TemporaryTemplate(const std::string& target) { return FolderOf(target) + "/." + NameOf(target) + ".XXXXXX"; }
 
 bool IsTemporaryOf(const std::string& entry, const std::string& target) {
-    const std::string stem = "." + NameOf(target) + ".";
+    const std::string stem = '.' + NameOf(target) + '.';
     if (entry.size() != stem.size() + 6 || entry.compare(0, stem.size(), stem) != 0) return false;
     for (std::size_t i = stem.size(); i < entry.size(); ++i) {
         if (std::isalnum(static_cast<unsigned char>(entry[i])) == 0) return false;

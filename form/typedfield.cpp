@@ -58,7 +58,7 @@ void TypedField::ShowRefusal(Console& console, const std::string& refusal) {
 void TypedField::Settle() {
     if (!edited_) return;
     std::vector<std::uint8_t> scratch = Scratch(field_);
-    if (!StoreTypedValue(scratch, field_, Text())) SetText(FieldText(scratch, field_));
+    if (Succeeded(StoreTypedValue(scratch, field_, Text()))) SetText(FieldText(scratch, field_));
 }
 
 FormAction TypedField::HandleKey(Console& console, const Key& key) {

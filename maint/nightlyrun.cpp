@@ -316,7 +316,7 @@ RoundEnd ServeRound(Console& console, AccountFile& file, const std::string& path
     }
     whole = true;
     RoundEnd end = RoundEnd::done;
-    if (journaled && !journal.MarkDone()) {
+    if (journaled && Succeeded(journal.MarkDone())) {
         if (plan.finishing && !SameNight(journal.Began())) {
             RemoveJournal(journalPath);  // an earlier night's: tonight's is still to pay
             end = RoundEnd::anotherNight;

@@ -13,7 +13,7 @@ namespace {
 template <typename Visit>
 std::vector<std::uint8_t> ForEachRecord(const AccountFile& file, Visit visit) {
     std::vector<std::uint8_t> bytes;
-    const bool whole = !file.ReadWhole(bytes);
+    const bool whole = Succeeded(file.ReadWhole(bytes));
     AccountRecord record;
     for (std::int64_t n = 0; n < file.RecordCount(); ++n) {
         if (whole) {
@@ -74,7 +74,7 @@ NightPlan PlanFinish(const AccountFile& file, const Journal& journal) {
     AccountRecord now, found;
     for (const JournalEntry& entry : journal.Entries()) {
         const std::int64_t n = entry.record;
-        const bool known = !file.ReadRecord(n, now) && FoundFrom(entry, JournalKind::night, now, found);
+        const bool known = Succeeded(file.ReadRecord(n, now)) && FoundFrom(entry, JournalKind::night, now, found);
         const std::optional<AccountRecord> left = known ? ServedRecord(found) : std::nullopt;
         // An account whose night overflows is served again, to stop the run where it stopped.
         const RecordStanding standing = !known ? RecordStanding::changed

@@ -22,6 +22,10 @@ struct Failure {
 // What an operation that can fail gives back: nothing when it did what it was asked.
 using Failed = std::optional<Failure>;
 
+// Whether an operation did what it was asked, where its failure needs no words:
+// `if (Succeeded(journal.MarkDone())) RemoveJournal(path);`.
+inline bool Succeeded(const Failed& failed) { return !failed.has_value(); }
+
 // The failure an operating-system call reported in errno.
 Failure FailureOfErrno(int errnoValue);
 

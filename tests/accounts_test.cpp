@@ -383,7 +383,7 @@ TEST_F(AccountsTest, ATextMeansOneValueThroughTheFormAndTheApply) {
 
         // The apply's door: the JSON value, a string, by the rule of a script.
         AccountRecord applied = loaded;
-        const bool applyTook = !StoreJsonValue(applied.bytes, field, Json(c.text));
+        const bool applyTook = Succeeded(StoreJsonValue(applied.bytes, field, Json(c.text)));
         const char* apply = c.apply != nullptr ? c.apply : c.form;
         EXPECT_EQ(applyTook, apply != nullptr) << row;
         if (applyTook && apply != nullptr && c.apply != nullptr) {
@@ -395,7 +395,7 @@ TEST_F(AccountsTest, ATextMeansOneValueThroughTheFormAndTheApply) {
         // The form's door: the text typed over the value, then the field left.
         if (field.kind == FieldKind::text) {
             AccountRecord typed = loaded;
-            const bool formTook = !StoreTypedValue(typed.bytes, field, c.text);
+            const bool formTook = Succeeded(StoreTypedValue(typed.bytes, field, c.text));
             EXPECT_EQ(formTook, c.form != nullptr) << row << " (typed)";
             if (formTook) {
                 EXPECT_EQ(FieldText(typed.bytes, field), c.form) << row << " (typed)";
