@@ -79,13 +79,13 @@ Real6 FixedDecimalField::Value() {
     return parse.errorPos == 0 ? parse.value : Real6{};
 }
 
-std::optional<std::string> FixedDecimalField::Refusal() {
+Failed FixedDecimalField::Refusal() {
     const Real6Parse parse = setValue_ ? Real6Parse{*setValue_, 0} : Read();
     if (parse.errorPos == 0 && Real6Compare(parse.value, minimum_) >= 0 && Real6Compare(parse.value, maximum_) <= 0) {
         return std::nullopt;
     }
     const auto decimals = static_cast<std::int16_t>(decimals_);
-    return Real6ToText(minimum_, 0, decimals) + " - " + Real6ToText(maximum_, 0, decimals);
+    return Failure{Real6ToText(minimum_, 0, decimals) + " - " + Real6ToText(maximum_, 0, decimals)};
 }
 
 void FixedDecimalField::Draw(Screen& screen, bool focused) const {

@@ -29,7 +29,7 @@ public:
 
 protected:
     void PlaceCursor(Screen& screen) const override;
-    std::optional<std::string> Refusal() override;
+    Failed Refusal() override;
 
 private:
     void Normalise();

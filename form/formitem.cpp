@@ -58,7 +58,7 @@ void FormItem::Enter(Console& console) {
 
 bool FormItem::Leave(Console& console) {
     Screen& screen = console.screen();
-    if (const auto refusal = Refusal()) {
+    if (const Failed refusal = Refusal()) {
         Draw(screen, true);  // a fixed-decimal field shows its normalised cells under the box
         ShowRefusal(console, *refusal);
         if (rules_.typingReplaces) firstKey_ = true;  // what is typed next starts afresh
@@ -72,7 +72,7 @@ bool FormItem::Leave(Console& console) {
     return true;
 }
 
-void FormItem::ShowRefusal(Console& console, const std::string& refusal) { ShowInvalidInputBox(console, refusal); }
+void FormItem::ShowRefusal(Console& console, const Failure& refusal) { ShowInvalidInputBox(console, refusal.words); }
 
 void FormItem::MarkInsert(Screen& screen, bool on) const {
     if (rules_.typingReplaces) WriteCharacters(screen, kInsertMarkX, helpY_, on ? "INS" : "   ");

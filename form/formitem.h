@@ -10,6 +10,7 @@
 
 #include "console/console.h"
 #include "console/hottext.h"
+#include "program/failure.h"
 
 namespace nv {
 
@@ -79,10 +80,10 @@ public:
 
 protected:
     virtual void PlaceCursor(Screen& screen) const = 0;
-    // The range to show in the invalid-input box when the value may not be left.
-    virtual std::optional<std::string> Refusal() { return std::nullopt; }
+    // Why the value may not be left: for nvconfig's fields, the range its invalid-input box shows.
+    virtual Failed Refusal() { return std::nullopt; }
     // The box that says why the value may not be left: the invalid-input box with its range.
-    virtual void ShowRefusal(Console& console, const std::string& refusal);
+    virtual void ShowRefusal(Console& console, const Failure& refusal);
     // The value may be left: it is shown as it will be stored.
     virtual void Settle() {}
     // Insert on or off, marked on the help row where the rules say so.

@@ -137,10 +137,10 @@ bool WholeNumberField::Accepts(std::uint8_t ch, std::string_view text, int cell)
     return ch == '-' ? minimum_ < 0 : maximum_ > 0;
 }
 
-std::optional<std::string> WholeNumberField::Refusal() {
+Failed WholeNumberField::Refusal() {
     const auto value = Text().empty() ? std::optional<std::int32_t>(0) : ParseWholeNumber(Text());
     if (value && *value >= minimum_ && *value <= maximum_) return std::nullopt;
-    return std::to_string(minimum_) + " - " + std::to_string(maximum_);
+    return Failure{std::to_string(minimum_) + " - " + std::to_string(maximum_)};
 }
 
 }  // namespace nv

@@ -51,7 +51,7 @@ public:
 
 protected:
     bool Accepts(std::uint8_t ch, std::string_view text, int cell) const override;
-    std::optional<std::string> Refusal() override;
+    Failed Refusal() override;
 
 private:
     std::int32_t minimum_ = 0, maximum_ = 0;

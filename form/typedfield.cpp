@@ -38,16 +38,14 @@ void TypedField::Store(std::span<std::uint8_t> record) const {
 
 // A value as loaded is the file's, not the sysop's: it is left as it is, in range or not (a
 // balance the game let grow past the form's range).
-std::optional<std::string> TypedField::Refusal() {
+Failed TypedField::Refusal() {
     if (!edited_) return std::nullopt;
     std::vector<std::uint8_t> scratch = Scratch(field_);
-    Failed refused = StoreTypedValue(scratch, field_, Text());
-    if (!refused) return std::nullopt;
-    return std::move(refused->words);
+    return StoreTypedValue(scratch, field_, Text());
 }
 
-void TypedField::ShowRefusal(Console& console, const std::string& refusal) {
-    std::string said = refusal + ".";
+void TypedField::ShowRefusal(Console& console, const Failure& refusal) {
+    std::string said = refusal.words + ".";
     said.front() = static_cast<char>(std::toupper(static_cast<unsigned char>(said.front())));
     const std::vector<std::string> lines = BoxLines(said);
     const std::vector<std::string_view> views(lines.begin(), lines.end());

@@ -29,8 +29,8 @@ public:
 protected:
     // Any character a name may hold goes in: the rule judges the whole text.
     bool Accepts(std::uint8_t ch, std::string_view text, int cell) const override;
-    std::optional<std::string> Refusal() override;
-    void ShowRefusal(Console& console, const std::string& refusal) override;
+    Failed Refusal() override;
+    void ShowRefusal(Console& console, const Failure& refusal) override;
     void Settle() override;
 
 private:
