@@ -111,7 +111,9 @@ private:
             if (!account.contains(field.name)) continue;
             const Json& asked = account[field.name];
             if (asked == FieldValue(now.bytes, field).json) continue;  // as it is: never written again
-            if (const Failed refused = StoreJsonValue(edited.bytes, field, asked)) Problem(where + ", " + field.name, refused->words);
+            if (const Failed refused = StoreJsonValue(edited.bytes, field, asked)) {
+                Problem(where + ", " + field.name, refused->words);
+            }
         }
         const bool sameVersion = account["version"] == RecordVersion(now.bytes);
         if (edited.bytes == now.bytes) {

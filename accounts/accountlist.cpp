@@ -154,8 +154,8 @@ void AccountList::Draw(Screen& screen) {
     // The file as it was found (user.nrv, User.Nrv...) and what it holds.
     const std::string title = " Norvane Accounts: " + ShownName(NameOf(file_.Path())) + ", " + std::to_string(count_) +
                               (count_ == 1 ? " account " : " accounts ");
-    DrawFrameBox(screen, 1, 1, Screen::kWidth, rows_.frameBottom, {.border = Attr(kWhite, kBlack), .interior = kRowAttr, .title = kTitleAttr},
-                 title);
+    DrawFrameBox(screen, 1, 1, Screen::kWidth, rows_.frameBottom,
+                 {.border = Attr(kWhite, kBlack), .interior = kRowAttr, .title = kTitleAttr}, title);
     for (const Column& column : kColumns) Put(screen, column, kTitleRow, column.field->column, kTitleAttr);
     if (sortColumn_ >= 0) {  // the sort's mark, in the blank after its column's title
         const Column& sorted = kColumns[static_cast<std::size_t>(sortColumn_)];

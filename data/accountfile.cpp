@@ -286,7 +286,8 @@ SaveOutcome AccountFile::SaveRecords(std::span<const RecordEdit> edits, const Sa
     }
     Journal journal(JournalKind::apply);
     const std::string journalPath = Journal::PathBeside(path_, JournalKind::apply);
-    lastSaveJournaled_ = entries.empty() || Succeeded(journal.Make(journalPath, owner_, size_, std::time(nullptr), std::move(entries)));
+    lastSaveJournaled_ =
+        entries.empty() || Succeeded(journal.Make(journalPath, owner_, size_, std::time(nullptr), std::move(entries)));
     Failed failed;
     for (const RecordEdit* edit : toWrite) {
         if ((failed = file_.Write(edit->number * kRecordSize, edit->edited.bytes))) break;

@@ -258,7 +258,8 @@ std::string NightLine(const std::string& what, const NightTotals& totals, const 
 // read whole) kept as USER.N01, or said why not.
 void KeepTheFileFound(const AccountFile& file, const std::vector<std::uint8_t>& found, const std::string& path, int keep) {
     if (keep <= 0) return;
-    const Failed failed = found.empty() ? Failure{"the file could not be read whole"} : KeepNightCopy(path, found, file.Owner(), keep);
+    const Failed failed =
+        found.empty() ? Failure{"the file could not be read whole"} : KeepNightCopy(path, found, file.Owner(), keep);
     if (!failed) return;
     NoteForSysop("nvmaint: no " + NameOf(BackupPath(path, 1)) + " can be made in " + ShownName(FolderOf(AbsolutePath(path))) +
                  " (" + failed->words + "): this night keeps no copy of the file it found.");
