@@ -22,8 +22,8 @@ namespace {
 constexpr auto kLockRetry = std::chrono::milliseconds(50);
 constexpr auto kNightLockWait = std::chrono::seconds(3);
 
-// A record the file has not: as a read past its end.
-Failure NoSuchRecord(std::int64_t n) { return {"there is no record " + std::to_string(n), kErrorDiskRead}; }
+// A record the file has not: as a read (100) or a write (101) past its end.
+Failure NoSuchRecord(std::int64_t n, int error) { return {"there is no record " + std::to_string(n), error}; }
 
 // Why a file that opens for reading may not be written, in the sysop's words.
 std::string WhyReadOnly(unsigned mode, const Failure& openFailure) {
@@ -174,7 +174,7 @@ std::int64_t AccountFile::RecordCountNow() const { return std::max<std::int64_t>
 Failed AccountFile::ReadRecord(std::int64_t n, AccountRecord& record) const {
     // An edit's file is read as it is now: a record past its end reads short (error 100), with no
     // look at its size for each record.
-    if (n < 0 || (use_ != AccountFileUse::edit && n >= RecordCount())) return NoSuchRecord(n);
+    if (n < 0 || (use_ != AccountFileUse::edit && n >= RecordCount())) return NoSuchRecord(n, kErrorDiskRead);
     if (use_ == AccountFileUse::copy) {
         std::memcpy(record.bytes.data(), copy_.data() + n * kRecordSize, record.bytes.size());
         return std::nullopt;
@@ -196,7 +196,7 @@ Failed AccountFile::ReadNextRecord(AccountRecord& record, std::int64_t& got) {
 }
 
 Failed AccountFile::WriteRecord(std::int64_t n, const AccountRecord& record) {
-    if (n < 0 || n >= RecordCount()) return Failure{NoSuchRecord(n).words, kErrorDiskWrite};
+    if (n < 0 || n >= RecordCount()) return NoSuchRecord(n, kErrorDiskWrite);
     if (use_ == AccountFileUse::copy) return std::nullopt;
     return file_.Write(n * kRecordSize, record.bytes);
 }

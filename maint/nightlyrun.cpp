@@ -293,10 +293,11 @@ RoundEnd ServeRound(Console& console, AccountFile& file, const std::string& path
         std::vector<JournalEntry> entries = GatherEntries(file, totals.before, found);
         for (const JournalEntry& entry : entries) plan.order.push_back(entry.record);
         if (real) KeepTheFileFound(file, found, path, options.keep);
-        if (const Failed failed = real ? journal.Make(journalPath, file.Owner(), file.Size(), began, std::move(entries))
-                                       : std::nullopt) {
+        const Failed unjournaled =
+            real ? journal.Make(journalPath, file.Owner(), file.Size(), began, std::move(entries)) : std::nullopt;
+        if (unjournaled) {
             NoteForSysop("nvmaint: no " + std::string(kNightJournalName) + " can be made in " +
-                         ShownName(FolderOf(AbsolutePath(journalPath))) + " (" + failed->words +
+                         ShownName(FolderOf(AbsolutePath(journalPath))) + " (" + unjournaled->words +
                          "): were this night cut short, the next run could not finish it.");
         }
     }
