@@ -201,6 +201,7 @@ std::string NotSaved(SaveOutcome outcome, const AccountFile& file, std::int64_t 
         case SaveOutcome::changed:
             return "record " + std::to_string(changed) + " changed while the document was checked: dump it again";
         case SaveOutcome::replaced: return "USER.NRV was replaced since it was opened: run the apply again";
+        case SaveOutcome::noJournal: return NoJournalWords(file.Path(), JournalKind::apply, file.LastFailure());
         case SaveOutcome::writeFailed:  // ended with its run-time error (EndIfWriteFailed)
         case SaveOutcome::saved: break;
     }
@@ -214,6 +215,7 @@ int StatusOf(SaveOutcome outcome) {
         case SaveOutcome::nightUnfinished:
         case SaveOutcome::journalRefused: return kStatusInUse;
         case SaveOutcome::changed: return kStatusRefused;
+        case SaveOutcome::noJournal: return kStatusCannotJournal;
         case SaveOutcome::readOnly:
         case SaveOutcome::replaced:
         case SaveOutcome::writeFailed: break;
@@ -295,10 +297,6 @@ int WriteEdits(AccountFile& file, const Plan& plan, bool dryRun, const SaveOptio
     if (outcome != SaveOutcome::saved) {
         err << kSaid << NotSaved(outcome, file, changed) << "; nothing was written.\n";
         return StatusOf(outcome);
-    }
-    if (!file.LastSaveJournaled()) {
-        err << kSaid << "no " << kApplyJournalName << " could be made beside USER.NRV: had the apply been cut short, "
-            << "the next program could not have finished it.\n";
     }
     out << kSaid << ShownName(AbsolutePath(file.Path())) << ": " << Counts(plan, "changed") << ".\n";
     return 0;

@@ -36,6 +36,8 @@ std::string SaveRefusal(SaveOutcome outcome, const AccountFile& file) {
                    "stays in the form.";
         case SaveOutcome::journalRefused:
             return "APPLY.JNL beside USER.NRV is damaged or made for another file: look at it with nvdump. Not saved.";
+        case SaveOutcome::noJournal:
+            return "Not saved: " + NoJournalWords(file.Path(), JournalKind::apply, file.LastFailure()) + ". The edit stays in the form.";
         case SaveOutcome::changed: break;  // asked about (AskAboutChange)
         case SaveOutcome::writeFailed: break;  // ended with its run-time error
         case SaveOutcome::replaced:

@@ -42,9 +42,10 @@ constexpr nv::ProgramInfo kInfo{
             "(a night's USER.N01 .. USER.N07) the same way. --dry-run lists the changes and\n"
             "writes nothing.\n"
             "Exit status: 0 when done; 1 without a terminal; 2 for an unknown argument or a\n"
-            "USER.NRV that cannot be read; 3 for a document refused (nothing written); 75\n"
-            "when a night holds USER.NRV or waits to be finished; NNN after \"Runtime error\n"
-            "NNN\"; 255 after Ctrl-C; 128 + the signal after SIGTERM, SIGHUP or SIGQUIT.\n"
+            "USER.NRV that cannot be read; 3 for a document refused (nothing written); 73\n"
+            "when no APPLY.JNL can be made beside USER.NRV (nothing written); 75 when a night\n"
+            "holds USER.NRV or waits to be finished; NNN after \"Runtime error NNN\"; 255\n"
+            "after Ctrl-C; 128 + the signal after SIGTERM, SIGHUP or SIGQUIT.\n"
             "See nvaccounts(1).\n",
 };
 

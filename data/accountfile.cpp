@@ -20,7 +20,7 @@ namespace nv {
 namespace {
 
 constexpr auto kLockRetry = std::chrono::milliseconds(50);
-constexpr auto kNightLockWait = std::chrono::seconds(3);
+constexpr auto kLockWait = std::chrono::seconds(3);
 
 // A record the file has not: as a read (100) or a write (101) past its end.
 Failure NoSuchRecord(std::int64_t n, int error) { return {"there is no record " + std::to_string(n), error}; }
@@ -88,17 +88,28 @@ void AccountFile::RememberOwner() {
     if (file_.Describe(st)) owner_ = {st.st_dev, st.st_ino, st.st_uid, st.st_gid, st.st_mode};
 }
 
-// The lock of the night, waited for a few seconds: an account being saved holds it for
-// milliseconds, and a cron night must not be lost to one.
+// The lock of the file, waited for a few seconds where a save or an apply holds it: an account
+// being saved holds it for milliseconds, and a cron night must not be lost to one. A night is
+// never waited for: a second night would pay the same night again once the first is done.
+AccountFileOpening AccountFile::WaitForLock(LockKind kind, bool nightMarked) {
+    const auto giveUp = std::chrono::steady_clock::now() + kLockWait;
+    while (!file_.TryLock(kind)) {
+        // A night's own mark excludes any other night: the holder is a save or an apply.
+        if (!nightMarked && NightRunning(path_)) return AccountFileOpening::nightRunning;
+        if (std::chrono::steady_clock::now() >= giveUp) return AccountFileOpening::inUse;
+        std::this_thread::sleep_for(kLockRetry);
+    }
+    return AccountFileOpening::opened;
+}
+
+// A night's file: marked as a night's (TryMarkNight) before its lock is waited for, so that two
+// nights started together never both pay.
 AccountFileOpening AccountFile::OpenFile(const std::string& path) {
     if (Failed failed = file_.OpenExisting(path)) return OpeningFailed(std::move(*failed), AccountFileOpening::missing);
-    const auto giveUp = std::chrono::steady_clock::now() + kNightLockWait;
-    while (!file_.TryLock(LockKind::exclusive)) {
-        if (std::chrono::steady_clock::now() >= giveUp) {
-            file_.Close();
-            return AccountFileOpening::inUse;
-        }
-        std::this_thread::sleep_for(kLockRetry);
+    AccountFileOpening locked = file_.TryMarkNight() ? WaitForLock(LockKind::exclusive, true) : AccountFileOpening::nightRunning;
+    if (locked != AccountFileOpening::opened) {
+        file_.Close();
+        return locked;
     }
     RememberOwner();
     size_ = std::max<std::int64_t>(file_.Size(), 0);
@@ -107,9 +118,9 @@ AccountFileOpening AccountFile::OpenFile(const std::string& path) {
 
 AccountFileOpening AccountFile::TakeCopy(const std::string& path) {
     if (Failed failed = file_.OpenToRead(path)) return OpeningFailed(std::move(*failed), AccountFileOpening::missing);
-    if (!file_.TryLock(LockKind::shared)) {
+    if (const AccountFileOpening locked = WaitForLock(LockKind::shared, false); locked != AccountFileOpening::opened) {
         file_.Close();
-        return AccountFileOpening::inUse;
+        return locked;
     }
     // The whole records as they are now, under the lock.
     RememberOwner();
@@ -253,7 +264,6 @@ struct HeldLock {
 SaveOutcome AccountFile::SaveRecords(std::span<const RecordEdit> edits, const SaveOptions& options,
                                      std::int64_t* changed) {
     lastFinish_ = {};
-    lastSaveJournaled_ = true;
     lastFailure_ = {};
     if (ReadOnly()) return SaveOutcome::readOnly;
     if (!NameLeadsHere()) return SaveOutcome::replaced;
@@ -265,7 +275,7 @@ SaveOutcome AccountFile::SaveRecords(std::span<const RecordEdit> edits, const Sa
     }
     const HeldLock held{file_};
     lastFinish_ = FinishApply();
-    if (lastFinish_.failed) return WriteFailed(*lastFinish_.failed);
+    if (lastFinish_.failed) return FailedWith(*lastFinish_.failed, SaveOutcome::writeFailed);
     if (lastFinish_.Refused()) return SaveOutcome::journalRefused;
     if (!options.duringUnfinishedNight && JournalBeside(JournalKind::night).Unfinished()) {
         return SaveOutcome::nightUnfinished;
@@ -286,8 +296,11 @@ SaveOutcome AccountFile::SaveRecords(std::span<const RecordEdit> edits, const Sa
     }
     Journal journal(JournalKind::apply);
     const std::string journalPath = Journal::PathBeside(path_, JournalKind::apply);
-    lastSaveJournaled_ =
-        entries.empty() || Succeeded(journal.Make(journalPath, owner_, size_, std::time(nullptr), std::move(entries)));
+    if (!entries.empty()) {
+        if (Failed unjournaled = journal.Make(journalPath, owner_, size_, ReadNightClock(), std::move(entries))) {
+            return FailedWith(*unjournaled, SaveOutcome::noJournal);
+        }
+    }
     Failed failed;
     for (const RecordEdit* edit : toWrite) {
         if ((failed = file_.Write(edit->number * kRecordSize, edit->edited.bytes))) break;
@@ -296,7 +309,7 @@ SaveOutcome AccountFile::SaveRecords(std::span<const RecordEdit> edits, const Sa
     // Flushed whatever was written now: a save found already as asked may follow one whose
     // records never reached the disk.
     if (!failed) failed = file_.Flush();
-    if (failed) return WriteFailed(*failed);  // the journal stays, for the next program to finish
+    if (failed) return FailedWith(*failed, SaveOutcome::writeFailed);  // the journal stays, for the next program to finish
     if (journal.Made() && Succeeded(journal.MarkDone())) RemoveJournal(journalPath);
     return SaveOutcome::saved;
 }
@@ -308,6 +321,11 @@ std::string JournalSentence(const JournalNow& journal, JournalKind kind) {
     if (journal.Running()) return night ? "A night is running now." : "An apply of nvaccounts is running now.";
     return night ? "A night was cut short: run nvmaint to finish it."
                  : "An apply was cut short: the next save, apply or night finishes it.";
+}
+
+std::string NoJournalWords(const std::string& accountPath, JournalKind kind, const Failure& failure) {
+    return ShownName("no " + std::string(Journal::NameOf(kind)) + " can be made in " + FolderOf(AbsolutePath(accountPath)) +
+                     " (" + failure.words + ")");
 }
 
 std::string AccountFileProblem(const AccountFile& file, AccountFileOpening opening, const std::string& path) {
@@ -329,8 +347,9 @@ std::string AccountFileProblem(const AccountFile& file, AccountFileOpening openi
             break;
         }
         case AccountFileOpening::inUse:
-            why = "another program holds " + where + ": a night, or an account being saved";
+            why = "another program holds " + where + ": an account being saved, or an apply";
             break;
+        case AccountFileOpening::nightRunning: why = "a night is running on " + where + " now"; break;
         case AccountFileOpening::opened:
             why = where + " holds less than one whole record (" + std::to_string(file.Size()) + " bytes)";
             break;

@@ -26,7 +26,8 @@ enum class AccountFileOpening {
     notAFile,      // a FIFO, a socket, a device or a folder (EntryKind says which)
     readOnly,      // no write permission bit for anyone: left alone, whoever runs the program
     cannotOpen,    // there, but not to be opened (OpenFailure says why)
-    inUse,         // another program holds it (a night, or an account being saved) beyond a wait
+    inUse,         // an account save or an apply held it beyond a wait
+    nightRunning,  // a night runs on it now: never waited for
 };
 
 // What an opening is for, which decides what the entry may be and how it is opened.
@@ -65,6 +66,7 @@ enum class SaveOutcome {
     changed,   // the record is no longer what the form was opened on: nothing was written
     replaced,  // the name no longer leads to the file that was opened (moved over): nothing written
     writeFailed,  // a write or the flush failed (LastFailure says how): the journal finishes it
+    noJournal,    // no apply journal could be made beside the file (LastFailure says why): nothing written
 };
 
 class AccountFile {
@@ -151,7 +153,8 @@ public:
     // again, and nothing written unless every one still holds its `loaded` or already its
     // `edited` (which is not written again); then, through the apply journal, each written and
     // told at once (so that what a kill leaves written has been told), and the file flushed,
-    // also when nothing needed writing. `changed`, when given, is told the first record that
+    // also when nothing needed writing. Where no journal can be made, nothing is written
+    // (noJournal): an apply that could not be finished is never begun. `changed`, when given, is told the first record that
     // holds neither. A write or a flush that fails is writeFailed, told by LastFailure: the
     // journal then lets the next save or night finish the apply.
     SaveOutcome SaveRecords(std::span<const RecordEdit> edits, const SaveOptions& options,
@@ -159,16 +162,16 @@ public:
     // An edit's save of one record, the same way.
     SaveOutcome SaveRecord(std::int64_t n, const AccountRecord& loaded, const AccountRecord& edited,
                            const SaveOptions& options);
-    // What the last save finished of an apply cut short, and whether it had a journal.
+    // What the last save finished of an apply cut short.
     const JournalFinish& LastFinish() const { return lastFinish_; }
     const Failure& LastFailure() const { return lastFailure_; }
-    bool LastSaveJournaled() const { return lastSaveJournaled_; }
 
     static constexpr std::int64_t kRecordSize = static_cast<std::int64_t>(AccountRecord::kSize);
 
 private:
     AccountFileOpening Examine(const std::string& path);
     AccountFileOpening OpenFile(const std::string& path);
+    AccountFileOpening WaitForLock(LockKind kind, bool nightMarked);
     AccountFileOpening TakeCopy(const std::string& path);
     AccountFileOpening OpenForEdit(const std::string& path);
     // An opening that failed, kept for OpenFailure: `ifMissing` where there is no such file.
@@ -186,13 +189,16 @@ private:
     std::string path_;
     std::vector<std::uint8_t> copy_;
     JournalFinish lastFinish_;
-    bool lastSaveJournaled_ = true;
     Failure lastFailure_;
-    SaveOutcome WriteFailed(const Failure& failure) {
+    SaveOutcome FailedWith(const Failure& failure, SaveOutcome outcome) {
         lastFailure_ = failure;
-        return SaveOutcome::writeFailed;
+        return outcome;
     }
 };
+
+// Why no journal of a kind can be made beside the account file, in the words every program uses:
+// "no APPLY.JNL can be made in /srv/bbs (permission denied)".
+std::string NoJournalWords(const std::string& accountPath, JournalKind kind, const Failure& failure);
 
 // Why an opening gave no records, as one sentence in the words every program uses ("no
 // USER.NRV in /srv/game", "/srv/game/USER.NRV is a folder, not a file"...); names from outside

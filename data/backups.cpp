@@ -25,6 +25,8 @@ bool Exists(const std::string& path) {
     return ::lstat(path.c_str(), &st) == 0;
 }
 
+std::string TemporaryCopyPath(const std::string& accountPath) { return FolderOf(accountPath) + "/.USER.N01.new"; }
+
 // The copy under its temporary name: written, given USER.NRV's owner, group and mode, flushed.
 Failed WriteCopy(const std::string& temporary, std::span<const std::uint8_t> bytes, const JournalOwner& owner) {
     const int fd = CreateLike(temporary, owner);
@@ -36,27 +38,86 @@ Failed WriteCopy(const std::string& temporary, std::span<const std::uint8_t> byt
     return failed;
 }
 
+// Which copies are there (USER.N01 .. USER.N0(keep)), and the temporary last.
+std::vector<bool> CopiesThere(const std::string& accountPath, int keep) {
+    std::vector<bool> there;
+    for (int n = 1; n <= keep; ++n) there.push_back(Exists(BackupPath(accountPath, n)));
+    there.push_back(Exists(TemporaryCopyPath(accountPath)));
+    return there;
+}
+
+// The rotation's moves in order: each copy that was there, from the oldest kept down, moved one
+// up (its number), then the temporary to USER.N01 (0).
+std::vector<int> MovesOf(const CopyRotation& rotation) {
+    std::vector<int> moves;
+    for (int n = rotation.keep - 1; n >= 1; --n) {
+        if (rotation.found[static_cast<std::size_t>(n - 1)]) moves.push_back(n);
+    }
+    moves.push_back(0);
+    return moves;
+}
+
+// Which copies are there once the first `done` moves are made.
+std::vector<bool> ThereAfter(const CopyRotation& rotation, const std::vector<int>& moves, std::size_t done) {
+    std::vector<bool> there = rotation.found;
+    there.push_back(true);  // the temporary
+    for (std::size_t i = 0; i < done; ++i) {
+        const auto from = static_cast<std::size_t>(moves[i] == 0 ? rotation.keep : moves[i] - 1);
+        there[from] = false;
+        there[static_cast<std::size_t>(moves[i])] = true;  // USER.N0(n+1), or USER.N01 for the temporary
+    }
+    return there;
+}
+
 }  // namespace
 
-Failed KeepNightCopy(const std::string& accountPath, std::span<const std::uint8_t> bytes, const JournalOwner& owner,
-                     int keep) {
+Failed PlanNightCopies(const std::string& accountPath, std::span<const std::uint8_t> bytes, const JournalOwner& owner,
+                       int keep, CopyRotation& rotation) {
+    rotation = {};
     if (keep <= 0) return std::nullopt;
-    const std::string temporary = FolderOf(accountPath) + "/.USER.N01.new";
-    TheDisk().Remove(temporary);  // one a night stopped while it wrote it left
+    const std::string temporary = TemporaryCopyPath(accountPath);
+    TheDisk().Remove(temporary);  // one a night stopped before its journal left
     if (Failed failed = WriteCopy(temporary, bytes, owner)) return failed;
-    if (Exists(BackupPath(accountPath, 1))) {
-        TheDisk().Remove(BackupPath(accountPath, keep));
-        for (int n = keep - 1; n >= 1; --n) {
-            if (Exists(BackupPath(accountPath, n))) TheDisk().Rename(BackupPath(accountPath, n), BackupPath(accountPath, n + 1));
+    rotation.keep = keep;
+    std::vector<bool> there = CopiesThere(accountPath, keep);
+    there.pop_back();
+    rotation.found = std::move(there);
+    return std::nullopt;
+}
+
+bool RotateNightCopies(const std::string& accountPath, const CopyRotation& rotation, std::vector<int>& removed) {
+    removed.clear();
+    if (rotation.keep <= 0) return true;
+    const std::vector<int> moves = MovesOf(rotation);
+    const std::vector<bool> there = CopiesThere(accountPath, rotation.keep);
+    std::size_t done = 0;
+    while (done <= moves.size() && ThereAfter(rotation, moves, done) != there) ++done;
+    if (done > moves.size()) {
+        TheDisk().Remove(TemporaryCopyPath(accountPath));
+        TheDisk().FlushFolder(FolderOf(accountPath));
+        return false;
+    }
+    for (std::size_t i = done; i < moves.size(); ++i) {
+        const int n = moves[i];
+        if (n == 0) {
+            TheDisk().Rename(TemporaryCopyPath(accountPath), BackupPath(accountPath, 1));
+        } else {
+            TheDisk().Rename(BackupPath(accountPath, n), BackupPath(accountPath, n + 1));
         }
     }
-    Failed failed;
-    if (TheDisk().Rename(temporary, BackupPath(accountPath, 1)) != 0) {
-        failed = FailureOfErrno(errno);
-        TheDisk().Remove(temporary);
+    for (int n = rotation.keep + 1; n <= kMostKeptNights; ++n) {
+        if (Exists(BackupPath(accountPath, n)) && TheDisk().Remove(BackupPath(accountPath, n)) == 0) removed.push_back(n);
     }
     TheDisk().FlushFolder(FolderOf(accountPath));
-    return failed;
+    return true;
+}
+
+void AbandonNightCopies(const std::string& accountPath) { TheDisk().Remove(TemporaryCopyPath(accountPath)); }
+
+std::optional<std::int64_t> CopyTaken(const std::string& accountPath, int n) {
+    struct stat st;
+    if (::stat(BackupPath(accountPath, n).c_str(), &st) != 0) return std::nullopt;
+    return static_cast<std::int64_t>(st.st_mtim.tv_sec);
 }
 
 }  // namespace nv

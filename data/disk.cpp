@@ -50,6 +50,10 @@ int Disk::Lock(int fd, int how) {
     return RetryInterrupted([&] { return ::flock(fd, how); });
 }
 
+int Disk::LockRange(int fd, int command, struct flock& range) {
+    return RetryInterrupted([&] { return ::fcntl(fd, command, &range); });
+}
+
 namespace {
 
 Disk gSystemDisk;

@@ -7,6 +7,7 @@
 // short by a signal is made again), else what that call gives.
 #pragma once
 
+#include <fcntl.h>
 #include <sys/types.h>
 
 #include <cstddef>
@@ -31,6 +32,8 @@ public:
     virtual int Rename(const std::string& from, const std::string& to);
     virtual int Remove(const std::string& path);  // unlink
     virtual int Lock(int fd, int how);             // flock
+    // fcntl(2) with F_OFD_SETLK or F_OFD_GETLK: a lock of a range that goes with the open file.
+    virtual int LockRange(int fd, int command, struct flock& range);
 };
 
 // The disk in use: the system's, unless a test has given another.

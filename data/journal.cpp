@@ -20,7 +20,10 @@ namespace nv {
 
 namespace {
 
-constexpr char kMagic[8] = {'N', 'V', 'J', 'O', 'U', 'R', 'N', 'L'};
+constexpr char kMagic[8] = {'N', 'V', 'J', 'O', 'U', 'R', 'N', '2'};
+// The journal of the kit's earlier version: the same with a header of 64 bytes (its places as
+// this one's to the check), no clock of the boot and no copies.
+constexpr char kSecondMagic[8] = {'N', 'V', 'J', 'O', 'U', 'R', 'N', 'L'};
 // A night's journal of the kit's first version: its 24-byte entries the record number and the
 // fields the night reads as it found them (balance, safe deposit, rate, daily turns).
 constexpr char kFirstNightMagic[8] = {'N', 'V', 'N', 'I', 'G', 'H', 'T', '1'};
@@ -28,9 +31,17 @@ constexpr FieldSpan kFirstNightFields[] = {account_field::kBalance, account_fiel
                                            account_field::kInterestRate, account_field::kDailyTurns};
 constexpr std::size_t kFirstNightEntrySize = 24;
 // The header's places.
-constexpr std::size_t kHeaderSize = 64, kStateAt = 8, kKindAt = 9, kBeganAt = 16, kDeviceAt = 24, kInodeAt = 32,
-                      kSizeAt = 40, kCountAt = 48, kCheckAt = 56;
-constexpr std::uint8_t kWriting = 'W', kReady = 'R', kDone = 'D';
+constexpr std::size_t kHeaderSize = 96, kStateAt = 8, kKindAt = 9, kBeganAt = 16, kDeviceAt = 24, kInodeAt = 32,
+                      kSizeAt = 40, kCountAt = 48, kCheckAt = 56, kBootAt = 64, kSinceBootAt = 80, kSlotsAt = 88;
+constexpr std::size_t kEarlierHeaderSize = 64, kSlotSize = 8, kMostSlots = 128;
+constexpr std::uint8_t kWriting = 'W', kReady = 'R', kDone = 'D', kSaid = 'S';
+
+bool Marked(std::uint8_t state) { return state == kReady || state == kDone || state == kSaid; }
+
+template <std::size_t N>
+bool Begins(std::span<const std::uint8_t> bytes, const char (&magic)[N]) {
+    return bytes.size() >= N && std::equal(std::begin(magic), std::end(magic), bytes.begin());
+}
 constexpr std::size_t kNightFieldBytes = [] {
     std::size_t bytes = 0;
     for (const FieldSpan& field : kNightChangedFields) bytes += field.size;
@@ -50,10 +61,10 @@ std::uint64_t NumberAt(const std::uint8_t* at, int bytes = 8) {
     return value;
 }
 
-// The check of a journal's bytes: the header past its state, to the check, and the entries;
+// The check of a journal's bytes: the header past its state, to the check, and all after it;
 // enough to tell a journal that is not whole, or was changed by hand.
 std::uint64_t CheckOf(std::span<const std::uint8_t> all) {
-    return BytesDigest(all.subspan(kKindAt, kCheckAt - kKindAt)) ^ WordsDigest(all.subspan(kHeaderSize));
+    return BytesDigest(all.subspan(kKindAt, kCheckAt - kKindAt)) ^ WordsDigest(all.subspan(kCheckAt + 8));
 }
 
 // Each field a night changes, with its place in the entry's found bytes.
@@ -99,13 +110,13 @@ JournalEntry EntryAt(const std::uint8_t* at, JournalKind kind) {
 // when it is not whole.
 std::optional<std::vector<JournalEntry>> FirstNightEntries(std::span<const std::uint8_t> bytes) {
     const std::uint64_t count = NumberAt(&bytes[kCountAt]);
-    const std::uint64_t check = BytesDigest(bytes.subspan(kBeganAt, kCheckAt - kBeganAt)) ^ BytesDigest(bytes.subspan(kHeaderSize));
-    if (count > bytes.size() / kFirstNightEntrySize || bytes.size() != kHeaderSize + count * kFirstNightEntrySize ||
+    const std::uint64_t check = BytesDigest(bytes.subspan(kBeganAt, kCheckAt - kBeganAt)) ^ BytesDigest(bytes.subspan(kEarlierHeaderSize));
+    if (count > bytes.size() / kFirstNightEntrySize || bytes.size() != kEarlierHeaderSize + count * kFirstNightEntrySize ||
         NumberAt(&bytes[kCheckAt]) != check) {
         return std::nullopt;
     }
     std::vector<JournalEntry> entries;
-    for (std::size_t at = kHeaderSize; at < bytes.size(); at += kFirstNightEntrySize) {
+    for (std::size_t at = kEarlierHeaderSize; at < bytes.size(); at += kFirstNightEntrySize) {
         JournalEntry e;
         e.record = static_cast<std::uint32_t>(NumberAt(&bytes[at], 4));
         e.digestKept = false;
@@ -139,8 +150,9 @@ JournalFound NotReadyFound(std::span<const std::uint8_t> bytes) {
                                    [](std::uint8_t b) { return b == 0; });
     if (zeros) return JournalFound::cutShort;
     const std::size_t magic = std::min(head, sizeof kMagic);
-    if (!std::equal(kMagic, kMagic + magic, bytes.begin())) return JournalFound::damaged;
-    if (head < kHeaderSize) return JournalFound::cutShort;
+    const auto begun = [&](const char* of) { return std::equal(of, of + magic, bytes.begin()); };
+    if (!begun(kMagic) && !begun(kSecondMagic)) return JournalFound::damaged;
+    if (bytes.size() < (begun(kSecondMagic) ? kEarlierHeaderSize : kHeaderSize)) return JournalFound::cutShort;
     return bytes[kStateAt] == kWriting ? JournalFound::cutShort : JournalFound::damaged;
 }
 
@@ -205,43 +217,57 @@ JournalFound Journal::Read(const std::string& path, bool anyKind) {
     if (size < 0) return JournalFound::damaged;
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
     if (file.Read(0, bytes)) return JournalFound::damaged;
-    const bool first = bytes.size() >= kHeaderSize && std::equal(std::begin(kFirstNightMagic), std::end(kFirstNightMagic), bytes.begin());
-    if (first && (anyKind || kind_ == JournalKind::night) && (bytes[kStateAt] == kReady || bytes[kStateAt] == kDone)) {
+    const bool first = bytes.size() >= kEarlierHeaderSize && Begins(bytes, kFirstNightMagic);
+    if (first && (anyKind || kind_ == JournalKind::night) && Marked(bytes[kStateAt])) {
         std::optional<std::vector<JournalEntry>> entries = FirstNightEntries(bytes);
         if (!entries) return JournalFound::damaged;
         return Take(path, bytes, JournalKind::night, std::move(*entries));
     }
     if (first && bytes[kStateAt] == kWriting) return JournalFound::cutShort;
-    if (bytes.size() < kHeaderSize || !std::equal(std::begin(kMagic), std::end(kMagic), bytes.begin()) ||
-        (bytes[kStateAt] != kReady && bytes[kStateAt] != kDone)) {
+    const bool earlier = Begins(bytes, kSecondMagic);
+    const std::size_t header = earlier ? kEarlierHeaderSize : kHeaderSize;
+    if (bytes.size() < header || !(earlier || Begins(bytes, kMagic)) || !Marked(bytes[kStateAt])) {
         return NotReadyFound(bytes);
     }
     const auto kind = static_cast<JournalKind>(bytes[kKindAt]);
     if (kind != JournalKind::night && kind != JournalKind::apply) return JournalFound::damaged;
     if (!anyKind && kind != kind_) return JournalFound::damaged;
     const std::uint64_t count = NumberAt(&bytes[kCountAt]);
+    const std::uint64_t slots = earlier ? 0 : NumberAt(&bytes[kSlotsAt]);
     const std::size_t entrySize = EntrySize(kind);
-    if (count > bytes.size() / entrySize || bytes.size() != kHeaderSize + count * entrySize ||
-        NumberAt(&bytes[kCheckAt]) != CheckOf(bytes)) {
+    if (slots > kMostSlots || count > bytes.size() / entrySize ||
+        bytes.size() != header + slots * kSlotSize + count * entrySize || NumberAt(&bytes[kCheckAt]) != CheckOf(bytes)) {
         return JournalFound::damaged;
     }
+    const std::size_t firstEntry = header + slots * kSlotSize;
     std::vector<JournalEntry> entries;
     entries.reserve(count);
-    for (std::size_t at = kHeaderSize; at < bytes.size(); at += entrySize) entries.push_back(EntryAt(&bytes[at], kind));
+    for (std::size_t at = firstEntry; at < bytes.size(); at += entrySize) entries.push_back(EntryAt(&bytes[at], kind));
     return Take(path, bytes, kind, std::move(entries));
 }
 
-// A whole journal, read: its header's facts (the same places in both versions) and its entries.
+// A whole journal, read: its header's facts (the same places in every version, the clock of
+// the boot and the copies only in this one's) and its entries.
 JournalFound Journal::Take(const std::string& path, std::span<const std::uint8_t> bytes, JournalKind kind,
                            std::vector<JournalEntry> entries) {
     kind_ = kind;
-    began_ = static_cast<std::int64_t>(NumberAt(&bytes[kBeganAt]));
+    began_ = {};
+    copies_ = {};
+    began_.wall = static_cast<std::int64_t>(NumberAt(&bytes[kBeganAt]));
+    if (Begins(bytes, kMagic)) {
+        std::copy_n(&bytes[kBootAt], began_.boot.size(), began_.boot.begin());
+        began_.sinceBoot = static_cast<std::int64_t>(NumberAt(&bytes[kSinceBootAt]));
+        const std::uint64_t slots = NumberAt(&bytes[kSlotsAt]);
+        copies_.keep = static_cast<int>(slots);
+        for (std::uint64_t k = 0; k < slots; ++k) copies_.found.push_back(NumberAt(&bytes[kHeaderSize + k * kSlotSize]) != 0);
+    }
     device_ = static_cast<dev_t>(NumberAt(&bytes[kDeviceAt]));
     inode_ = static_cast<ino_t>(NumberAt(&bytes[kInodeAt]));
     fileSize_ = static_cast<std::int64_t>(NumberAt(&bytes[kSizeAt]));
     entries_ = std::move(entries);
     path_ = path;
-    return bytes[kStateAt] == kDone ? JournalFound::done : JournalFound::unfinished;
+    said_ = bytes[kStateAt] == kSaid;
+    return bytes[kStateAt] == kReady ? JournalFound::unfinished : JournalFound::done;
 }
 
 bool Journal::Belongs(const JournalOwner& owner) const { return device_ == owner.device && inode_ == owner.inode; }
@@ -258,19 +284,27 @@ int CreateLike(const std::string& path, const JournalOwner& owner) {
     return fd;
 }
 
-Failed Journal::Make(const std::string& path, const JournalOwner& owner, std::int64_t fileSize, std::int64_t began,
-                     std::vector<JournalEntry> entries) {
+Failed Journal::Make(const std::string& path, const JournalOwner& owner, std::int64_t fileSize, const NightClock& began,
+                     std::vector<JournalEntry> entries, CopyRotation copies) {
     const std::size_t entrySize = EntrySize(kind_);
-    std::vector<std::uint8_t> bytes(JournalBytes(kind_, entries.size()));
+    const std::size_t slots = copies.found.size();
+    const std::size_t firstEntry = kHeaderSize + slots * kSlotSize;
+    std::vector<std::uint8_t> bytes(JournalBytes(kind_, entries.size()) + slots * kSlotSize);
     std::copy(std::begin(kMagic), std::end(kMagic), bytes.begin());
     bytes[kStateAt] = kWriting;
     bytes[kKindAt] = static_cast<std::uint8_t>(kind_);
-    PutNumber(&bytes[kBeganAt], static_cast<std::uint64_t>(began));
+    PutNumber(&bytes[kBeganAt], static_cast<std::uint64_t>(began.wall));
     PutNumber(&bytes[kDeviceAt], static_cast<std::uint64_t>(owner.device));
     PutNumber(&bytes[kInodeAt], static_cast<std::uint64_t>(owner.inode));
     PutNumber(&bytes[kSizeAt], static_cast<std::uint64_t>(fileSize));
     PutNumber(&bytes[kCountAt], entries.size());
-    for (std::size_t i = 0; i < entries.size(); ++i) PutEntry(&bytes[kHeaderSize + i * entrySize], entries[i], kind_);
+    std::copy(began.boot.begin(), began.boot.end(), &bytes[kBootAt]);
+    PutNumber(&bytes[kSinceBootAt], static_cast<std::uint64_t>(began.sinceBoot));
+    PutNumber(&bytes[kSlotsAt], slots);
+    for (std::size_t k = 0; k < slots; ++k) {
+        PutNumber(&bytes[kHeaderSize + k * kSlotSize], copies.found[k] ? 1 : 0);
+    }
+    for (std::size_t i = 0; i < entries.size(); ++i) PutEntry(&bytes[firstEntry + i * entrySize], entries[i], kind_);
     PutNumber(&bytes[kCheckAt], CheckOf(bytes));
 
     const int fd = CreateLike(path, owner);
@@ -289,6 +323,8 @@ Failed Journal::Make(const std::string& path, const JournalOwner& owner, std::in
     fd_ = fd;
     path_ = path;
     began_ = began;
+    said_ = false;
+    copies_ = std::move(copies);
     fileSize_ = fileSize;
     device_ = owner.device;
     inode_ = owner.inode;
@@ -296,10 +332,16 @@ Failed Journal::Make(const std::string& path, const JournalOwner& owner, std::in
     return std::nullopt;
 }
 
-Failed Journal::MarkDone() {
+Failed Journal::MarkDone() { return Mark(kDone, true); }
+
+void Journal::MarkSaid() {
+    if (Succeeded(Mark(kSaid, false))) said_ = true;
+}
+
+Failed Journal::Mark(std::uint8_t state, bool flushed) {
     if (fd_ < 0) fd_ = RetryInterrupted([&] { return ::open(path_.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY); });
     if (fd_ < 0) return FailureOfErrno(errno);
-    Failed failed = SetState(fd_, kDone);
+    Failed failed = flushed ? SetState(fd_, state) : WriteAllAt(fd_, kStateAt, std::span<const std::uint8_t>(&state, 1));
     ::close(fd_);
     fd_ = -1;
     return failed;

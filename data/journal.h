@@ -2,28 +2,35 @@
 // before it writes the first, so that a run cut short (Ctrl-C, a failing disk, a kill, a power
 // cut) is finished by the next program that writes the file, never done twice or by halves.
 // Two kinds, one format: a night's (NIGHT.JNL, nvmaint) and an apply's (APPLY.JNL, every save
-// of nvaccounts). A journal has USER.NRV's owner, group and mode.
+// of nvaccounts). A journal has USER.NRV's owner, group and mode. A night's journal stays after
+// its night as the night's receipt, so that a rerun the same night pays nothing (nightclock.h);
+// the next night replaces it.
 //
-// On the disk: a header of 64 bytes, little-endian ("NVJOURNL"; a state byte: W while it is
-// written, R once records may be written, D when they are all on the disk; the kind, N or A;
-// when the run began; the device and inode of USER.NRV; its size then; the number of entries;
-// a check of 64 bits over all but the magic and the state), then the entries:
+// On the disk: a header of 96 bytes, little-endian ("NVJOURN2"; a state byte: W while it is
+// written, R once records may be written, D when they are all on the disk, S once a night's
+// line is in the system log; the kind, N or A; when the run began by the wall clock; the device
+// and inode of USER.NRV; its size then; the number of entries; a check of 64 bits over all but
+// the magic and the state; the boot's id and the boot-time clock when the run began; the number
+// of the copies' slots), then a night's copies' rotation (8 bytes a slot, one for each copy the
+// night keeps: 1 where USER.N01, USER.N02 ... was there before it, else 0), then the entries:
 // - a night's, 26 bytes: the record number (4); a digest of the whole record as the night
 //   found it (8); the bytes the night changes as it found them (balance 6, safe deposit 6,
 //   daily turns 2). The rest of the record is never changed by the night: the digest tells
 //   whether it is still as found.
 // - an apply's, 620 bytes: the record number (4), the record as found and as edited (308 each).
-// A night's journal of the kit's first version ("NVNIGHT1", 24-byte entries of the fields the
-// night reads, the rate standing for the rest of the record) is still read, so that a night it
-// left unfinished is finished after an upgrade.
+// Journals of the kit's earlier versions are still read, so that a run they left unfinished is
+// finished after an upgrade: "NVJOURNL" (the same with a header of 64 bytes, no clock of the
+// boot and no copies) and a night's "NVNIGHT1" (24-byte entries of the fields the night reads,
+// the rate standing for the rest of the record).
 //
 // The rules every writer keeps, in this order, so that each state a power cut can leave is one
 // the next program can tell and finish:
 // 1. The journal is written in state W, flushed, marked R, flushed, and its folder flushed,
-//    before the first record is written. A journal in W, or of zeros, never let a record be
-//    written: it is removed.
-// 2. USER.NRV is flushed before the journal is marked D, and the D is flushed before the journal
-//    is removed; the removal (and its folder's flush) is the run's last act.
+//    before the first record is written (or the first copy of a night renamed). A journal in W,
+//    or of zeros, never let a record be written: it is removed.
+// 2. USER.NRV is flushed before the journal is marked D, and the D is flushed before an apply's
+//    journal is removed; the removal (and its folder's flush) is the run's last act. A night's
+//    journal stays, marked S once its line is logged.
 // 3. A record is finished byte by byte: it may be written when each of its bytes is as found or
 //    as the run leaves it (a record torn by a power cut included); one with any other byte was
 //    changed by something else, and is left as it is and named.
@@ -38,6 +45,7 @@
 #include <vector>
 
 #include "data/accountrecord.h"
+#include "data/nightclock.h"
 #include "program/failure.h"
 
 namespace nv {
@@ -77,6 +85,15 @@ bool FoundFrom(const JournalEntry& entry, JournalKind kind, const AccountRecord&
 enum class RecordStanding { asLeft, toWrite, changed };
 RecordStanding StandingOf(const AccountRecord& found, const AccountRecord& left, const AccountRecord& now);
 
+// The rotation of the nights' copies a night makes (backups.h), carried in its journal so that a
+// run that finishes the night finishes the rotation too, each step once: the copies the night
+// keeps (0 when it made none), and which of USER.N01 .. USER.N0(keep) were there before it.
+struct CopyRotation {
+    int keep = 0;
+    std::vector<bool> found;
+    bool operator==(const CopyRotation&) const = default;
+};
+
 // The file a journal belongs to, as the opened USER.NRV is.
 struct JournalOwner {
     dev_t device = 0;
@@ -93,7 +110,8 @@ int CreateLike(const std::string& path, const JournalOwner& owner);
 enum class JournalFound {
     none,        // no journal
     unfinished,  // a run to finish (R)
-    done,        // its records are all on the disk (D): the run was stopped before it removed it
+    done,        // its records are all on the disk (D, or S for a night logged): a night's receipt, or
+                 // an apply stopped before it removed it
     cutShort,    // cut short while it was written (W, or nothing on the disk yet): no record touched
     damaged,     // not a journal, not whole, of another kind, or changed by hand
 };
@@ -115,7 +133,13 @@ public:
     // Whether it was made for the account file `owner` (the same device and inode).
     bool Belongs(const JournalOwner& owner) const;
     JournalKind Kind() const { return kind_; }
-    std::int64_t Began() const { return began_; }
+    // When the run began: by the wall clock (Began), and as a rerun judges it (BeganClock; no
+    // boot told in a journal of an earlier version).
+    std::int64_t Began() const { return began_.wall; }
+    const NightClock& BeganClock() const { return began_; }
+    // A done night's line is in the system log (S).
+    bool Said() const { return said_; }
+    const CopyRotation& Copies() const { return copies_; }
     dev_t Device() const { return device_; }
     ino_t Inode() const { return inode_; }
     std::int64_t FileSize() const { return fileSize_; }
@@ -123,21 +147,28 @@ public:
 
     // The journal made at `path` with these entries (rule 1). It fails, with nothing left
     // behind, where it cannot be made (a folder that takes no new file, a full disk).
-    Failed Make(const std::string& path, const JournalOwner& owner, std::int64_t fileSize, std::int64_t began,
-                std::vector<JournalEntry> entries);
+    Failed Make(const std::string& path, const JournalOwner& owner, std::int64_t fileSize, const NightClock& began,
+                std::vector<JournalEntry> entries, CopyRotation copies = {});
     bool Made() const { return fd_ >= 0; }
     // Once USER.NRV is flushed: marked D and flushed (rule 2). A journal read (not made here)
     // is marked done through the path it was read from. It fails when the mark is not on the disk.
     Failed MarkDone();
+    // A done night's line is in the system log: marked S, not flushed (a power cut that loses
+    // the mark has the next run log the line once more, never lose it).
+    void MarkSaid();
 
 private:
+    Failed Mark(std::uint8_t state, bool flushed);
     JournalFound Take(const std::string& path, std::span<const std::uint8_t> bytes, JournalKind kind,
                       std::vector<JournalEntry> entries);
 
     JournalKind kind_;
     int fd_ = -1;
     std::string path_;
-    std::int64_t began_ = 0, fileSize_ = 0;
+    NightClock began_;
+    bool said_ = false;
+    CopyRotation copies_;
+    std::int64_t fileSize_ = 0;
     dev_t device_ = 0;
     ino_t inode_ = 0;
     std::vector<JournalEntry> entries_;

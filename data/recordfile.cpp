@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <limits>
 
 #include "data/disk.h"
 #include "program/ioerror.h"
@@ -61,6 +62,32 @@ bool LockHeldElsewhere(const std::string& path) {
     RecordFile file;
     if (file.OpenToRead(path)) return false;
     return !file.TryLock(LockKind::shared);  // the lock goes with the file's closing
+}
+
+namespace {
+
+// The byte a night marks: past any file a record count can reach.
+struct flock NightMark(short type) {
+    struct flock mark{};
+    mark.l_type = type;
+    mark.l_whence = SEEK_SET;
+    mark.l_start = std::numeric_limits<off_t>::max() - 1;
+    mark.l_len = 1;
+    return mark;
+}
+
+}  // namespace
+
+bool RecordFile::TryMarkNight() {
+    struct flock mark = NightMark(F_WRLCK);
+    return TheDisk().LockRange(fd_, F_OFD_SETLK, mark) == 0 || (errno != EAGAIN && errno != EACCES);
+}
+
+bool NightRunning(const std::string& path) {
+    RecordFile file;
+    if (file.OpenToRead(path)) return false;
+    struct flock mark = NightMark(F_WRLCK);
+    return TheDisk().LockRange(file.fd_, F_OFD_GETLK, mark) == 0 && mark.l_type != F_UNLCK;
 }
 
 void RecordFile::Unlock() {

@@ -41,6 +41,10 @@ public:
     // holds one that excludes it; a file system that takes no locks counts as locked by nobody.
     bool TryLock(LockKind kind);
     void Unlock();
+    // The mark that a night runs on the file, held until the file is closed: a lock of a byte far
+    // past any record that goes with the open file (the lock above is a save's too, so it cannot
+    // tell a night from a save). False when another night holds it.
+    bool TryMarkNight();
     // What the open file is (its device, inode, owner, group, mode); false when it cannot be told.
     bool Describe(struct stat& st) const;
     // Size in bytes; -1 when it cannot be told.
@@ -54,11 +58,14 @@ public:
     bool IsOpen() const { return fd_ >= 0; }
 
 private:
+    friend bool NightRunning(const std::string& path);
     int fd_ = -1;
 };
 
 // Whether another program holds a lock on the file at `path` now (a night running, a save).
 bool LockHeldElsewhere(const std::string& path);
+// Whether a night runs on the file at `path` now (TryMarkNight).
+bool NightRunning(const std::string& path);
 
 // The whole span written at offset of an open descriptor: a short write is error 101.
 Failed WriteAllAt(int fd, std::int64_t offset, std::span<const std::uint8_t> bytes);

@@ -86,13 +86,6 @@ void ClearWholeScreen(Console& console) {
     console.ClearWindow();
 }
 
-// A journal found within this many seconds of its night's beginning belongs to tonight: the
-// sysop's rerun after a stop, which must not pay another night. One found later is an earlier
-// night's, and the scheduled run that finds it still pays its own night after it.
-constexpr std::int64_t kSameNightSeconds = 12 * 60 * 60;
-
-bool SameNight(std::int64_t began) { return std::time(nullptr) - began < kSameNightSeconds; }
-
 std::string RecordList(const std::vector<std::int64_t>& records) {
     std::string list;
     for (const std::int64_t n : records) list += (list.empty() ? "" : ", ") + std::to_string(n);
@@ -215,34 +208,25 @@ JournalFound FinishApplyFirst(AccountFile& file, NightMode mode) {
     return apply.Refused() ? apply.found : JournalFound::none;
 }
 
-// How the run begins, from the night journal it finds.
+// How the run begins, from the night journal it finds: a night's receipt of tonight's is no
+// reason for another, unless the sysop asks for one (--again).
 enum class NightStart { ownNight, finish, doneAlready, refused };
 
-NightStart StartFrom(const AccountFile& file, Journal& journal, const std::string& journalPath, NightMode mode,
-                     bool& damaged) {
-    const JournalFound found = journal.Read(journalPath);
-    damaged = found == JournalFound::damaged;
-    if (damaged || (found == JournalFound::unfinished && !journal.Belongs(file.Owner()))) return NightStart::refused;
+NightStart StartFrom(const AccountFile& file, const Journal& journal, JournalFound found, const NightClock& now,
+                     const NightOptions& options) {
+    const bool belongs = journal.Belongs(file.Owner());
+    if (found == JournalFound::damaged || (found == JournalFound::unfinished && !belongs)) return NightStart::refused;
     if (found == JournalFound::unfinished) return NightStart::finish;
-    if (found == JournalFound::done && journal.Belongs(file.Owner()) && SameNight(journal.Began())) {
+    if (found == JournalFound::done && belongs && !options.again && SameNight(journal.BeganClock(), now)) {
         return NightStart::doneAlready;
     }
-    if (found != JournalFound::none && mode == NightMode::real) RemoveJournal(journalPath);
     return NightStart::ownNight;
 }
 
-// The night done already: its run was stopped after its last record reached the disk, before it
-// ended. Nothing more is paid; the journal goes as the run's last act.
-void SayDoneAlready(const Journal& journal, const std::string& journalPath, NightMode mode) {
-    NoteForSysop("nvmaint: the night begun " + JournalTime(journal.Began()) +
-                 " is done (its run was stopped before it ended): " +
-                 (mode == NightMode::real ? "nothing done now." : "a run now would do nothing."));
-    if (mode == NightMode::real) AfterLastWord([journalPath] { RemoveJournal(journalPath); });
-}
-
 // How a round of the run ended: its night whole; an earlier night finished, with tonight's still
-// to pay; or refused, with nothing done (the journal may not be applied).
-enum class RoundEnd { done, anotherNight, refused };
+// to pay; refused, with nothing done (the journal may not be applied); or not begun, as no
+// journal could be made.
+enum class RoundEnd { done, anotherNight, refused, unjournaled };
 
 // The night's line for the system log, and for the dry run's standard error: what it served of
 // all, the interest paid and the charges taken, and the money in the game before and after.
@@ -254,60 +238,121 @@ std::string NightLine(const std::string& what, const NightTotals& totals, const 
            totals.before.Text() + " before, " + totals.after.Text() + " after.";
 }
 
+// A done night's line in the system log, once: a run stopped between its done mark and its line
+// has the next run write it, with the whole night's totals.
+void LogNight(Journal& journal, const NightTotals& totals, const AccountFile& file, const NightOptions& options,
+              bool finished) {
+    if (journal.Said()) return;
+    const std::string began = JournalTime(journal.Began());
+    options.log(NightLine(finished ? "finished the night begun " + began + ", which had been cut short:"
+                                   : "the night begun " + began + " served",
+                          totals, file));
+    journal.MarkSaid();
+}
+
+// Tonight's night paid already: nothing more, unless the sysop asks (--again).
+void SayDoneAlready(const Journal& journal, NightMode mode) {
+    NoteForSysop("nvmaint: tonight's night is paid (begun " + JournalTime(journal.Began()) + "): " +
+                 (mode == NightMode::real ? "nothing done now" : "a run now would do nothing") +
+                 "; 'nvmaint --again' pays one more night.");
+}
+
 // Before tonight's journal: the file as tonight found it (`found`, none where it could not be
-// read whole) kept as USER.N01, or said why not.
-void KeepTheFileFound(const AccountFile& file, const std::vector<std::uint8_t>& found, const std::string& path, int keep) {
-    if (keep <= 0) return;
-    const Failed failed =
-        found.empty() ? Failure{"the file could not be read whole"} : KeepNightCopy(path, found, file.Owner(), keep);
-    if (!failed) return;
-    NoteForSysop("nvmaint: no " + NameOf(BackupPath(path, 1)) + " can be made in " + ShownName(FolderOf(AbsolutePath(path))) +
-                 " (" + failed->words + "): this night keeps no copy of the file it found.");
+// read whole) under its temporary name, and the rotation that puts it in place; or said why
+// not, or what stands where the sysop keeps none.
+CopyRotation PlanTheCopy(const AccountFile& file, const std::vector<std::uint8_t>& found, const std::string& path,
+                         int keep) {
+    CopyRotation rotation;
+    if (keep <= 0) {
+        const std::optional<std::int64_t> taken = CopyTaken(path, 1);
+        NoteForSysop("nvmaint: --keep 0: this night keeps no copy of the file it found; " +
+                     (taken ? "the newest, " + NameOf(BackupPath(path, 1)) + ", is the file a night found at " +
+                                  JournalTime(*taken) + "."
+                            : std::string("there is none.")));
+        return rotation;
+    }
+    const Failed failed = found.empty() ? Failure{"the file could not be read whole"}
+                                        : PlanNightCopies(path, found, file.Owner(), keep, rotation);
+    if (failed) {
+        NoteForSysop("nvmaint: no " + NameOf(BackupPath(path, 1)) + " can be made in " + ShownName(FolderOf(AbsolutePath(path))) +
+                     " (" + failed->words + "): this night keeps no copy of the file it found.");
+    }
+    return rotation;
+}
+
+// The copies moved up and tonight's put in place (again, for a night that is finished), and
+// those the sysop no longer keeps said.
+void RotateTheCopies(const std::string& path, const CopyRotation& rotation) {
+    std::vector<int> removed;
+    if (!RotateNightCopies(path, rotation, removed)) {
+        NoteForSysop("nvmaint: the copies " + NameOf(BackupPath(path, 1)) + " to " + NameOf(BackupPath(path, rotation.keep)) +
+                     " were changed while the night was cut short: they are left as they are, and this night keeps no "
+                     "copy of the file it found.");
+    }
+    if (removed.empty()) return;
+    const std::string first = NameOf(BackupPath(path, removed.front())), last = NameOf(BackupPath(path, removed.back()));
+    NoteForSysop("nvmaint: " + (removed.size() == 1 ? first : first + " to " + last) + " removed: the night keeps " +
+                 std::to_string(rotation.keep) + (rotation.keep == 1 ? " copy." : " copies."));
+}
+
+// Tonight's night begun: its copy planned, its journal made (rule 1) and the copies rotated. A
+// night whose journal cannot be made is not begun: were it cut short, no run could finish it.
+Failed BeginNight(const AccountFile& file, Journal& journal, const std::string& path, const NightClock& now,
+                  const NightOptions& options, NightPlan& plan, NightTotals& totals) {
+    std::vector<std::uint8_t> found;
+    std::vector<JournalEntry> entries = GatherEntries(file, totals.before, found);
+    for (const JournalEntry& entry : entries) plan.order.push_back(entry.record);
+    if (options.mode != NightMode::real) return std::nullopt;
+    CopyRotation rotation = PlanTheCopy(file, found, path, options.keep);
+    if (Failed failed = journal.Make(Journal::PathBeside(path, JournalKind::night), file.Owner(), file.Size(), now,
+                                     std::move(entries), rotation)) {
+        AbandonNightCopies(path);
+        return failed;
+    }
+    RotateTheCopies(path, journal.Copies());
+    return std::nullopt;
 }
 
 // One night: tonight's, or the rest of the one whose journal lies beside the file.
-RoundEnd ServeRound(Console& console, AccountFile& file, const std::string& path, const NightOptions& options) {
+RoundEnd ServeRound(Console& console, AccountFile& file, const std::string& path, const NightClock& now,
+                    const NightOptions& options) {
     const NightMode mode = options.mode;
     const bool real = mode == NightMode::real;
     const std::string journalPath = Journal::PathBeside(path, JournalKind::night);
     Journal journal(JournalKind::night);
-    bool damaged = false;
-    const NightStart start = StartFrom(file, journal, journalPath, mode, damaged);
+    const JournalFound found = journal.Read(journalPath);
+    const NightStart start = StartFrom(file, journal, found, now, options);
     if (start == NightStart::refused) {
-        RefuseJournal(console, journalPath, damaged, JournalKind::night);
+        RefuseJournal(console, journalPath, found == JournalFound::damaged, JournalKind::night);
         return RoundEnd::refused;
     }
+    if (found == JournalFound::done && journal.Belongs(file.Owner()) && real) {
+        LogNight(journal, TotalsOf(file, journal), file, options, false);
+    }
     if (start == NightStart::doneAlready) {
-        SayDoneAlready(journal, journalPath, mode);
+        SayDoneAlready(journal, mode);
         return RoundEnd::done;
     }
+    // The receipt of an earlier night, or a journal cut short while written, gives way to tonight's.
+    if (start == NightStart::ownNight && found != JournalFound::none && real) RemoveJournal(journalPath);
     NightPlan plan;
     NightTotals totals;
-    std::int64_t began = std::time(nullptr);
     if (start == NightStart::finish) {
+        if (real) RotateTheCopies(path, journal.Copies());
         plan = PlanFinish(file, journal);
         totals.before = MoneyOf(file);
-        began = journal.Began();
-    } else {
-        std::vector<std::uint8_t> found;
-        std::vector<JournalEntry> entries = GatherEntries(file, totals.before, found);
-        for (const JournalEntry& entry : entries) plan.order.push_back(entry.record);
-        if (real) KeepTheFileFound(file, found, path, options.keep);
-        const Failed unjournaled =
-            real ? journal.Make(journalPath, file.Owner(), file.Size(), began, std::move(entries)) : std::nullopt;
-        if (unjournaled) {
-            NoteForSysop("nvmaint: no " + std::string(kNightJournalName) + " can be made in " +
-                         ShownName(FolderOf(AbsolutePath(journalPath))) + " (" + unjournaled->words +
-                         "): were this night cut short, the next run could not finish it.");
-        }
+    } else if (Failed unjournaled = BeginNight(file, journal, path, now, options, plan, totals)) {
+        ClearWholeScreen(console);
+        NoteForSysop("nvmaint: " + NoJournalWords(path, JournalKind::night, *unjournaled) +
+                     ": nothing done, as a night cut short could not be finished.");
+        return RoundEnd::unjournaled;
     }
     totals.after = totals.before;
     // Until the night is on the disk whole, an end says where it stopped and what comes next.
     bool whole = false;
     PassDone done;
-    const bool journaled = real && (plan.finishing || journal.Made());
     EndStep sayStopped([&] {
-        if (journaled && !whole) NoteForSysop(WhereStopped(plan, done));
+        if (real && !whole) NoteForSysop(WhereStopped(plan, done));
     });
     ServePass(console, file, plan, path, done, totals);
     // USER.NRV on the disk, whatever this run wrote, before the journal says the night is done.
@@ -318,22 +363,12 @@ RoundEnd ServeRound(Console& console, AccountFile& file, const std::string& path
     }
     whole = true;
     RoundEnd end = RoundEnd::done;
-    if (journaled && Succeeded(journal.MarkDone())) {
-        if (plan.finishing && !SameNight(journal.Began())) {
-            RemoveJournal(journalPath);  // an earlier night's: tonight's is still to pay
-            end = RoundEnd::anotherNight;
-        } else {
-            AfterLastWord([journalPath] { RemoveJournal(journalPath); });
-        }
+    if (real && Succeeded(journal.MarkDone())) {
+        // The economy's history: a line a night in the system log, the whole night's.
+        LogNight(journal, plan.finishing ? TotalsOf(file, journal) : totals, file, options, plan.finishing);
+        if (plan.finishing && (options.again || !SameNight(journal.BeganClock(), now))) end = RoundEnd::anotherNight;
     }
-    // The economy's history: a line a night in the system log; a dry run says the same totals.
-    const std::string night = (plan.finishing ? "finished the night begun " : "the night begun ") + JournalTime(began) +
-                              (plan.finishing ? ", which had been cut short:" : " served");
-    if (real) {
-        options.log(NightLine(night, totals, file));
-    } else {
-        NoteForSysop(NightLine("nvmaint: a dry run: the night would serve", totals, file));
-    }
+    if (!real) NoteForSysop(NightLine("nvmaint: a dry run: the night would serve", totals, file));
     if (plan.finishing) {
         SayFinished(plan, journal, done.served, mode);
     } else if (real) {
@@ -368,7 +403,7 @@ int RunNightly(Console& console, const std::string& path, const NightOptions& op
     EndStep flushAtEnd([&file] { file.Flush(); });
     const std::int64_t count = file.RecordCount();
     if (count == 0) SayNothingDone(file, opening, path);
-    if (opening == AccountFileOpening::inUse) {
+    if (opening == AccountFileOpening::inUse || opening == AccountFileOpening::nightRunning) {
         ClearWholeScreen(console);
         return kStatusInUse;
     }
@@ -382,9 +417,11 @@ int RunNightly(Console& console, const std::string& path, const NightOptions& op
                              JournalKind::apply);
     }
 
+    const NightClock now = ReadNightClock();
     for (RoundEnd end = RoundEnd::anotherNight; end == RoundEnd::anotherNight;) {
-        end = ServeRound(console, file, path, options);
+        end = ServeRound(console, file, path, now, options);
         if (end == RoundEnd::refused) return kStatusJournalRefused;
+        if (end == RoundEnd::unjournaled) return kStatusCannotJournal;
     }
     ClearWholeScreen(console);
     const int signal = DeferredEndSignal();

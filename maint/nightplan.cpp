@@ -68,6 +68,30 @@ Money MoneyOf(const AccountFile& file) {
     return money;
 }
 
+NightTotals TotalsOf(const AccountFile& file, const Journal& journal) {
+    std::vector<AccountRecord> records(static_cast<std::size_t>(file.RecordCount()));
+    NightTotals totals;
+    ForEachRecord(file, [&](std::int64_t n, const AccountRecord& record) {
+        records[static_cast<std::size_t>(n)] = record;
+        totals.before.Add(record);
+    });
+    std::vector<std::pair<AccountRecord, AccountRecord>> served;  // as found, as left
+    AccountRecord found;
+    for (const JournalEntry& entry : journal.Entries()) {
+        if (entry.record >= records.size()) continue;
+        const AccountRecord& now = records[entry.record];
+        if (!FoundFrom(entry, JournalKind::night, now, found)) continue;
+        const std::optional<AccountRecord> left = ServedRecord(found);
+        if (!left || left->bytes != now.bytes) continue;
+        totals.before.Subtract(now);
+        totals.before.Add(found);
+        served.emplace_back(found, *left);
+    }
+    totals.after = totals.before;
+    for (const auto& [was, left] : served) totals.Served(WorkOutNight(was), was, left);
+    return totals;
+}
+
 NightPlan PlanFinish(const AccountFile& file, const Journal& journal) {
     NightPlan plan;
     plan.finishing = true;

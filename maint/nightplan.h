@@ -48,6 +48,11 @@ struct NightTotals {
 std::vector<JournalEntry> GatherEntries(const AccountFile& file, Money& money, std::vector<std::uint8_t>& found);
 Money MoneyOf(const AccountFile& file);
 
+// What the night of `journal` did, from the file as it is now: the accounts that hold what that
+// night leaves them, their interest and charges, and the money in the game before that night and
+// now. A run that finishes a night, or logs one stopped before its line, tells the whole night.
+NightTotals TotalsOf(const AccountFile& file, const Journal& journal);
+
 // Each account of the unfinished night, as it is now, byte by byte: left where that night wrote
 // it, served where each byte of it is as that night found it or as it leaves it (a record torn
 // by a power cut included), named where it is neither.

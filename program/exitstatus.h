@@ -13,6 +13,7 @@ inline constexpr int kStatusBadArgument = 2;     // an argument refused, before 
 inline constexpr int kStatusCannotRead = 2;      // a file that cannot be read, or written where it must be
 inline constexpr int kStatusRefused = 3;         // something damaged shown (nvdump), a document refused (nvaccounts)
 inline constexpr int kStatusJournalRefused = 65;  // a journal that is damaged or another file's (EX_DATAERR)
+inline constexpr int kStatusCannotJournal = 73;  // no journal can be made beside USER.NRV: nothing written (EX_CANTCREAT)
 inline constexpr int kStatusInUse = 75;          // another program holds USER.NRV, or a night waits (EX_TEMPFAIL)
 inline constexpr int kStatusCtrlC = 255;
 
@@ -26,6 +27,7 @@ inline constexpr ExitStatus kExitStatuses[] = {
     {kStatusBadArgument, "nvmaint nvconfig nvaccounts nvdump"},
     {kStatusRefused, "nvaccounts nvdump"},
     {kStatusJournalRefused, "nvmaint"},
+    {kStatusCannotJournal, "nvmaint nvaccounts"},
     {kStatusInUse, "nvmaint nvaccounts"},
     {kStatusCtrlC, "nvmaint nvconfig nvaccounts"},
 };

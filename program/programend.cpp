@@ -77,6 +77,12 @@ void RunLastActs() {
 
 void NoteForSysop(std::string line) {
     line += '\n';
+    // Said at once where standard error is no terminal (a scheduler's mail, a log), so that a
+    // run killed later has said it; on a terminal, once the program's screens are gone.
+    if (!::isatty(STDERR_FILENO)) {
+        [[maybe_unused]] const Failed failed = WriteAll(STDERR_FILENO, line);  // nobody may read it
+        return;
+    }
     HeldNotices().push_back(std::move(line));
 }
 

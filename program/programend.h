@@ -41,8 +41,9 @@ void AfterLastWord(std::function<void()> act);
 // The last acts, oldest first, each once (EndProgram runs them).
 void RunLastActs();
 
-// One line for standard error, held until the program ends, so that on a terminal it stays on
-// the screen after the program's own screens are gone.
+// One line for standard error: said at once where standard error is no terminal; on a terminal
+// held until the program ends, so that it stays on the screen after the program's own screens
+// are gone.
 void NoteForSysop(std::string line);
 
 }  // namespace nv

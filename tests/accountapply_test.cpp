@@ -61,7 +61,9 @@ protected:
         }
         Lay(laid_);
     }
+    // A new game: no night's receipt beside it.
     void Lay(const std::string& bytes) const {
+        std::filesystem::remove(scratch_.Path() / "NIGHT.JNL");
         std::ofstream(path_, std::ios::binary | std::ios::trunc) << bytes;
     }
     Json Dump() const {
@@ -514,7 +516,7 @@ TEST_F(AccountApply, AKilledApplyIsFinishedByTheNextWriter) {
 TEST_F(AccountApply, ARestorePutsANightsCopyBack) {
     const std::string dir = "cd '" + scratch_.Path().string() + "' && ";
     for (int night = 0; night < 4; ++night) {
-        ASSERT_EQ(RunShell(dir + "'" NV_NVMAINT "' </dev/null >/dev/null 2>&1").exitStatus, 0);
+        ASSERT_EQ(RunShell(dir + "'" NV_NVMAINT "' --again </dev/null >/dev/null 2>&1").exitStatus, 0);
     }
     const std::string copy = (scratch_.Path() / "USER.N03").string(), kept = FileBytes(copy);
     ASSERT_EQ(kept.size(), laid_.size());
@@ -545,7 +547,10 @@ TEST_F(AccountApply, ARestorePutsANightsCopyBack) {
     ASSERT_EQ(done.audit.size(), 4u);  // the three accounts in service, and the restore
     EXPECT_TRUE(done.audit.back().starts_with("restored " + path_ + " from " + copy + " by ")) << done.audit.back();
 
-    const std::string cut = dir + TracedLine(AtRecordWrite(NV_NVMAINT, "signal=KILL", 2)) + " </dev/null >/dev/null 2>&1";
+    // Tonight's night is paid by its receipt, though the restore put back an earlier file: one
+    // more is asked for knowingly.
+    const std::string cut =
+        dir + TracedLine(AtRecordWrite(NV_NVMAINT, "signal=KILL", 2, "pwrite64", {"--again"})) + " </dev/null >/dev/null 2>&1";
     RunShell(cut);
     const std::string cutShort = Bytes();
     const Result refused = restore(false);

@@ -2,7 +2,7 @@
 // night, a finishing run, an apply and a configuration save, each recorded once on a small
 // file, then every state a power cut can leave laid in a folder and followed by the run a
 // sysop makes next. Every state must end in one night, one whole apply, one whole CONFIG.NRV,
-// and nothing left behind.
+// each night's copy the file its name says, and nothing left behind but the night's receipt.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -67,12 +67,24 @@ protected:
         return states.size();
     }
 
-    // The folder as a night after a power cut must end: one night on USER.NRV, no journal.
-    std::string OneNight(const std::string& night) const {
-        const FolderFiles now = FolderNow(dir_);
-        if (now.count("NIGHT.JNL") != 0) return "NIGHT.JNL left";
+    // The folder as a night after a power cut must end: one night on USER.NRV, the night's
+    // journal only as its receipt (done), no apply's, and the nights' copies exactly `copies`,
+    // each the file its name says.
+    std::string OneNight(const std::string& night, const FolderFiles& copies) const {
+        FolderFiles now = FolderNow(dir_);
+        Journal receipt(JournalKind::night);
+        if (now.count("NIGHT.JNL") != 0 && receipt.Read((dir_ / "NIGHT.JNL").string()) != JournalFound::done) {
+            return "NIGHT.JNL left unfinished";
+        }
         if (now.count("APPLY.JNL") != 0) return "APPLY.JNL left";
-        return now.at("USER.NRV") == night ? "" : "USER.NRV is not one night";
+        if (now.at("USER.NRV") != night) return "USER.NRV is not one night";
+        for (const char* name : {"USER.NRV", "NIGHT.JNL"}) now.erase(name);
+        if (now != copies) {
+            std::string names;
+            for (const auto& [name, bytes] : now) names += " " + name + (copies.count(name) == 0 ? "" : "(other bytes)");
+            return "the copies are not the nights' files:" + names;
+        }
+        return "";
     }
 
     ScratchDir scratch_{"crash"};
@@ -100,18 +112,32 @@ std::unique_ptr<RecordingDisk> Recorded(const fs::path& dir, const FolderFiles& 
     return disk;
 }
 
-// A night: in every state, a state left with a journal or with the file untouched is given
-// the next run, and then holds one night; one left with no journal and the file changed was
-// done whole (its run had said so).
+// Three copies of earlier nights, each its own bytes, and where a night must leave them: moved
+// one up, with the file it found as USER.N01.
+FolderFiles EarlierCopies() {
+    return {{"USER.N01", std::string(308, '\x01')}, {"USER.N02", std::string(616, '\x02')}, {"USER.N03", std::string(308, '\x03')}};
+}
+FolderFiles CopiesAfter(const std::string& found) {
+    FolderFiles after{{"USER.N01", found}};
+    for (const auto& [name, bytes] : EarlierCopies()) after["USER.N0" + std::to_string(name.back() - '0' + 1)] = bytes;
+    return after;
+}
+
+FolderFiles With(FolderFiles files, const std::string& user) {
+    files["USER.NRV"] = user;
+    return files;
+}
+
+// A night: in every state, the next run leaves one night, and the copies rotated once. A state
+// with no journal and the file changed cannot be: the journal stays as the night's receipt.
 TEST_F(CrashTest, ANightIsOneNightInEveryState) {
     for (const std::string& original : Files()) {
         const std::string night = ReferenceNight(original).value();
-        const auto disk = Recorded(dir_, {{"USER.NRV", original}}, [&] { ASSERT_EQ(Night(), 0); });
-        ASSERT_EQ(OneNight(night), "");
+        const auto disk = Recorded(dir_, With(EarlierCopies(), original), [&] { ASSERT_EQ(Night(), 0); });
+        ASSERT_EQ(OneNight(night, CopiesAfter(original)), "");
         const std::size_t states = EveryState(*disk, [&](const FolderFiles& state) {
-            const bool started = state.count("NIGHT.JNL") != 0 || state.at("USER.NRV") == original;
-            if (started && Night() != 0) return std::string("the next run failed");
-            return OneNight(night);
+            if (Night() != 0) return std::string("the next run failed");
+            return OneNight(night, CopiesAfter(original));
         });
         EXPECT_GT(states, 100u);
     }
@@ -122,7 +148,7 @@ TEST_F(CrashTest, ANightIsOneNightInEveryState) {
 // the disk and the record after them torn.
 TEST_F(CrashTest, AFinishingRunIsOneNightInEveryState) {
     const std::string original = Files()[1], night = ReferenceNight(original).value();
-    const auto first = Recorded(dir_, {{"USER.NRV", original}}, [&] { ASSERT_EQ(Night(), 0); });
+    const auto first = Recorded(dir_, With(EarlierCopies(), original), [&] { ASSERT_EQ(Night(), 0); });
     // The changes up to the 30th write of a record, the 30th torn at its sector's end.
     std::size_t writes = 0, at = 0;
     for (; at < first->Changes().size() && writes < 30; ++at) {
@@ -136,10 +162,10 @@ TEST_F(CrashTest, AFinishingRunIsOneNightInEveryState) {
     ASSERT_NE(cut.count("NIGHT.JNL"), 0u);
 
     const auto finishing = Recorded(dir_, cut, [&] { ASSERT_EQ(Night(), 0); });
-    ASSERT_EQ(OneNight(night), "");
-    EveryState(*finishing, [&](const FolderFiles& state) {
-        if (state.count("NIGHT.JNL") != 0 && Night() != 0) return std::string("the next run failed");
-        return OneNight(night);
+    ASSERT_EQ(OneNight(night, CopiesAfter(original)), "");
+    EveryState(*finishing, [&](const FolderFiles&) {
+        if (Night() != 0) return std::string("the next run failed");
+        return OneNight(night, CopiesAfter(original));
     });
 }
 
@@ -157,7 +183,6 @@ TEST_F(CrashTest, AnApplyIsWholeInEveryState) {
     const auto disk = Recorded(dir_, {{"USER.NRV", original}}, [&] { ASSERT_EQ(Apply(text), 0); });
     const std::string applied = FolderNow(dir_).at("USER.NRV");
     ASSERT_NE(applied, original);
-    const std::string nightAfter = ReferenceNight(applied).value();
     for (const bool byNight : {false, true}) {
         EveryState(*disk, [&](const FolderFiles& state) {
             if (byNight) {
@@ -166,10 +191,11 @@ TEST_F(CrashTest, AnApplyIsWholeInEveryState) {
                 const bool begun = journal.Read((dir_ / "APPLY.JNL").string()) == JournalFound::unfinished ||
                                    state.at("USER.NRV") != original;
                 if (Night() != 0) return std::string("the night failed");
-                return OneNight(begun ? nightAfter : ReferenceNight(original).value());
+                const std::string found = begun ? applied : original;
+                return OneNight(ReferenceNight(found).value(), {{"USER.N01", found}});
             }
             if (Apply(text) != 0) return std::string("the apply run again failed");
-            return OneNight(applied);
+            return OneNight(applied, {});
         });
     }
 }

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "program/runtimeerror.h"
 #include "tests/nightreference.h"
@@ -97,25 +98,30 @@ TEST_F(NvmaintE2E, NoTerminalGivesPlainLinesAndTheSameFile) {
     const std::string night = ReferenceNight(original_).value();
     EXPECT_TRUE(Bytes() == night);
     std::ofstream(dir_ / "USER.NRV", std::ios::binary) << original_;
+    fs::remove(dir_ / "NIGHT.JNL");  // a new game: no receipt of the night
     PtySession s({NV_NVMAINT}, dir_.string());
     EXPECT_EQ(s.WaitExit(), 0);
     EXPECT_TRUE(Bytes() == night);
 }
 
 // Runs nvmaint with no terminal in dir; its exit status and what it printed.
-ChildResult RunPlain(const std::string& dir) {
+ChildResult RunPlain(const std::string& dir, std::vector<std::string> arguments = {}) {
     return RunInChild([&] {
         if (::chdir(dir.c_str()) != 0) std::_Exit(126);
         const int null = ::open("/dev/null", O_RDONLY);
         ::dup2(null, 0);
-        ::execl(NV_NVMAINT, NV_NVMAINT, static_cast<char*>(nullptr));
+        std::vector<char*> argv{const_cast<char*>(NV_NVMAINT)};
+        for (std::string& argument : arguments) argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        ::execv(NV_NVMAINT, argv.data());
         std::_Exit(127);
     });
 }
 
 constexpr std::size_t kRecord = 308, kPage = 4096;
 
-// Records 132 and 146 cross into page 10, which is a hole: writing either needs a new page.
+// Records 132 and 146 cross into page 10, which is a hole: writing either needs a new page. The
+// disk is filled with room left for the night's journal alone (--keep 0 asks for no copy).
 TEST(NvmaintFaults, FullDiskLeavesNoRecordTornAndEndsWith101) {
     SmallDisk disk(128 * 1024);
     NV_REQUIRE_SMALL_DISK(disk);
@@ -130,10 +136,13 @@ TEST(NvmaintFaults, FullDiskLeavesNoRecordTornAndEndsWith101) {
     ASSERT_EQ(::fallocate(fd, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, 10 * kPage, kPage), 0);
     ::close(fd);
     const std::string before = FileBytes(path);
+    const std::string room = disk.Path() + "/room";
+    std::ofstream(room, std::ios::binary) << std::string(2 * kPage, 'x');
     disk.Fill();
+    ::unlink(room.c_str());
 
-    const ChildResult r = RunPlain(disk.Path());
-    EXPECT_EQ(r.exitStatus, kErrorDiskWrite);
+    const ChildResult r = RunPlain(disk.Path(), {"--keep", "0"});
+    EXPECT_EQ(r.exitStatus, kErrorDiskWrite) << r.output;
     EXPECT_NE(r.output.find("Runtime error 101 at "), std::string::npos);
     EXPECT_NE(r.output.find("Processing Record 199 out of 200"), std::string::npos);  // it went on
 

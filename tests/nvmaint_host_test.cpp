@@ -32,6 +32,26 @@ std::string Quoted(const fs::path& p) {
     return quoted;
 }
 
+// The night journal at `path` made again as if its night had begun `seconds` earlier, by the
+// wall clock and by the boot-time clock of the same boot, in the state it was in.
+void AgeJournal(const std::string& path, std::int64_t seconds) {
+    Journal found(JournalKind::night);
+    const JournalFound state = found.Read(path);
+    ASSERT_TRUE(state == JournalFound::unfinished || state == JournalFound::done) << path;
+    struct stat st;
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    NightClock began = found.BeganClock();
+    began.wall -= seconds;
+    began.sinceBoot -= seconds;
+    fs::remove(path);
+    Journal aged(JournalKind::night);
+    ASSERT_FALSE(aged.Make(path, {found.Device(), found.Inode(), st.st_uid, st.st_gid, st.st_mode}, found.FileSize(), began,
+                           found.Entries(), found.Copies()));
+    if (state != JournalFound::done) return;
+    ASSERT_FALSE(aged.MarkDone());
+    if (found.Said()) aged.MarkSaid();
+}
+
 class NvmaintHost : public ::testing::Test {
 protected:
     // The fixture's 24 accounts, `copies` times over.
@@ -41,7 +61,9 @@ protected:
         Lay(all, name);
     }
     // The bytes, and what one night must make of them.
+    // A new game: no night's receipt beside it.
     void Lay(const std::string& bytes, const std::string& name = "USER.NRV") {
+        fs::remove(dir_ / "NIGHT.JNL");
         std::ofstream(dir_ / name, std::ios::binary | std::ios::trunc) << bytes;
         original_ = bytes;
         night_ = ReferenceNight(bytes).value();
@@ -51,6 +73,11 @@ protected:
         return RunShell("cd " + Quoted(dir_) + " && " + line);
     }
     std::string Bytes(const std::string& name = "USER.NRV") const { return FileBytes(dir_ / name); }
+    // The night's journal is there only as its receipt: done.
+    bool OnlyAReceipt() const {
+        Journal receipt(JournalKind::night);
+        return receipt.Read((dir_ / "NIGHT.JNL").string()) == JournalFound::done;
+    }
     // nvmaint run as a user who is not root (as itself when the tests are not run as root): a
     // copy in a folder that user may enter, as the build's own folder may be closed to it.
     std::string AsOtherUser(bool needed = true) const {
@@ -61,6 +88,7 @@ protected:
     }
 
     ScratchDir scratch_{"nvmaint-host"};
+
     ScratchDir programs_{"nvmaint-programs"};
     const fs::path dir_ = scratch_.Path();
     std::string original_, night_;
@@ -103,9 +131,10 @@ TEST_F(NvmaintHost, ClosedOrBrokenOutputStillServesEveryRecord) {
 
 // What the run says is done is on the disk: the journal is flushed, with its folder, before the
 // first record is written; the file is flushed after its last record is written and before the
-// program ends or says anything more, at a good end as after a run-time error; the journal goes
-// only after that flush (and stays after an error, for the next run). Seen from the system
-// calls, as strace lists them with the files they touch.
+// program ends or says anything more, at a good end as after a run-time error; the journal is
+// marked done only after that flush, and stays as the night's receipt (unmarked after an error,
+// for the next run to finish). Seen from the system calls, as strace lists them with the files
+// they touch.
 TEST_F(NvmaintHost, WhatIsWrittenIsFlushedBeforeTheEnd) {
     LayFixture(1);
     std::string overflowing = original_;
@@ -155,7 +184,6 @@ TEST_F(NvmaintHost, WhatIsWrittenIsFlushedBeforeTheEnd) {
         const std::size_t doneMark = calls("pwrite64(", "NIGHT.JNL>, \"D\", 1, 8)").front();
         const std::size_t doneFlush = after("fsync(", "NIGHT.JNL>", doneMark);
         const std::size_t removed = calls("unlink(", "NIGHT.JNL").front();
-        const std::size_t lastSaid = calls("write(", "").back();
         const std::size_t end = calls("exit_group(", "").front();
         const std::string trace = FileBytes(dir_ / "trace.txt");
         ASSERT_LT(lastRecord, lines.size()) << c.name << trace;
@@ -170,13 +198,13 @@ TEST_F(NvmaintHost, WhatIsWrittenIsFlushedBeforeTheEnd) {
             EXPECT_EQ(removed, lines.size()) << c.name;
             EXPECT_TRUE(fs::exists(dir_ / "NIGHT.JNL")) << c.name;
         } else {
-            // USER.NRV on the disk before the done mark, the mark before the removal, and the
-            // removal after all the run says.
+            // USER.NRV on the disk before the done mark, the mark on the disk before the end,
+            // and the journal kept as the night's receipt.
             EXPECT_LT(flush, doneMark) << c.name << trace;
-            EXPECT_LT(doneFlush, removed) << c.name << trace;
-            EXPECT_TRUE(lastSaid == lines.size() || lastSaid < removed) << c.name << trace;
-            EXPECT_LT(removed, end) << c.name << trace;
-            EXPECT_FALSE(fs::exists(dir_ / "NIGHT.JNL")) << c.name;
+            EXPECT_LT(doneFlush, end) << c.name << trace;
+            EXPECT_EQ(removed, lines.size()) << c.name << trace;
+            Journal receipt(JournalKind::night);
+            EXPECT_EQ(receipt.Read((dir_ / "NIGHT.JNL").string()), JournalFound::done) << c.name;
         }
         fs::remove(dir_ / "trace.txt");
         fs::remove(dir_ / "NIGHT.JNL");
@@ -302,7 +330,7 @@ TEST_F(NvmaintHost, ANightCutShortIsFinishedByTheNextRun) {
         EXPECT_TRUE(Bytes() == night_) << c.name;
         EXPECT_NE(Bytes("stderr.txt").find(std::string("nvmaint: finished the night begun ")), std::string::npos) << c.name;
         EXPECT_NE(Bytes("stderr.txt").find(c.stopped), std::string::npos) << c.name << ": " << Bytes("stderr.txt");
-        EXPECT_FALSE(fs::exists(dir_ / "NIGHT.JNL")) << c.name;
+        EXPECT_TRUE(OnlyAReceipt()) << c.name;
     }
 
     // A file past the night's pieces of 1,024 records, killed past the first piece: the
@@ -313,25 +341,22 @@ TEST_F(NvmaintHost, ANightCutShortIsFinishedByTheNextRun) {
     EXPECT_TRUE(Bytes() == night_);
     EXPECT_NE(Bytes("stderr.txt").find(": 101 accounts served now."), std::string::npos) << Bytes("stderr.txt");
 
-    // Killed in the last milliseconds, once the night is on the disk (at the done mark's flush,
-    // at the removal of the journal): the rerun a sysop makes pays no second night, and says so.
-    for (const char* call : {"fsync", "unlink"}) {
-        LayFixture(kCopies);
-        // The journal's flushes: its entries, the ready mark, the done mark. strace names the
-        // file of a descriptor by its whole path, and that of an unlink as the program gives it.
-        const bool flush = std::string_view(call) == "fsync";
-        const std::string journal = flush ? (dir_ / "NIGHT.JNL").string() : "NIGHT.JNL";
-        EXPECT_EQ(run(AtRecordWrite("signal=KILL", flush ? 3 : 1, call, journal)), std::to_string(128 + SIGKILL) + "\n") << call;
-        EXPECT_TRUE(Bytes() == night_) << call;
-        EXPECT_EQ(run({NV_NVMAINT, "-n"}), "0\n") << call;
-        EXPECT_NE(Bytes("stderr.txt").find("(its run was stopped before it ended): a run now would do nothing."),
-                  std::string::npos) << call << ": " << Bytes("stderr.txt");
-        EXPECT_EQ(run({NV_NVMAINT}), "0\n") << call;
-        EXPECT_TRUE(Bytes() == night_) << call;
-        EXPECT_NE(Bytes("stderr.txt").find(" is done (its run was stopped before it ended): nothing done now."),
-                  std::string::npos) << call << ": " << Bytes("stderr.txt");
-        EXPECT_FALSE(fs::exists(dir_ / "NIGHT.JNL")) << call;
-    }
+    // Killed in the last milliseconds, once the night is on the disk (at the done mark's flush):
+    // the rerun a sysop makes pays no second night, and says so.
+    LayFixture(kCopies);
+    // The journal's flushes: its entries, the ready mark, the done mark. strace names the file of
+    // a descriptor by its whole path.
+    EXPECT_EQ(run(AtRecordWrite("signal=KILL", 3, "fsync", (dir_ / "NIGHT.JNL").string())), std::to_string(128 + SIGKILL) + "\n");
+    EXPECT_TRUE(Bytes() == night_);
+    EXPECT_EQ(run({NV_NVMAINT, "-n"}), "0\n");
+    EXPECT_NE(Bytes("stderr.txt").find("nvmaint: tonight's night is paid (begun "), std::string::npos) << Bytes("stderr.txt");
+    EXPECT_NE(Bytes("stderr.txt").find("): a run now would do nothing; 'nvmaint --again' pays one more night."),
+              std::string::npos) << Bytes("stderr.txt");
+    EXPECT_EQ(run({NV_NVMAINT}), "0\n");
+    EXPECT_TRUE(Bytes() == night_);
+    EXPECT_NE(Bytes("stderr.txt").find("): nothing done now; 'nvmaint --again' pays one more night."), std::string::npos)
+        << Bytes("stderr.txt");
+    EXPECT_TRUE(OnlyAReceipt());
 
     // Ctrl-C at the pause, on a terminal: where it stopped is said when the screen is given back.
     LayFixture(kCopies);
@@ -374,7 +399,7 @@ TEST_F(NvmaintHost, ANightCutShortIsFinishedByTheNextRun) {
 // that is none of W, R and D) stops the run with its own status and names the file to look at
 // and the command that shows it. One of tonight's left done is the night done: nothing more is
 // paid. One cut short while it was written is removed, and the run does its own night. One of
-// an earlier night (begun more than 12 hours ago) is finished, or removed when done, and the
+// an earlier night (begun a day ago) is finished, or replaced when done, and the
 // run still pays tonight's night.
 TEST_F(NvmaintHost, AJournalIsAppliedOnlyWhenItBelongs) {
     const auto kill = [&] {
@@ -386,19 +411,13 @@ TEST_F(NvmaintHost, AJournalIsAppliedOnlyWhenItBelongs) {
         f.seekp(static_cast<std::streamoff>(at));
         f.put(byte);
     };
-    // The journal made again as an earlier night's, 13 hours before, done or not.
+    // The journal made again as an earlier night's, a day before, done or not.
     const auto madeEarlier = [&](bool done) {
-        Journal found(JournalKind::night);
-        ASSERT_EQ(found.Read(journal), JournalFound::unfinished);
-        struct stat st;
-        ASSERT_EQ(::stat((dir_ / "USER.NRV").c_str(), &st), 0);
-        fs::remove(journal);
-        Journal earlier(JournalKind::night);
-        ASSERT_FALSE(earlier.Make(journal, {st.st_dev, st.st_ino, st.st_uid, st.st_gid, st.st_mode}, found.FileSize(),
-                                 found.Began() - 13 * 3600, found.Entries()));
-        if (done) {
-            ASSERT_FALSE(earlier.MarkDone());
-        }
+        ASSERT_NO_FATAL_FAILURE(AgeJournal(journal, 24 * 3600));
+        if (!done) return;
+        Journal aged(JournalKind::night);
+        ASSERT_EQ(aged.Read(journal), JournalFound::unfinished);
+        ASSERT_FALSE(aged.MarkDone());
     };
     enum class Then { refused, ownNight, nothing, finishedAndOwnNight };
     const struct {
@@ -438,7 +457,7 @@ TEST_F(NvmaintHost, AJournalIsAppliedOnlyWhenItBelongs) {
             case Then::finishedAndOwnNight: EXPECT_TRUE(Bytes() == ReferenceNight(night_).value()) << c.name; break;
         }
         if (c.then != Then::refused) {
-            EXPECT_FALSE(fs::exists(journal)) << c.name;
+            EXPECT_TRUE(OnlyAReceipt()) << c.name;
         }
         fs::remove(journal);
     }
@@ -486,11 +505,11 @@ TEST_F(NvmaintHost, ANightOfTheFirstVersionIsFinished) {
     EXPECT_TRUE(r.output.ends_with("0\n")) << r.output;
     EXPECT_NE(r.output.find("nvmaint: finished the night begun "), std::string::npos) << r.output;
     EXPECT_TRUE(Bytes() == night_);
-    EXPECT_FALSE(fs::exists(dir_ / "NIGHT.JNL"));
+    EXPECT_TRUE(OnlyAReceipt());
 }
 
 // The journal takes USER.NRV's owner, group and mode (made by root for a sysop's file, as by the
-// sysop), and where the folder takes no new file the night runs without one and says so.
+// sysop), and where the folder takes no new file the night is not begun, and says why at once.
 TEST_F(NvmaintHost, TheJournalIsLikeUserNrvOrTheNightSaysItHasNone) {
     const auto killed = [&] {
         return Shell(TracedLine(AtRecordWrite("signal=KILL", 3)) + " </dev/null >/dev/null 2>&1; echo $?").output;
@@ -520,40 +539,48 @@ TEST_F(NvmaintHost, TheJournalIsLikeUserNrvOrTheNightSaysItHasNone) {
     EXPECT_EQ(r.output, "nvmaint: no USER.N01 can be made in " + dir_.string() +
                             " (permission denied): this night keeps no copy of the file it found.\n"
                             "nvmaint: no NIGHT.JNL can be made in " + dir_.string() + " (permission denied)" +
-                            ": were this night cut short, the next run could not finish it.\n0\n");
-    EXPECT_TRUE(Bytes() == night_);
+                            ": nothing done, as a night cut short could not be finished.\n73\n");
+    EXPECT_TRUE(Bytes() == original_);
     ::chmod(dir_.c_str(), 0755);
 }
 
 // A night to go back to: each night keeps the file it found as USER.N01, the older ones moved
-// up, seven of them unless --keep says otherwise (0 keeps none), each with USER.NRV's owner,
-// group and mode; a --keep that is no count is refused before anything is opened.
+// up, seven of them unless --keep says otherwise, each with USER.NRV's owner, group and mode;
+// --keep 3 removes the older ones and says so, --keep 0 makes none and says what stands; a
+// --keep that is no count is refused before anything is opened.
 TEST_F(NvmaintHost, EachNightKeepsTheFileItFound) {
     LayFixture(1);
     ASSERT_EQ(::chmod((dir_ / "USER.NRV").c_str(), 0640), 0);
     std::vector<std::string> found;  // the file as each night found it
-    for (int night = 0; night < 8; ++night) {
+    const auto night = [&](const std::string& options) {
         found.push_back(Bytes());
-        ASSERT_EQ(Shell("'" NV_NVMAINT "' </dev/null >/dev/null 2>&1; echo $?").output, "0\n") << night;
-    }
-    EXPECT_TRUE(Bytes() == ReferenceNight(found.back()).value());
-    for (int n = 1; n <= 7; ++n) {
+        return Shell("'" NV_NVMAINT "' --again " + options + " </dev/null 2>&1 >/dev/null; echo $?").output;
+    };
+    const auto copy = [](int n) {
         char name[16];
         std::snprintf(name, sizeof name, "USER.N%02d", n);
-        EXPECT_TRUE(Bytes(name) == found[found.size() - static_cast<std::size_t>(n)]) << name;
+        return std::string(name);
+    };
+    for (int n = 0; n < 8; ++n) ASSERT_EQ(night(""), "0\n") << n;
+    EXPECT_TRUE(Bytes() == ReferenceNight(found.back()).value());
+    for (int n = 1; n <= 7; ++n) {
+        EXPECT_TRUE(Bytes(copy(n)) == found[found.size() - static_cast<std::size_t>(n)]) << copy(n);
         struct stat st;
-        ASSERT_EQ(::stat((dir_ / name).c_str(), &st), 0);
-        EXPECT_EQ(st.st_mode & 07777, 0640u) << name;
+        ASSERT_EQ(::stat((dir_ / copy(n)).c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0640u) << copy(n);
     }
     EXPECT_FALSE(fs::exists(dir_ / "USER.N08"));
 
-    for (const auto& [keep, files] : std::vector<std::pair<std::string, int>>{{"0", 0}, {"3", 3}}) {
-        for (const auto& entry : fs::directory_iterator(dir_)) {
-            if (entry.path().filename() != "USER.NRV") fs::remove(entry.path());
-        }
-        for (int night = 0; night < 5; ++night) Shell("'" NV_NVMAINT "' --keep " + keep + " </dev/null >/dev/null 2>&1");
-        EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), files + 1) << "--keep " << keep;
-    }
+    EXPECT_EQ(night("--keep 3"), "nvmaint: USER.N04 to USER.N07 removed: the night keeps 3 copies.\n0\n");
+    for (int n = 1; n <= 3; ++n) EXPECT_TRUE(Bytes(copy(n)) == found[found.size() - static_cast<std::size_t>(n)]) << copy(n);
+    EXPECT_FALSE(fs::exists(dir_ / "USER.N04"));
+    const std::string newest = Bytes(copy(1));
+    const std::string said = night("--keep 0");
+    EXPECT_TRUE(said.starts_with("nvmaint: --keep 0: this night keeps no copy of the file it found; the newest, "
+                                 "USER.N01, is the file a night found at ")) << said;
+    EXPECT_TRUE(Bytes(copy(1)) == newest);
+    EXPECT_FALSE(fs::exists(dir_ / "USER.N04"));
+
     const std::string before = Bytes();
     EXPECT_EQ(Shell("'" NV_NVMAINT "' --keep many </dev/null 2>&1 >/dev/null; echo $?").output,
               "nvmaint: unknown argument '--keep many'; see nvmaint --help.\n2\n");
@@ -578,8 +605,7 @@ TEST_F(NvmaintHost, ASecondRunIsRefusedWhileTheFirstHoldsTheFile) {
     ASSERT_TRUE(first.WaitForText("Resetting Daily Turns to 0"));
     const std::string held = Bytes();  // record 0 served, the rest waiting
     const ChildResult second = Shell("'" NV_NVMAINT "' </dev/null 2>&1 >/dev/null; echo $?");
-    EXPECT_EQ(second.output, "nvmaint: another program holds " + (dir_ / "USER.NRV").string() +
-                                 ": a night, or an account being saved; nothing done.\n" +
+    EXPECT_EQ(second.output, "nvmaint: a night is running on " + (dir_ / "USER.NRV").string() + " now; nothing done.\n" +
                                  std::to_string(kInUse) + "\n");
     EXPECT_TRUE(Bytes() == held);
     ::kill(first.Pid(), SIGTERM);
@@ -622,8 +648,7 @@ TEST_F(NvmaintHost, ADryRunReportsTheNightAndWritesNothing) {
     night.Send("x");
     ASSERT_TRUE(night.WaitForText("Resetting Daily Turns to 0"));
     EXPECT_EQ(Shell("'" NV_NVMAINT "' -n </dev/null 2>&1 >/dev/null; echo $?").output,
-              "nvmaint: another program holds " + (dir_ / "USER.NRV").string() +
-                  ": a night, or an account being saved; nothing done.\n" +
+              "nvmaint: a night is running on " + (dir_ / "USER.NRV").string() + " now; nothing done.\n" +
                   std::to_string(kInUse) + "\n");
     ::kill(night.Pid(), SIGTERM);
     EXPECT_EQ(night.WaitExit(), 143);
@@ -666,10 +691,12 @@ TEST_F(NvmaintHost, PlayerFileFoundWhateverItsCase) {
         for (std::size_t i = 1; i < c.present.size(); ++i) {
             EXPECT_TRUE(FileBytes(dir_ / c.present[i]) == sample) << c.present[i];
         }
-        // No second player file made: beside them only the copy the night kept of the one it found.
+        // No second player file made: beside them only the copy the night kept of the one it
+        // found, and the night's receipt.
         EXPECT_TRUE(FileBytes(dir_ / "USER.N01") == sample) << c.present[0];
+        EXPECT_TRUE(OnlyAReceipt()) << c.present[0];
         EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()),
-                  static_cast<long>(c.present.size() + 1));
+                  static_cast<long>(c.present.size() + 2));
     }
 }
 
