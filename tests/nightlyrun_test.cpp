@@ -3,10 +3,12 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 
 #include "data/accountfile.h"
+#include "data/nightclock.h"
 #include "data/shortstring.h"
 #include "maint/nightlyrun.h"
 #include "program/programend.h"
@@ -301,6 +303,54 @@ TEST_F(NightlyRunTest, TheSystemLogHasTheNightsNumbers) {
                                  ", safe deposits " + text(safeAfter) + ") after.";
     EXPECT_TRUE(lines[0].starts_with("the night begun ")) << lines[0];
     EXPECT_TRUE(lines[0].ends_with(expected)) << lines[0] << "\n" << expected;
+
+    // A run stopped between its done mark and its line: the next run writes the line, once,
+    // with the night's own totals, and pays nothing.
+    const std::string journal = (fs::path(path_).parent_path() / "NIGHT.JNL").string();
+    {
+        std::fstream f(journal, std::ios::binary | std::ios::in | std::ios::out);
+        f.seekp(8);
+        f.put('D');
+    }
+    for (const std::size_t logged : {2u, 2u}) {
+        ASSERT_EQ(RunNightly(console, path_, {.log = [&](const std::string& line) { lines.push_back(line); }}), 0);
+        ASSERT_EQ(lines.size(), logged);
+        EXPECT_EQ(lines.back(), lines.front());
+        EXPECT_TRUE(Bytes() == night);
+    }
+}
+
+// Whether a night is tonight's, at the edges of the rule: by the boot-time clock within a boot
+// (the wall clock whatever it says), by the calendar across boots.
+TEST(TonightTest, TheBootTimeClockWithinABootAndTheCalendarAcrossBoots) {
+    constexpr std::int64_t kHour = 3600;
+    const std::int64_t noon = [] {
+        std::tm day{};
+        day.tm_year = 127, day.tm_mon = 0, day.tm_mday = 4, day.tm_hour = 12, day.tm_isdst = -1;
+        return static_cast<std::int64_t>(std::mktime(&day));
+    }();
+    NightClock then{.wall = noon - 9 * kHour, .boot = {1, 2, 3}, .sinceBoot = 100 * kHour};  // 03:00
+    const std::array<std::uint8_t, 16> otherBoot{9};
+    const struct {
+        const char* name;
+        std::int64_t wall, sinceBoot;
+        std::array<std::uint8_t, 16> boot;
+        bool tonight;
+    } cases[] = {
+        {"a minute later", then.wall + 60, then.sinceBoot + 60, then.boot, true},
+        {"an hour later", then.wall + kHour, then.sinceBoot + kHour, then.boot, true},
+        {"19 h 59 min 59 s later", then.wall + 20 * kHour - 1, then.sinceBoot + 20 * kHour - 1, then.boot, true},
+        {"20 h later", then.wall + 20 * kHour, then.sinceBoot + 20 * kHour, then.boot, false},
+        {"24 h later, the wall clock set back 13 h", then.wall + 11 * kHour, then.sinceBoot + 24 * kHour, then.boot, false},
+        {"5 min later, the wall clock 13 h ahead", then.wall + 13 * kHour, then.sinceBoot + 300, then.boot, true},
+        {"another boot, the same day", then.wall + 20 * kHour, 60, otherBoot, true},
+        {"another boot, the next day", then.wall + 21 * kHour + 60, 60, otherBoot, false},
+        {"another boot, the day before", then.wall - 4 * kHour, 60, otherBoot, false},
+        {"no boot told, the same day", then.wall + 20 * kHour, 60, {}, true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(SameNight(then, {.wall = c.wall, .boot = c.boot, .sinceBoot = c.sinceBoot}), c.tonight) << c.name;
+    }
 }
 
 }  // namespace

@@ -587,6 +587,92 @@ TEST_F(NvmaintHost, EachNightKeepsTheFileItFound) {
     EXPECT_TRUE(Bytes() == before);
 }
 
+// libfaketime, which sets the wall clock of one run; empty where it is not installed.
+std::string FakeTimeLibrary() {
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator("/usr/lib", error)) {
+        const fs::path library = entry.path() / "faketime" / "libfaketime.so.1";
+        if (fs::exists(library)) return library.string();
+    }
+    return {};
+}
+
+// One night a day, whatever the host's clock does. Each case is a night (stopped after its done
+// mark, stopped mid-pass, or whole), the time until the next run (both clocks move: the receipt
+// made again as begun that much earlier), and the wall clock of each run moved by libfaketime
+// (the boot-time clock left as it is, as a clock that jumps leaves it); then the nights paid.
+TEST_F(NvmaintHost, OneNightADayWhateverTheClockDoes) {
+    const std::string faketime = FakeTimeLibrary();
+    if (faketime.empty()) GTEST_SKIP() << "libfaketime is not installed (apt-get install faketime)";
+    const auto clock = [&](const char* shift) {
+        return *shift == '\0' ? std::string()
+                               : "LD_PRELOAD='" + faketime + "' FAKETIME='" + shift +
+                                     "' FAKETIME_DONT_FAKE_MONOTONIC=1 ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=0 ";
+    };
+    const std::string journal = (dir_ / "NIGHT.JNL").string();
+    enum class Stop { afterDoneMark, midPass, none };
+    constexpr std::int64_t kHour = 3600, kMinute = 60;
+    const struct {
+        const char* name;
+        Stop stop;
+        const char* firstClock;
+        std::int64_t later;
+        const char* rerunClock;
+        const char* rerunOptions;
+        int nights;
+    } cases[] = {
+        {"stopped after the done mark, rerun 11 h 59 min later", Stop::afterDoneMark, "", 11 * kHour + 59 * kMinute, "", "", 1},
+        {"stopped after the done mark, next night 24 h later", Stop::afterDoneMark, "", 24 * kHour, "", "", 2},
+        {"stopped mid-pass, rerun 5 min later", Stop::midPass, "", 5 * kMinute, "", "", 1},
+        {"stopped mid-pass, next night 24 h later", Stop::midPass, "", 24 * kHour, "", "", 2},
+        {"the night's clock 13 h ahead, the next night 24 h later with the clock right", Stop::none, "+13h", 24 * kHour, "", "", 2},
+        {"the clock set back 13 h after a night, next night 24 h later", Stop::none, "", 24 * kHour, "-13h", "", 2},
+        {"stopped mid-pass, the clock 13 h ahead, rerun 5 min later", Stop::midPass, "", 5 * kMinute, "+13h", "", 1},
+        {"stopped after the done mark, the clock 13 h ahead, rerun 5 min later", Stop::afterDoneMark, "", 5 * kMinute, "+13h", "", 1},
+        {"a second night the same day with --again", Stop::none, "", kHour, "", "--again", 2},
+        {"a night an hour old", Stop::none, "", kHour, "", "", 1},
+        {"a night 19 h 59 min old", Stop::none, "", 19 * kHour + 59 * kMinute, "", "", 1},
+    };
+    for (const auto& c : cases) {
+        LayFixture(1);
+        std::vector<std::string> first{NV_NVMAINT};
+        if (c.stop == Stop::midPass) first = AtRecordWrite("signal=KILL", 5);
+        if (c.stop == Stop::afterDoneMark) first = AtRecordWrite("signal=KILL", 3, "fsync", journal);
+        Shell(clock(c.firstClock) + TracedLine(first) + " </dev/null >/dev/null 2>&1");
+        ASSERT_TRUE(fs::exists(journal)) << c.name;
+        ASSERT_NO_FATAL_FAILURE(AgeJournal(journal, c.later)) << c.name;
+        const ChildResult r = Shell(clock(c.rerunClock) + "'" NV_NVMAINT "' " + c.rerunOptions + " </dev/null 2>&1 >/dev/null; echo $?");
+        EXPECT_TRUE(r.output == "0\n" || r.output.ends_with("\n0\n")) << c.name << ": " << r.output;
+        const std::string expected = c.nights == 1 ? night_ : ReferenceNight(night_).value();
+        EXPECT_TRUE(Bytes() == expected) << c.name << ": " << r.output;
+        EXPECT_TRUE(OnlyAReceipt()) << c.name;
+        // And once more at once: nothing more.
+        EXPECT_EQ(Shell("'" NV_NVMAINT "' </dev/null >/dev/null 2>&1; echo $?").output, "0\n") << c.name;
+        EXPECT_TRUE(Bytes() == expected) << c.name;
+    }
+}
+
+// Two nights started together (a timer and a cron line) pay one night: the second finds the
+// first running (75) or done (0), never waits for it, and makes no second copy.
+TEST_F(NvmaintHost, TwoRunsStartedTogetherPayOneNight) {
+    for (const char* apart : {"0.01", "0.05", "0.15"}) {
+        LayFixture(1000);  // 24,000 accounts
+        for (const auto& entry : fs::directory_iterator(dir_)) {
+            if (entry.path().filename() != "USER.NRV") fs::remove(entry.path());
+        }
+        const ChildResult r = Shell("( { '" NV_NVMAINT "' </dev/null >/dev/null 2>first.txt; echo $? >first.status; } & sleep " +
+                                    std::string(apart) + "; '" NV_NVMAINT "' </dev/null >/dev/null 2>second.txt; "
+                                    "echo $? >second.status; wait; cat first.status second.status )");
+        EXPECT_TRUE(r.output == "0\n75\n" || r.output == "0\n0\n") << apart << ": " << r.output << Bytes("second.txt");
+        const std::string second = Bytes("second.txt");
+        EXPECT_TRUE(second.find("a night is running on ") != std::string::npos ||
+                    second.find("tonight's night is paid") != std::string::npos) << apart << ": " << second;
+        EXPECT_TRUE(Bytes() == night_) << apart;
+        EXPECT_TRUE(Bytes("USER.N01") == original_) << apart;
+        EXPECT_FALSE(fs::exists(dir_ / "USER.N02")) << apart;
+    }
+}
+
 // A brief holder of the lock (an account being saved) is waited for: the night is not lost.
 TEST_F(NvmaintHost, ABriefHolderOfTheLockIsWaitedFor) {
     LayFixture(1);
