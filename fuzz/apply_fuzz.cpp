@@ -1,6 +1,6 @@
 // Any document applied to a small USER.NRV: refused with nothing written, or applied with only
-// the account fields changed, each to a value the form takes; and the same document applied
-// again writes nothing.
+// the account fields changed, each to a value the apply takes back as it is; and the same
+// document applied again writes nothing.
 #include <unistd.h>
 
 #include <cstddef>
@@ -16,6 +16,7 @@
 #include "data/accountfields.h"
 #include "data/accountfile.h"
 #include "data/accountrecord.h"
+#include "exchange/fieldvalue.h"
 
 namespace {
 
@@ -69,7 +70,10 @@ int Apply(const std::string& document) {
     return nv::ApplyDocument(file, in, false, out, err, [](const std::string&) {});
 }
 
-// Only the fields' bytes changed, and each changed field to a value the form would store.
+// Only the fields' bytes changed, and each changed field to a value that, as nvdump writes it,
+// comes back through the door it came in by (a script's, which takes more decimals than the
+// form shows) as the same bytes: asked of the apply's own function, so that the check and the
+// apply cannot come to judge a value by different rules.
 bool OnlyFieldsChanged(const std::string& before, const std::string& after) {
     if (after.size() != before.size()) return false;
     for (std::size_t n = 0; n < kAccounts; ++n) {
@@ -81,9 +85,8 @@ bool OnlyFieldsChanged(const std::string& before, const std::string& after) {
             std::copy_n(was.bytes.begin() + static_cast<std::ptrdiff_t>(field.bytes.offset), field.bytes.size,
                         outside.bytes.begin() + static_cast<std::ptrdiff_t>(field.bytes.offset));
             if (nv::SameFieldBytes(was.bytes, now.bytes, field.bytes)) continue;
-            // The value as nvdump shows it, given again, must be taken as the same bytes.
             nv::AccountRecord again = was;
-            if (nv::StoreTypedValue(again.bytes, field, nv::FieldText(now.bytes, field))) return false;
+            if (nv::StoreJsonValue(again.bytes, field, nv::FieldValue(now.bytes, field).json)) return false;
             if (!nv::SameFieldBytes(again.bytes, now.bytes, field.bytes)) return false;
         }
         if (outside.bytes != was.bytes) return false;

@@ -14,6 +14,7 @@
 #include "config/configfile.h"
 #include "config/configform.h"
 #include "config/configsettings.h"
+#include "data/fielddescription.h"
 #include "data/shortstring.h"
 #include "testing/scriptedkeys.h"
 #include "testing/nulldisplay.h"
@@ -58,12 +59,13 @@ std::string FileOf(const std::uint8_t* data, std::size_t size) {
     return "/proc/self/fd/" + std::to_string(fd);
 }
 
-// A setting the focus never went to, as the save stores it.
+// A setting the focus never went to, as the save stores it: a path or a name in capitals by the
+// save's own rule (StoredText), so that the check cannot drift from it.
 bool AsLoaded(const nv::FieldDescription& setting, const nv::ConfigRecord& loaded, const nv::ConfigRecord& stored) {
     const std::string_view before = nv::GetShortString(loaded.bytes, setting.bytes);
     const std::string_view after = nv::GetShortString(stored.bytes, setting.bytes);
-    if (setting.store == nv::TextStore::path && after != nv::NormalisePath(before)) return false;
-    if (setting.store == nv::TextStore::capitals && after != nv::UpperStr(before)) return false;
+    const bool rewritten = setting.store == nv::TextStore::path || setting.store == nv::TextStore::capitals;
+    if (rewritten && after != nv::StoredText(setting, before)) return false;
     if (setting.kind == nv::FieldKind::text) return true;
     return nv::SameFieldBytes(loaded.bytes, stored.bytes, setting.bytes);
 }

@@ -51,6 +51,12 @@ protected:
         const int status = dump(path, form, out, err);
         return {status, out.str(), err.str()};
     }
+    Result Summary(const std::string& path, DumpForm form) {
+        const auto summary = [](const std::string& p, DumpForm f, std::ostream& o, std::ostream& e) {
+            return DumpSummary(p, f, false, o, e);
+        };
+        return Run(summary, path, form);
+    }
     ScratchDir scratch_{"nvdump"};
     const fs::path dir_ = scratch_.Path();
 };
@@ -344,9 +350,7 @@ TEST_F(NvdumpTest, TheSummaryGivesTheEconomyAtAGlance) {
         std::snprintf(text, sizeof text, "%.2Lf", sum);
         return std::string(text);
     };
-    const Json summary = Json::parse(Run([](const std::string& p, DumpForm f, std::ostream& o, std::ostream& e) {
-                                             return DumpSummary(p, f, true, o, e);
-                                         }, path, DumpForm::json).out);
+    const Json summary = Json::parse(Summary(path, DumpForm::json).out);
     EXPECT_EQ(summary["accounts"], Json::parse(R"({"all":24,"inService":20,"stateZero":1,"belowZero":3})"));
     EXPECT_EQ(summary["money"]["balances"]["sum"], cents(balances));
     EXPECT_EQ(summary["money"]["safeDeposits"]["sum"], cents(safeDeposits));
@@ -359,15 +363,30 @@ TEST_F(NvdumpTest, TheSummaryGivesTheEconomyAtAGlance) {
     for (const Json& odd : summary["notForTheForm"]) named.insert(odd["record"].get<int>());
     EXPECT_EQ(named, (std::set<int>{15, 21})) << summary["notForTheForm"].dump();  // rates 3.14159 and -0.01
 
-    const Result table = Run([](const std::string& p, DumpForm f, std::ostream& o, std::ostream& e) {
-        return DumpSummary(p, f, false, o, e);
-    }, path, DumpForm::table);
+    const Result table = Summary(path, DumpForm::table);
     EXPECT_EQ(table.status, 0);
     EXPECT_NE(table.out.find("Money in the game: " + cents(balances + safeDeposits) + " (sums exact)"), std::string::npos)
         << table.out;
     EXPECT_NE(table.out.find("  record 14  Lorcan Ashgrove  987654321.12 + 12345678.90\n"), std::string::npos) << table.out;
     EXPECT_NE(table.out.find("#"), std::string::npos) << table.out;  // ASCII bars where the character set has no blocks
     EXPECT_EQ(table.out.find("\xe2\x96\x88"), std::string::npos);
+}
+
+// The balances' decades as the manual page names them, each from its power of ten to just under
+// the next: 1, 10 and 10^7 each open theirs.
+TEST_F(NvdumpTest, APowerOfTenOpensItsDecade) {
+    const struct {
+        std::int32_t balance;
+        const char* decade;
+    } cases[] = {{1, "1 to 10"}, {10, "10 to 100"}, {10000000, "10000000 to 100000000"}};
+    for (const auto& c : cases) {
+        const std::string path = Put("USER.NRV", Account("Aldric", 1, c.balance));
+        const Json balances = Json::parse(Summary(path, DumpForm::json).out)["balances"];
+        ASSERT_TRUE(balances.contains(c.decade)) << balances.dump();
+        for (const auto& [decade, count] : balances.items()) {
+            EXPECT_EQ(count, decade == c.decade ? 1 : 0) << c.balance << " counted in " << decade;
+        }
+    }
 }
 
 // A night's copy of the player file (USER.N01 .. USER.N07) is a player file by its name.
