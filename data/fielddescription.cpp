@@ -4,6 +4,7 @@
 #include <charconv>
 #include <optional>
 
+#include "data/moneysum.h"
 #include "data/shortstring.h"
 
 namespace nv {
@@ -113,8 +114,9 @@ Failed StoreAmount(std::span<std::uint8_t> record, const FieldDescription& field
         return Failure{"out of range: " + RangeText(field)};
     }
     // Typed, the form shows the stored value at the field's decimals: it must be this number.
-    const std::string stored = Real6ToText(value, 0, static_cast<std::int16_t>(field.decimals));
-    if (source == ValueSource::typed && Real6Compare(Real6FromText(stored).value, value) != 0) {
+    const std::string stored = Real6ToRoundedText(value, field.decimals);
+    const std::optional<Real6> shown = NearestReal6(stored);
+    if (source == ValueSource::typed && (!shown || Real6Compare(*shown, value) != 0)) {
         return Failure{"stored as " + stored + ", another number"};
     }
     SetReal6(record, field.bytes, value);
@@ -203,7 +205,7 @@ std::string FieldText(std::span<const std::uint8_t> record, const FieldDescripti
         case FieldKind::text: return std::string(GetShortString(record, field.bytes));
         case FieldKind::wholeNumber: return std::to_string(GetWholeNumber(record, field));
         case FieldKind::fixedDecimal:
-            return Real6ToText(GetReal6(record, field.bytes), 0, static_cast<std::int16_t>(field.decimals));
+            return Real6ToRoundedText(GetReal6(record, field.bytes), field.decimals);
         case FieldKind::checkBox: return std::to_string(record[field.bytes.offset]);
     }
     return {};

@@ -82,8 +82,8 @@ std::int32_t WholeNumberLimit(const char* text);
 // A fixed decimal's limit, as written.
 Real6 DecimalLimit(const char* text);
 
-// The value in the record as nvdump and the account list show it: a text as stored, a number
-// in decimal, an amount in the fixed form with the field's decimals.
+// The value in the record as nvdump and the account editor show it: a text as stored, a number
+// in decimal, an amount with the field's decimals rounded from its exact value.
 std::string FieldText(std::span<const std::uint8_t> record, const FieldDescription& field);
 
 // Where a value comes from: typed into the account form, or given by a script (--apply).
