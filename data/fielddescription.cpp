@@ -147,10 +147,14 @@ std::optional<Real6> NearestReal6(std::string_view number) {
     return nearest.value;
 }
 
+bool GroupsThousands(const FieldDescription& field) {
+    return field.kind == FieldKind::wholeNumber ? WholeNumberLimit(field.maximum) >= 1000
+                                                : Real6Compare(DecimalLimit(field.maximum), Real6FromInt(1000)) >= 0;
+}
+
 std::string HowWritten(const FieldDescription& field) {
     const bool negative = std::string_view(field.minimum).starts_with('-');
-    const bool thousands = field.kind == FieldKind::wholeNumber ? WholeNumberLimit(field.maximum) >= 1000
-                                                                : Real6Compare(DecimalLimit(field.maximum), Real6FromInt(1000)) >= 0;
+    const bool thousands = GroupsThousands(field);
     const bool amount = field.kind == FieldKind::fixedDecimal;
     std::string examples = amount ? (negative ? "-250.50, .25" : ".25") : (negative ? "12, -5" : "12");
     if (thousands) examples += amount ? " or 1,000.00" : " or 1,000";

@@ -110,6 +110,9 @@ Failed StoreTypedValue(std::span<std::uint8_t> record, const FieldDescription& f
 // Nothing when the text is no number or the value is past the six-byte real's range.
 std::optional<Real6> NearestReal6(std::string_view number);
 
+// Whether the field's values may reach 1,000, so that their thousands may be grouped by commas.
+bool GroupsThousands(const FieldDescription& field);
+
 // How a value of the field is typed, for a refusal: "type it as -250.50, .25 or 1,000.00, with
 // at most 2 decimals, from -999999999.99 to 999999999.99".
 std::string HowWritten(const FieldDescription& field);

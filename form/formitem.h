@@ -24,6 +24,10 @@ enum class FormAction : std::uint8_t {
     enterPressed = 7,  // Enter in a text or number field: nothing for the form to do
 };
 
+// What a number field's cells show for a value wider than they are: a mark that reads as no
+// number, never the value's first digits, which would be another one.
+inline constexpr char kOverflowMark = '*';
+
 // A form's colours.
 struct FormLook {
     std::uint8_t labelText = 0, labelHot = 0, focusedLabelText = 0, focusedLabelHot = 0;

@@ -407,13 +407,19 @@ TEST_F(AccountsTest, ATextMeansOneValueThroughTheFormAndTheApply) {
         item.HandleKey(console, {kKeyHome, 0, 0});
         for (int i = 0; i < 20; ++i) item.HandleKey(console, {kKeyDel, 0, 0});
         for (const char ch : std::string_view(c.text)) item.HandleKey(console, {static_cast<unsigned char>(ch), 0, 0});
+        // A character no number of the field is written with ("e", a blank) is refused as it is
+        // typed: the rest is judged when the field is left.
+        const bool keyRefused = item.Text() != c.text;
         keys.Add({kKeyEnter});  // closes the box, if it comes
         const bool formTook = item.Leave(console);
-        EXPECT_EQ(formTook, c.form != nullptr) << row << " (form)";
+        if (!keyRefused) {
+            EXPECT_EQ(formTook, c.form != nullptr) << row << " (form)";
+        }
         if (!formTook) {
             EXPECT_TRUE(BoxSeen(" Invalid Input! ") || keys.seen.empty()) << row;
-            continue;
         }
+        if (c.form == nullptr) continue;
+        ASSERT_TRUE(formTook) << row << " (form)";
         AccountRecord typed = loaded;
         item.Store(typed.bytes);
         EXPECT_EQ(FieldText(typed.bytes, field), c.form) << row << " (form)";

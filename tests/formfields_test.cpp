@@ -135,6 +135,25 @@ TEST_F(FormFieldTest, IsShownAsSetWhenOutsideRangeAndNeverEntered) {
     EXPECT_EQ(field.Value(), 0);
 }
 
+// A whole number wider than its cells shows the mark, never its first digits (65535 is not 655),
+// and comes back as it was set until a key changes it.
+TEST_F(FormFieldTest, AWholeNumberWiderThanItsCellsShowsTheMark) {
+    const struct {
+        std::int32_t set;
+        int width;
+    } cases[] = {{65535, 3}, {1000, 3}, {100, 2}};
+    for (const auto& c : cases) {
+        WholeNumberField field(CurrentFormLook(), kConfigFormRules, 65, 3, c.width);
+        field.SetValue(c.set);
+        field.Draw(screen, false);
+        EXPECT_EQ(CellText(screen, 65, 65 + c.width - 1, 3), std::string(static_cast<std::size_t>(c.width), '*')) << c.set;
+        EXPECT_EQ(field.Value(), c.set);
+        Edit(field, {'5'});
+        EXPECT_EQ(CellText(screen, 65, 65 + c.width - 1, 3), Dots("5", static_cast<std::size_t>(c.width))) << c.set;
+        EXPECT_EQ(field.Value(), 5);
+    }
+}
+
 // ---- Text fields -------------------------------------------------------------------------------
 
 TEST_F(FormFieldTest, ScrollingFieldTakes70AndFollowsTheCursor) {
@@ -314,9 +333,42 @@ TEST_F(FormFieldTest, TheAccountFormKeepsALoadedValueUntilItIsTyped) {
     EXPECT_TRUE(field.Leave(console));
     field.Store(record.bytes);
     EXPECT_EQ(record.bytes, loaded.bytes);
-    Edit(field, {'1', 'e', '3'});
+    Edit(field, {'1', '.', '2', '3', '4'});
     keys.Add({kKeyEnter});  // closes the box
     EXPECT_FALSE(field.Leave(console));
+}
+
+// After the box that refuses a long text, what is typed next shows from its first character,
+// while it is typed and once the field is left: the cells always say what F10 stores.
+TEST_F(FormFieldTest, TheAccountFormShowsWhatItStoresAfterARefusal) {
+    const FieldDescription& balance = kAccountFields[2];
+    const auto cells = [&] { return CellText(screen, balance.x, balance.x + 12, balance.y); };
+    const struct {
+        const char* typed;
+        const char* left;
+    } cases[] = {{"-75", "-75.00"}, {"500", "500.00"}};
+    for (const auto& c : cases) {
+        AccountRecord record;
+        TypedField field(CurrentFormLook(), kAccountFormRules, balance, record.bytes);
+        std::vector<int> codes;
+        for (const char ch : std::string_view("1234567890.129")) codes.push_back(ch);
+        Edit(field, codes);
+        keys.Add({kKeyEnter});  // closes the box
+        EXPECT_FALSE(field.Leave(console));
+        EXPECT_EQ(cells(), "1234567890.12") << "from the first character, under the box and after it";
+        for (const char ch : std::string_view(c.typed)) field.HandleKey(console, {ch, 0, 0});
+        EXPECT_EQ(cells(), Dots(c.typed, 13)) << c.typed;
+        ASSERT_TRUE(field.Leave(console)) << c.typed;
+        EXPECT_EQ(cells(), Dots(c.left, 13)) << c.typed;
+        field.Store(record.bytes);
+        EXPECT_EQ(FieldText(record.bytes, balance), c.left);
+    }
+    // A letter is no part of a number: it is refused as it is typed.
+    AccountRecord record;
+    TypedField state(CurrentFormLook(), kAccountFormRules, kAccountFields[1], record.bytes);
+    Edit(state, {'-', 'l', '7'});
+    EXPECT_EQ(state.Text(), "-7");
+    EXPECT_EQ(display.beeps, 1);
 }
 
 TEST_F(FormFieldTest, FixedDecimalNormalisesAndReads) {
