@@ -540,7 +540,8 @@ TEST_F(FormFieldTest, InvalidInputBoxLooksAndRestoresWhatItCovered) {
 }
 
 TEST_F(FormFieldTest, InvalidInputBoxClosesOnItsKeysAndButton) {
-    for (const Key key : {Key{kKeyEnter, 0, 0}, Key{'o', 0, 0}, Key{kKeyEsc, 0, 0}, Click(38, 14)}) {
+    for (const Key key : {Key{kKeyEnter, 0, 0}, Key{' ', 0, 0}, Key{kKeyTab, 0, 0}, Key{'o', 0, 0}, Key{kKeyEsc, 0, 0},
+                          Click(38, 14)}) {
         keys.Add({kKeyDown});
         keys.Add(Click(30, 14));  // beside the button
         keys.Add(key);
@@ -552,7 +553,8 @@ TEST_F(FormFieldTest, InvalidInputBoxClosesOnItsKeysAndButton) {
 }
 
 // A question's box: two buttons, each its own label with its own lit letter and no markup shown;
-// No is chosen first, and Enter takes the chosen one; Tab or an arrow moves the choice, a click
+// No is chosen first, drawn as the one button of the invalid-input box is, and Enter or Space
+// takes the chosen one; Tab or an arrow moves the choice, a click
 // on a button or its letter chooses it, Esc is No. A long message grows the box and stays whole
 // inside its frame, the question included.
 TEST_F(FormFieldTest, AQuestionsBoxAnswersByItsButtons) {
@@ -567,6 +569,8 @@ TEST_F(FormFieldTest, AQuestionsBoxAnswersByItsButtons) {
     } cases[] = {
         {"Enter takes No, chosen first", {{kKeyEnter, 0, 0}}, false},
         {"Tab, then Enter", {{kKeyTab, 0, 0}, {kKeyEnter, 0, 0}}, true},
+        {"Space takes No", {{' ', 0, 0}}, false},
+        {"Tab, then Space", {{kKeyTab, 0, 0}, {' ', 0, 0}}, true},
         {"Left, then Enter", {{kKeyLeft, 0, 0}, {kKeyEnter, 0, 0}}, true},
         {"y", {{'y', 0, 0}}, true},
         {"N", {{'N', 0, 0}}, false},
@@ -584,7 +588,8 @@ TEST_F(FormFieldTest, AQuestionsBoxAnswersByItsButtons) {
         const Screen& box = keys.seen.front();
         EXPECT_EQ(CellText(box, 34, 38, 16), " Yes ") << c.name;
         EXPECT_EQ(CellText(box, 42, 45, 16), " No ") << c.name;
-        ExpectTexts(box, {{35, 16, "Y", Attr(kYellow, kGreen)}, {43, 16, "N", Attr(kYellow, kBlue)}}, c.name);
+        ExpectTexts(box, {{34, 16, " ", Attr(kBlack, kLightGrey)}, {35, 16, "Y", Attr(kRed, kLightGrey)},
+                          {42, 16, " ", Attr(kWhite, kGreen)}, {43, 16, "N", Attr(kYellow, kGreen)}}, c.name);
         for (int y = 7; y <= 18; ++y) {
             EXPECT_EQ(CellText(box, 1, 80, y).find('~'), std::string::npos) << c.name << ", row " << y;
         }
