@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "console/cp437.h"
+#include "console/wordfit.h"
 #include "data/accountfields.h"
 #include "data/dosname.h"
 #include "program/shownname.h"
@@ -74,16 +75,6 @@ void Put(Screen& screen, const Column& column, int y, std::string_view text, std
 
 constexpr int kStatusX = 2;
 constexpr char kCutMark = '\xAF';  // a message cut short ends in >>
-
-// A message in `room` columns: cut where it is longer, the last column the mark that says so.
-std::string FitBefore(std::string text, int room) {
-    const auto cells = static_cast<std::size_t>(std::max(room, 1));
-    if (text.size() > cells) {
-        text.resize(cells - 1);
-        text += kCutMark;
-    }
-    return text;
-}
 
 bool NameDamaged(const AccountRecord& r) { return ShortStringOverflows(r.bytes, account_field::kAccountName); }
 
@@ -176,7 +167,7 @@ void AccountList::Draw(Screen& screen) {
     // record at the end of the file, on the frame.
     const std::string where = count_ > 0 ? "record " + std::to_string(Focus()) + " of " + std::to_string(count_) : "";
     const int whereX = Screen::kWidth - static_cast<int>(where.size());
-    WriteAt(screen, kStatusX, rows_.status, FitBefore(StatusLine(focusRead ? &focused : nullptr), whereX - 1 - kStatusX),
+    WriteAt(screen, kStatusX, rows_.status, FitWords(StatusLine(focusRead ? &focused : nullptr), static_cast<std::size_t>(std::max(whereX - 1 - kStatusX, 1)), kCutMark),
             kStatusAttr);
     WriteAt(screen, whereX, rows_.status, where, kStatusAttr);
     if (const std::int64_t tail = file_.TailBytesNow(); tail > 0) {

@@ -77,6 +77,8 @@ public:
     // invalid-input box, and the item keeps the focus.
     bool Leave(Console& console);
     virtual FormAction HandleKey(Console& console, const Key& key) = 0;
+    // A text typed that the item's field cannot take (the one rule refuses it).
+    virtual bool HoldsRefusedText() const { return false; }
 
     // Whether a click at x,y falls on the item itself, or on its label.
     virtual bool Covers(int x, int y) const = 0;

@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "console/wordfit.h"
 #include "form/formitem.h"
 
 namespace nv {
@@ -125,21 +126,9 @@ bool AskYesOrNo(Console& console, std::string_view title, std::span<const std::s
 }
 
 std::vector<std::string> BoxLines(std::string_view text) {
-    constexpr std::size_t kWidth = 38;
+    constexpr std::size_t kWidth = 37;  // and the column in front
     std::vector<std::string> lines{""};
-    std::string line;
-    while (!text.empty()) {
-        const std::size_t space = text.find(' ');
-        const std::string_view word = text.substr(0, space);
-        if (!line.empty() && line.size() + 1 + word.size() > kWidth) {
-            lines.push_back(line);
-            line.clear();
-        }
-        line += ' ';  // every line of the message one column in
-        line += word;
-        text.remove_prefix(space == std::string_view::npos ? text.size() : space + 1);
-    }
-    if (!line.empty()) lines.push_back(line);
+    for (const std::string& line : WrapWords(text, kWidth)) lines.push_back(' ' + line);
     lines.emplace_back();
     return lines;
 }

@@ -23,8 +23,7 @@ public:
                std::span<const std::uint8_t> record);
     // The value into the field of `record`: as loaded, bit for bit, until a key changed it.
     void Store(std::span<std::uint8_t> record) const;
-    // A text typed that the record cannot take (the rule refuses it): an edit all the same.
-    bool HoldsRefusedText() const;
+    bool HoldsRefusedText() const override;
 
 protected:
     // Only the characters a number of the field's kind is written with; the rule judges the
