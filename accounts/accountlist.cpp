@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <numeric>
+#include <optional>
 #include <string_view>
 
 #include "console/cp437.h"
@@ -93,10 +94,13 @@ bool NameHolds(const AccountRecord& r, std::string_view search) {
 
 }  // namespace
 
-void AccountList::Refresh() {
+bool AccountList::Refresh() {
     const AccountFile::Stamp now = file_.StampNow();
-    if (now == stamp_ && now.size >= 0) return;
+    if (now == stamp_ && now.size >= 0) return false;
     stamp_ = now;
+    const AccountRecord* shown = FocusedRecord();
+    const std::optional<AccountRecord> before = shown ? std::optional<AccountRecord>(*shown) : std::nullopt;
+    const std::int64_t shownNumber = Focus();
     if (file_.ReadRecordsNow(records_)) records_.clear();  // shrunk under the read: the next key reads again
     if (records_.empty()) stamp_ = {};
     const std::int64_t focused = Focus();
@@ -104,6 +108,9 @@ void AccountList::Refresh() {
     Order();
     const auto at = std::find(order_.begin(), order_.end(), focused);
     focus_ = at == order_.end() ? std::min(focus_, std::max<std::int64_t>(count_ - 1, 0)) : at - order_.begin();
+    const AccountRecord* after = FocusedRecord();
+    if (!before || !after) return before.has_value() != (after != nullptr);
+    return Focus() != shownNumber || after->bytes != before->bytes;
 }
 
 void AccountList::Order() {
@@ -194,6 +201,10 @@ std::string AccountList::StatusLine(const AccountRecord* focused) const {
 
 ListAction AccountList::Open() {
     if (count_ == 0) return ListAction::none;
+    if (focusChanged_) {
+        notice_ = ShownName(NameOf(file_.Path())) + " changed under the list: ENTER again opens this row.";
+        return ListAction::none;
+    }
     search_.clear();  // the search has found what it was for
     searchFailed_ = false;
     return ListAction::open;
@@ -253,7 +264,9 @@ void AccountList::FindNext(Console& console) {
 
 ListAction AccountList::HandleKey(Console& console, const Key& key) {
     notice_.clear();
-    Refresh();  // the game may have added accounts since the list was drawn
+    // The game may have added accounts since the list was drawn, or the file been cut: a row that
+    // changed under the focus is shown before Enter opens it.
+    focusChanged_ = Refresh();
     if (goingTo_) {
         TypeRecordNumber(console, key);
         return ListAction::none;

@@ -129,6 +129,12 @@ void EditAccount(Console& console, AccountFile& file, AccountList& list, const A
         list.SetNotice("Record " + std::to_string(number) + " is no longer in the file.");
         return;
     }
+    // The form opens on the record the row showed, or not at all: the list is read again first.
+    if (const AccountRecord* shown = list.FocusedRecord(); shown == nullptr || shown->bytes != loaded.bytes) {
+        list.ReadAgain();
+        list.SetNotice("Record " + std::to_string(number) + " changed on the disk: ENTER again opens it.");
+        return;
+    }
     AccountForm form = BuildAccountForm(console.screen(), number, loaded);
     // An end signal (a hang-up among them) ends the program at a key wait; a write that failed
     // ends it too, but its journal keeps the edit.

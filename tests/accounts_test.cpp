@@ -182,6 +182,27 @@ TEST_F(AccountsTest, KeysAndClicksMoveTheFocus) {
 // A click on a column's title sorts the list by it (amounts and numbers largest first, names
 // from A), the same click again the other way round, and the title marks the sort; Ctrl+O steps
 // through the columns and back to the file's order. Record numbers stay the file's.
+// Enter opens the account the row shows, never another: a file cut or grown under the list is
+// shown again first when the focused row changed with it, and opened at once when it did not.
+TEST_F(AccountsTest, TheListOpensOnlyTheAccountShown) {
+    std::string bytes;
+    for (int i = 0; i < 25; ++i) bytes += Account("Player " + std::to_string(i), 1, i);
+    Lay(bytes);
+    AccountList list(file_);
+    list.Draw(screen);
+    list.HandleKey(console, {kKeyEnd});
+    list.Draw(screen);
+    fs::resize_file(path_, 10 * kRecord);
+    EXPECT_EQ(list.HandleKey(console, {kKeyEnter}), ListAction::none);
+    list.Draw(screen);
+    EXPECT_EQ(list.Focus(), 9);
+    EXPECT_EQ(CellText(screen, 2, 61, 23), "USER.NRV changed under the list: ENTER again opens this row.");
+    EXPECT_EQ(list.HandleKey(console, {kKeyEnter}), ListAction::open);
+    std::ofstream(path_, std::ios::binary | std::ios::app) << Account("Newcomer", 1, 5);
+    EXPECT_EQ(list.HandleKey(console, {kKeyEnter}), ListAction::open);  // record 9 as it was shown
+    EXPECT_EQ(list.Focus(), 9);
+}
+
 TEST_F(AccountsTest, TheListSortsByAColumn) {
     Lay(Account("Cai", 1, 9) + Account("aldric", 1, 45000) + Account("Bryn", 2, -7) + Account("Dora", 0, 450));
     AccountList list(file_);
