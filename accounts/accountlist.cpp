@@ -103,10 +103,9 @@ bool AccountList::Refresh() {
     const std::int64_t shownNumber = Focus();
     if (file_.ReadRecordsNow(records_)) records_.clear();  // shrunk under the read: the next key reads again
     if (records_.empty()) stamp_ = {};
-    const std::int64_t focused = Focus();
     count_ = static_cast<std::int64_t>(records_.size());
     Order();
-    const auto at = std::find(order_.begin(), order_.end(), focused);
+    const auto at = std::find(order_.begin(), order_.end(), shownNumber);
     focus_ = at == order_.end() ? std::min(focus_, std::max<std::int64_t>(count_ - 1, 0)) : at - order_.begin();
     const AccountRecord* after = FocusedRecord();
     if (!before || !after) return before.has_value() != (after != nullptr);
