@@ -173,8 +173,8 @@ void AccountList::Draw(Screen& screen) {
     // record at the end of the file, on the frame.
     const std::string where = count_ > 0 ? "record " + std::to_string(Focus()) + " of " + std::to_string(count_) : "";
     const int whereX = Screen::kWidth - static_cast<int>(where.size());
-    WriteAt(screen, kStatusX, rows_.status, FitWords(StatusLine(focusRead ? &focused : nullptr), static_cast<std::size_t>(std::max(whereX - 1 - kStatusX, 1)), kCutMark),
-            kStatusAttr);
+    const auto room = static_cast<std::size_t>(std::max(whereX - 1 - kStatusX, 1));
+    WriteAt(screen, kStatusX, rows_.status, FitWords(StatusLine(focusRead ? &focused : nullptr), room, kCutMark), kStatusAttr);
     WriteAt(screen, whereX, rows_.status, where, kStatusAttr);
     if (const std::int64_t tail = file_.TailBytesNow(); tail > 0) {
         WriteCentred(screen, rows_.frameBottom, " and a part record of " + std::to_string(tail) + " bytes at the end ", kTitleAttr);

@@ -70,7 +70,8 @@ std::string Real6ToRoundedText(Real6 x, int decimals) {
     sum.Add(x);
     if (!sum.Past()) return sum.Text(decimals);
     std::array<char, 64> text;  // room for the largest six-byte real, 1.7E38, and its decimals
-    const auto end = std::to_chars(text.data(), text.data() + text.size(), Real6AsDouble(x), std::chars_format::fixed, decimals);
+    const double value = Real6AsDouble(x);
+    const auto end = std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed, decimals);
     return std::string(text.data(), end.ptr);
 }
 

@@ -79,8 +79,8 @@ std::optional<std::size_t> ChosenBy(const Key& key, std::span<const Button> butt
 }
 
 // The box with its message and buttons until one is chosen; Esc, or no key to come, is the last
-// button (OK, or No). Tab and the arrows move the choice that Enter and Space take. The screen beneath it
-// comes back as it was.
+// button (OK, or No). Tab and the arrows move the choice that Enter and Space take. The screen
+// beneath it comes back as it was.
 std::size_t RunBox(Console& console, std::string_view title, std::span<const std::string_view> lines,
                    std::span<const std::string_view> labels, std::size_t chosen) {
     Screen& screen = console.screen();
