@@ -20,7 +20,7 @@ AccountForm BuildAccountForm(Screen& screen, std::int64_t number, const AccountR
     return AccountForm{BuildFieldForm(kAccountFields, record.bytes, CurrentFormLook(), kAccountFormRules), number};
 }
 
-FormAction RunAccountForm(Console& console, AccountForm& form) { return RunForm(console, kFormKeys, form.items); }
+FormAction RunAccountForm(Console& console, AccountForm& form) { return RunForm(console, kFormKeys, form.items, form.focus); }
 
 AccountRecord EditedRecord(const AccountRecord& loaded, const AccountForm& form) {
     AccountRecord edited = loaded;

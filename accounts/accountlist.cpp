@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <numeric>
+#include <optional>
 #include <string_view>
 
 #include "console/cp437.h"
+#include "console/wordfit.h"
 #include "data/accountfields.h"
 #include "data/dosname.h"
 #include "program/shownname.h"
@@ -75,16 +77,6 @@ void Put(Screen& screen, const Column& column, int y, std::string_view text, std
 constexpr int kStatusX = 2;
 constexpr char kCutMark = '\xAF';  // a message cut short ends in >>
 
-// A message in `room` columns: cut where it is longer, the last column the mark that says so.
-std::string FitBefore(std::string text, int room) {
-    const auto cells = static_cast<std::size_t>(std::max(room, 1));
-    if (text.size() > cells) {
-        text.resize(cells - 1);
-        text += kCutMark;
-    }
-    return text;
-}
-
 bool NameDamaged(const AccountRecord& r) { return ShortStringOverflows(r.bytes, account_field::kAccountName); }
 
 void DrawAccount(Screen& screen, int y, const AccountRecord& r, std::uint8_t attr) {
@@ -102,17 +94,22 @@ bool NameHolds(const AccountRecord& r, std::string_view search) {
 
 }  // namespace
 
-void AccountList::Refresh() {
+bool AccountList::Refresh() {
     const AccountFile::Stamp now = file_.StampNow();
-    if (now == stamp_ && now.size >= 0) return;
+    if (now == stamp_ && now.size >= 0) return false;
     stamp_ = now;
+    const AccountRecord* shown = FocusedRecord();
+    const std::optional<AccountRecord> before = shown ? std::optional<AccountRecord>(*shown) : std::nullopt;
+    const std::int64_t shownNumber = Focus();
     if (file_.ReadRecordsNow(records_)) records_.clear();  // shrunk under the read: the next key reads again
     if (records_.empty()) stamp_ = {};
-    const std::int64_t focused = Focus();
     count_ = static_cast<std::int64_t>(records_.size());
     Order();
-    const auto at = std::find(order_.begin(), order_.end(), focused);
+    const auto at = std::find(order_.begin(), order_.end(), shownNumber);
     focus_ = at == order_.end() ? std::min(focus_, std::max<std::int64_t>(count_ - 1, 0)) : at - order_.begin();
+    const AccountRecord* after = FocusedRecord();
+    if (!before || !after) return before.has_value() != (after != nullptr);
+    return Focus() != shownNumber || after->bytes != before->bytes;
 }
 
 void AccountList::Order() {
@@ -176,8 +173,8 @@ void AccountList::Draw(Screen& screen) {
     // record at the end of the file, on the frame.
     const std::string where = count_ > 0 ? "record " + std::to_string(Focus()) + " of " + std::to_string(count_) : "";
     const int whereX = Screen::kWidth - static_cast<int>(where.size());
-    WriteAt(screen, kStatusX, rows_.status, FitBefore(StatusLine(focusRead ? &focused : nullptr), whereX - 1 - kStatusX),
-            kStatusAttr);
+    const auto room = static_cast<std::size_t>(std::max(whereX - 1 - kStatusX, 1));
+    WriteAt(screen, kStatusX, rows_.status, FitWords(StatusLine(focusRead ? &focused : nullptr), room, kCutMark), kStatusAttr);
     WriteAt(screen, whereX, rows_.status, where, kStatusAttr);
     if (const std::int64_t tail = file_.TailBytesNow(); tail > 0) {
         WriteCentred(screen, rows_.frameBottom, " and a part record of " + std::to_string(tail) + " bytes at the end ", kTitleAttr);
@@ -203,6 +200,10 @@ std::string AccountList::StatusLine(const AccountRecord* focused) const {
 
 ListAction AccountList::Open() {
     if (count_ == 0) return ListAction::none;
+    if (focusChanged_) {
+        notice_ = ShownName(NameOf(file_.Path())) + " changed under the list: ENTER again opens this row.";
+        return ListAction::none;
+    }
     search_.clear();  // the search has found what it was for
     searchFailed_ = false;
     return ListAction::open;
@@ -262,7 +263,9 @@ void AccountList::FindNext(Console& console) {
 
 ListAction AccountList::HandleKey(Console& console, const Key& key) {
     notice_.clear();
-    Refresh();  // the game may have added accounts since the list was drawn
+    // The game may have added accounts since the list was drawn, or the file been cut: a row that
+    // changed under the focus is shown before Enter opens it.
+    focusChanged_ = Refresh();
     if (goingTo_) {
         TypeRecordNumber(console, key);
         return ListAction::none;

@@ -23,6 +23,10 @@ public:
     ListAction HandleKey(Console& console, const Key& key);
     // The focused account's record number (the file's, whatever the order of the rows).
     std::int64_t Focus() const { return count_ == 0 ? 0 : order_[static_cast<std::size_t>(focus_)]; }
+    // The focused account's record as the list shows it, which its form must find in the file.
+    const AccountRecord* FocusedRecord() const { return count_ == 0 ? nullptr : &At(Focus()); }
+    // The file read again at the next draw or key, whatever its stamp says.
+    void ReadAgain() { stamp_ = {}; }
     // A line for the status row until the next key ("Account 12 saved.").
     void SetNotice(std::string notice) { notice_ = std::move(notice); }
 
@@ -51,8 +55,9 @@ private:
     void FindNext(Console& console);
 
     // The records as the file holds them now: read again only when the file has changed since,
-    // so that a key is answered within a frame on the largest file.
-    void Refresh();
+    // so that a key is answered within a frame on the largest file. True when the focused row
+    // now shows another record, or the same one changed: Enter then opens nothing unseen.
+    bool Refresh();
     const AccountRecord& At(std::int64_t n) const { return records_[static_cast<std::size_t>(n)]; }
 
     const AccountFile& file_;
@@ -68,6 +73,7 @@ private:
     std::string search_;  // code page 437, as typed
     bool searchFailed_ = false;
     std::string lastSearch_;  // for Ctrl+N, after the search has been cleared
+    bool focusChanged_ = false;  // by the file read again for this key
     bool goingTo_ = false;    // a record's number is being typed (Ctrl+G)
     std::string goTo_;
     std::string notice_;

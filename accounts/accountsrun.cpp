@@ -13,6 +13,7 @@
 #include "data/accountfields.h"
 #include "form/formscreen.h"
 #include "form/invalidinputbox.h"
+#include "program/programend.h"
 #include "program/runtimeerror.h"
 
 namespace nv {
@@ -112,6 +113,16 @@ bool AskLeaveWithoutSaving(Console& console) {
     return AskYesOrNo(console, " Leave? ", lines);
 }
 
+// A value changed, or a text typed that no value is yet.
+bool HoldsEdit(const AccountRecord& loaded, const AccountForm& form) {
+    return EditedRecord(loaded, form).bytes != loaded.bytes || HoldsRefusedText(form);
+}
+
+// An edit that nobody can be asked about any more is lost knowingly.
+void NoteEditLost(std::int64_t number) {
+    NoteForSysop("nvaccounts: ended with the form of account " + std::to_string(number) + " open; its edit was not saved.");
+}
+
 // The focused account's form until Esc, or F10 with a save that lands or cannot land.
 void EditAccount(Console& console, AccountFile& file, AccountList& list, const AuditSink& audit) {
     const std::int64_t number = list.Focus();
@@ -120,14 +131,29 @@ void EditAccount(Console& console, AccountFile& file, AccountList& list, const A
         list.SetNotice("Record " + std::to_string(number) + " is no longer in the file.");
         return;
     }
+    // The form opens on the record the row showed, or not at all: the list is read again first.
+    if (const AccountRecord* shown = list.FocusedRecord(); shown == nullptr || shown->bytes != loaded.bytes) {
+        list.ReadAgain();
+        list.SetNotice("Record " + std::to_string(number) + " changed on the disk: ENTER again opens it.");
+        return;
+    }
     AccountForm form = BuildAccountForm(console.screen(), number, loaded);
+    // An end signal (a hang-up among them) ends the program at a key wait; a write that failed
+    // ends it too, but its journal keeps the edit.
+    bool saving = false;
+    const EndStep sayLost([&] {
+        if (!saving && HoldsEdit(loaded, form)) NoteEditLost(number);
+    });
     for (;;) {
         const FormAction ending = RunAccountForm(console, form);
+        if (!HoldsEdit(loaded, form)) break;  // nothing changed: nothing to write or lose
         const AccountRecord edited = EditedRecord(loaded, form);
-        if (edited.bytes == loaded.bytes) break;  // nothing changed: nothing to write or lose
         if (ending != FormAction::finish) {
-            // No key can come any more (the terminal is gone): nothing to ask.
-            if (console.keys().InputEnded() || AskLeaveWithoutSaving(console)) break;
+            if (console.keys().InputEnded()) {  // the terminal is gone: nobody to ask
+                NoteEditLost(number);
+                break;
+            }
+            if (AskLeaveWithoutSaving(console)) break;
             continue;
         }
         if (!NameMaySave(console, file, number, loaded, edited)) continue;
@@ -141,6 +167,7 @@ void EditAccount(Console& console, AccountFile& file, AccountList& list, const A
             WriteCentred(console.screen(), kWaitRow, " Waiting for USER.NRV: a night holds it... ", Attr(kYellow, kRed));
             console.Present(true);
         };
+        saving = true;
         const SaveOutcome outcome = file.SaveRecord(
             number, loaded, edited, {.wait = kSaveLockWait, .waiting = waiting, .duringUnfinishedNight = duringNight});
         RestoreRect(console.screen(), beneath);
@@ -151,14 +178,17 @@ void EditAccount(Console& console, AccountFile& file, AccountList& list, const A
         if (outcome == SaveOutcome::saved) {
             audit(AuditLine(AuditSourceOf(file.Path()), number, loaded, edited));
             list.SetNotice("Account " + std::to_string(number) + " saved" +
-                           (finish.Finished() ? ", and the apply cut short before it finished (" +
-                                                    std::to_string(finish.written) + " written)."
+                           (finish.Finished() ? "; a cut-short apply finished (" + std::to_string(finish.written) + " written)."
                                               : "."));
             break;
         }
+        saving = false;  // not saved: the edit is the form's again
         if (outcome == SaveOutcome::changed) {
             AccountRecord now;
-            if (file.ReadRecord(number, now)) break;
+            if (file.ReadRecord(number, now)) {
+                ShowNotSaved(console, "Record " + std::to_string(number) + " is no longer in the file: the edit cannot be saved.");
+                break;
+            }
             if (AskAboutChange(console, loaded, now)) {
                 loaded = now;
                 form = BuildAccountForm(console.screen(), number, loaded);

@@ -9,7 +9,7 @@ ConfigForm BuildConfigForm(const ConfigRecord& record) {
 }
 
 FormAction RunConfigForm(Console& console, ConfigForm& form) {
-    return RunForm(console, kFormKeys, form.items);
+    return RunForm(console, kFormKeys, form.items, form.focus);
 }
 
 void StoreConfigValues(const ConfigForm& form, ConfigRecord& record) { StoreFieldForm(form, record.bytes); }

@@ -143,7 +143,7 @@ std::optional<Key> Console::ReadKey() {
         Present(true);
         const auto key = keys_.ReadKey();
         ActOnSignals();
-        if (keys_.LeaveAsked()) EndProgram(0);
+        if (keys_.TakeLeaveAsked()) EndProgram(0);
         if (key || keys_.InputEnded() || StopRequested()) return key;
     }
 }
@@ -158,7 +158,7 @@ std::optional<Key> Console::ReadFormKey() {
         key = keys_.ReadKey();
         broke |= TakeCtrlBreak();
         ActOnEndSignals();
-        if (keys_.LeaveAsked()) EndProgram(0);
+        if (keys_.TakeLeaveAsked()) key = Key{kKeyEsc, 0, 0};
         if (key && key->code == kKeyResize) continue;  // a form keeps its size: it is drawn again as it is
         if (key || keys_.InputEnded() || StopRequested()) break;
     }

@@ -59,7 +59,8 @@ public:
     std::optional<Key> ReadKey();
     // A key for a form, whose keys are read past the console: Ctrl-Break is not acted on but
     // stays noted for the console's next key read, line input or text output. The end signals
-    // are acted on as by ReadKey. A change of the display's size is no key of a form's.
+    // are acted on as by ReadKey. A change of the display's size is no key of a form's; Esc at
+    // the notice of a terminal too small is the form's Esc.
     std::optional<Key> ReadFormKey();
     // A line typed with echo, ended by Enter; Backspace takes back the last character.
     std::string ReadLine();

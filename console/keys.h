@@ -49,8 +49,9 @@ public:
     virtual void DiscardKeys() = 0;
     virtual bool InputEnded() const = 0;
     // The user asked to leave where no key can reach the program (Esc at the notice of a
-    // terminal too small): the program ends with 0.
-    virtual bool LeaveAsked() const { return false; }
+    // terminal too small), which this answers once: a form takes it as its Esc, so that an edit
+    // is never lost by it; elsewhere the program ends with 0.
+    virtual bool TakeLeaveAsked() { return false; }
 };
 
 }  // namespace nv

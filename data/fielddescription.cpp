@@ -4,6 +4,7 @@
 #include <charconv>
 #include <optional>
 
+#include "data/moneysum.h"
 #include "data/shortstring.h"
 
 namespace nv {
@@ -113,8 +114,9 @@ Failed StoreAmount(std::span<std::uint8_t> record, const FieldDescription& field
         return Failure{"out of range: " + RangeText(field)};
     }
     // Typed, the form shows the stored value at the field's decimals: it must be this number.
-    const std::string stored = Real6ToText(value, 0, static_cast<std::int16_t>(field.decimals));
-    if (source == ValueSource::typed && Real6Compare(Real6FromText(stored).value, value) != 0) {
+    const std::string stored = Real6ToRoundedText(value, field.decimals);
+    const std::optional<Real6> shown = NearestReal6(stored);
+    if (source == ValueSource::typed && (!shown || Real6Compare(*shown, value) != 0)) {
         return Failure{"stored as " + stored + ", another number"};
     }
     SetReal6(record, field.bytes, value);
@@ -145,10 +147,14 @@ std::optional<Real6> NearestReal6(std::string_view number) {
     return nearest.value;
 }
 
+bool GroupsThousands(const FieldDescription& field) {
+    return field.kind == FieldKind::wholeNumber ? WholeNumberLimit(field.maximum) >= 1000
+                                                : Real6Compare(DecimalLimit(field.maximum), Real6FromInt(1000)) >= 0;
+}
+
 std::string HowWritten(const FieldDescription& field) {
     const bool negative = std::string_view(field.minimum).starts_with('-');
-    const bool thousands = field.kind == FieldKind::wholeNumber ? WholeNumberLimit(field.maximum) >= 1000
-                                                                : Real6Compare(DecimalLimit(field.maximum), Real6FromInt(1000)) >= 0;
+    const bool thousands = GroupsThousands(field);
     const bool amount = field.kind == FieldKind::fixedDecimal;
     std::string examples = amount ? (negative ? "-250.50, .25" : ".25") : (negative ? "12, -5" : "12");
     if (thousands) examples += amount ? " or 1,000.00" : " or 1,000";
@@ -203,7 +209,7 @@ std::string FieldText(std::span<const std::uint8_t> record, const FieldDescripti
         case FieldKind::text: return std::string(GetShortString(record, field.bytes));
         case FieldKind::wholeNumber: return std::to_string(GetWholeNumber(record, field));
         case FieldKind::fixedDecimal:
-            return Real6ToText(GetReal6(record, field.bytes), 0, static_cast<std::int16_t>(field.decimals));
+            return Real6ToRoundedText(GetReal6(record, field.bytes), field.decimals);
         case FieldKind::checkBox: return std::to_string(record[field.bytes.offset]);
     }
     return {};

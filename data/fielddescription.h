@@ -82,8 +82,8 @@ std::int32_t WholeNumberLimit(const char* text);
 // A fixed decimal's limit, as written.
 Real6 DecimalLimit(const char* text);
 
-// The value in the record as nvdump and the account list show it: a text as stored, a number
-// in decimal, an amount in the fixed form with the field's decimals.
+// The value in the record as nvdump and the account editor show it: a text as stored, a number
+// in decimal, an amount with the field's decimals rounded from its exact value.
 std::string FieldText(std::span<const std::uint8_t> record, const FieldDescription& field);
 
 // Where a value comes from: typed into the account form, or given by a script (--apply).
@@ -109,6 +109,9 @@ Failed StoreTypedValue(std::span<std::uint8_t> record, const FieldDescription& f
 // one rule gives an amount, typed or from a script, and what JSON's exact amounts read back to.
 // Nothing when the text is no number or the value is past the six-byte real's range.
 std::optional<Real6> NearestReal6(std::string_view number);
+
+// Whether the field's values may reach 1,000, so that their thousands may be grouped by commas.
+bool GroupsThousands(const FieldDescription& field);
 
 // How a value of the field is typed, for a refusal: "type it as -250.50, .25 or 1,000.00, with
 // at most 2 decimals, from -999999999.99 to 999999999.99".

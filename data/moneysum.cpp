@@ -1,6 +1,8 @@
 #include "data/moneysum.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 
 namespace nv {
 
@@ -59,6 +61,18 @@ std::string MoneySum::Text(int decimals) const {
     std::reverse(digits.begin(), digits.end());
     if (decimals > 0) digits.insert(digits.size() - static_cast<std::size_t>(decimals), 1, '.');
     return (negative && units != 0 ? "-" : "") + digits;
+}
+
+// A sum of the one value is its exact value; one past what a sum holds is a whole number (its
+// 40 bits lie far above the point), which the double's fixed form writes exactly.
+std::string Real6ToRoundedText(Real6 x, int decimals) {
+    MoneySum sum;
+    sum.Add(x);
+    if (!sum.Past()) return sum.Text(decimals);
+    std::array<char, 64> text;  // room for the largest six-byte real, 1.7E38, and its decimals
+    const double value = Real6AsDouble(x);
+    const auto end = std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed, decimals);
+    return std::string(text.data(), end.ptr);
 }
 
 }  // namespace nv

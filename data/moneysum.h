@@ -19,11 +19,17 @@ public:
     // The sum with `decimals` decimals, rounded half away from zero ("-1234.57"); "past
     // 4.6E18" when a value was too large to hold.
     std::string Text(int decimals = 2) const;
+    bool Past() const { return past_; }
 
 private:
     void AddFixed(Real6 x, bool negate);
     __int128 fixed_ = 0;
     bool past_ = false;
 };
+
+// An amount as the file holds it with `decimals` decimals, rounded half away from zero from its
+// exact value: every digit true, also where the text form's twelve digits end (a balance of
+// ten whole digits and its cents). nvdump, its summary and the account editor show amounts so.
+std::string Real6ToRoundedText(Real6 x, int decimals);
 
 }  // namespace nv

@@ -33,8 +33,8 @@ struct ShownValue {
 };
 
 // The field's value in the record: numbers as numbers, flags by their state byte, texts as
-// text; an amount as text in the programs' own form at its field's decimals for the table, and
-// in JSON as the shortest decimal that reads back to its six bytes (99.995, 0.001574321), so
+// text; an amount as text at its field's decimals, rounded from its exact value, for the table,
+// and in JSON as the shortest decimal that reads back to its six bytes (99.995, 0.001574321), so
 // that a script's arithmetic keeps every digit the file holds.
 ShownValue FieldValue(std::span<const std::uint8_t> record, const FieldDescription& field);
 

@@ -1,5 +1,6 @@
 #include "form/fieldform.h"
 
+#include <algorithm>
 #include <string>
 
 #include "data/shortstring.h"
@@ -103,6 +104,10 @@ FieldForm BuildFieldForm(std::span<const FieldDescription> fields, std::span<con
 
 void StoreFieldForm(const FieldForm& form, std::span<std::uint8_t> record) {
     for (const auto& store : form.stores) store(record);
+}
+
+bool HoldsRefusedText(const FieldForm& form) {
+    return std::any_of(form.items.begin(), form.items.end(), [](const auto& item) { return item->HoldsRefusedText(); });
 }
 
 }  // namespace nv

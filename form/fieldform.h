@@ -18,6 +18,7 @@ struct FieldForm {
     std::vector<std::unique_ptr<FormItem>> items;
     // Item i's value stored into its field of a record.
     std::vector<std::function<void(std::span<std::uint8_t>)>> stores;
+    std::size_t focus = 0;  // the item with the focus, kept from one run of the form to the next
 };
 
 // The item for each field, with its value in `record`, its label, hot key, range and help
@@ -31,5 +32,8 @@ FieldForm BuildFieldForm(std::span<const FieldDescription> fields, std::span<con
 // stored form (one kept as typed only when it changed), a whole number as its low bits, an
 // amount bit for bit until its cells changed, a check box's state byte. Other bytes stay.
 void StoreFieldForm(const FieldForm& form, std::span<std::uint8_t> record);
+// An item holds a text typed that its field cannot take: an edit, though the record it stores
+// is as loaded.
+bool HoldsRefusedText(const FieldForm& form);
 
 }  // namespace nv

@@ -13,9 +13,6 @@ namespace nv {
 // W whole cells, ".", D decimal cells; empty cells are spaces.
 class FixedDecimalField : public LabelledField {
 public:
-    // What the cells show for a value whose whole part does not fit them.
-    static constexpr char kOverflowMark = '*';
-
     FixedDecimalField(const FormLook& look, const FormRules& rules, int x, int y, int whole, int decimals);
     void SetValue(Real6 value);
     void SetRange(Real6 minimum, Real6 maximum);

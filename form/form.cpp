@@ -32,8 +32,8 @@ std::optional<std::size_t> ClickTarget(std::span<const std::unique_ptr<FormItem>
 
 class FormRun {
 public:
-    FormRun(Console& console, std::span<const std::unique_ptr<FormItem>> items)
-        : console_(console), items_(items) {}
+    FormRun(Console& console, std::span<const std::unique_ptr<FormItem>> items, std::size_t& focus)
+        : console_(console), items_(items), focus_(focus) {}
 
     void Start() {
         for (const auto& item : items_) item->Draw(console_.screen(), false);
@@ -56,12 +56,12 @@ public:
 private:
     Console& console_;
     std::span<const std::unique_ptr<FormItem>> items_;
-    std::size_t focus_ = 0;
+    std::size_t& focus_;
 };
 
 FormAction HandleKeys(Console& console, std::span<const KeyBinding> keyTable,
-                      std::span<const std::unique_ptr<FormItem>> items) {
-    FormRun run(console, items);
+                      std::span<const std::unique_ptr<FormItem>> items, std::size_t& focus) {
+    FormRun run(console, items, focus);
     run.Start();
     for (;;) {
         const auto key = console.ReadFormKey();
@@ -97,9 +97,10 @@ FormAction HandleKeys(Console& console, std::span<const KeyBinding> keyTable,
 }  // namespace
 
 FormAction RunForm(Console& console, std::span<const KeyBinding> keyTable,
-                   std::span<const std::unique_ptr<FormItem>> items) {
+                   std::span<const std::unique_ptr<FormItem>> items, std::size_t& focus) {
     if (items.empty()) return FormAction::escape;
-    const FormAction ending = HandleKeys(console, keyTable, items);
+    if (focus >= items.size()) focus = 0;
+    const FormAction ending = HandleKeys(console, keyTable, items, focus);
     console.screen().SetShape(CursorShape::underline);  // an insert-mode cursor ends with its field
     return ending;
 }

@@ -25,10 +25,12 @@ inline constexpr KeyBinding kFormKeys[] = {
     {kKeyPgDn, FormAction::none},
 };
 
-// Runs the items (focus on the first) until a key of the table answers finish or escape, and
-// returns that answer. Finish is given only when the focused item lets go; escape at once.
-// When no key can come any more the form ends as with escape.
+// Runs the items, the focus on item `focus` (the first at first), until a key of the table
+// answers finish or escape, and returns that answer; `focus` is then the item that had it, so
+// that a form run again after a question goes on where it was. Finish is given only when the
+// focused item lets go; escape at once. When no key can come any more the form ends as with
+// escape.
 FormAction RunForm(Console& console, std::span<const KeyBinding> keyTable,
-                   std::span<const std::unique_ptr<FormItem>> items);
+                   std::span<const std::unique_ptr<FormItem>> items, std::size_t& focus);
 
 }  // namespace nv

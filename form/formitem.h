@@ -24,6 +24,10 @@ enum class FormAction : std::uint8_t {
     enterPressed = 7,  // Enter in a text or number field: nothing for the form to do
 };
 
+// What a number field's cells show for a value wider than they are: a mark that reads as no
+// number, never the value's first digits, which would be another one.
+inline constexpr char kOverflowMark = '*';
+
 // A form's colours.
 struct FormLook {
     std::uint8_t labelText = 0, labelHot = 0, focusedLabelText = 0, focusedLabelHot = 0;
@@ -73,6 +77,8 @@ public:
     // invalid-input box, and the item keeps the focus.
     bool Leave(Console& console);
     virtual FormAction HandleKey(Console& console, const Key& key) = 0;
+    // A text typed that the item's field cannot take (the one rule refuses it).
+    virtual bool HoldsRefusedText() const { return false; }
 
     // Whether a click at x,y falls on the item itself, or on its label.
     virtual bool Covers(int x, int y) const = 0;

@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "console/wordfit.h"
 #include "form/formitem.h"
 
 namespace nv {
@@ -14,11 +15,12 @@ namespace {
 constexpr int kLeft = 18, kTop = 7, kRight = 61;
 constexpr FrameColours kFrame{
     .border = Attr(kLightRed, kRed), .interior = Attr(kWhite, kRed), .title = Attr(kYellow, kRed)};
-constexpr std::uint8_t kButtonAttr = Attr(kWhite, kGreen);
-constexpr std::uint8_t kButtonHotAttr = Attr(kYellow, kGreen);
-// The button Enter chooses, where a box has two.
-constexpr std::uint8_t kChosenButtonAttr = Attr(kWhite, kBlue);
-constexpr std::uint8_t kChosenButtonHotAttr = Attr(kYellow, kBlue);
+// The button Enter takes, in every box: the invalid-input box's OK, and where a box has two,
+// the one chosen; the other stands back in grey.
+constexpr std::uint8_t kChosenButtonAttr = Attr(kWhite, kGreen);
+constexpr std::uint8_t kChosenButtonHotAttr = Attr(kYellow, kGreen);
+constexpr std::uint8_t kButtonAttr = Attr(kBlack, kLightGrey);
+constexpr std::uint8_t kButtonHotAttr = Attr(kRed, kLightGrey);
 constexpr std::uint8_t kShadowAttr = Attr(kBlack, kRed);  // on the box's interior
 constexpr std::uint8_t kLowerHalfBlock = 220, kUpperHalfBlock = 223;
 constexpr int kCloseDelayMs = 100;
@@ -43,7 +45,7 @@ struct Button {
 };
 
 // The buttons side by side in the middle of the row, each its label with its own hot letter and
-// its shadow; where there are two, the chosen one in the colours that say Enter takes it.
+// its shadow; the chosen one in the colours that say Enter takes it.
 std::vector<Button> DrawButtons(Screen& screen, int y, std::span<const std::string_view> labels, std::size_t chosen) {
     int width = -kButtonGap;
     for (const std::string_view label : labels) width += static_cast<int>(HotText(label).text.size()) + kButtonGap;
@@ -52,7 +54,7 @@ std::vector<Button> DrawButtons(Screen& screen, int y, std::span<const std::stri
     for (std::size_t i = 0; i < labels.size(); ++i) {
         const HotText text(labels[i]);
         const int w = static_cast<int>(text.text.size());
-        const bool isChosen = labels.size() > 1 && i == chosen;
+        const bool isChosen = i == chosen;
         DrawHotText(screen, x, y, text, isChosen ? kChosenButtonAttr : kButtonAttr,
                     isChosen ? kChosenButtonHotAttr : kButtonHotAttr);
         screen.Set(x + w, y, {kLowerHalfBlock, kShadowAttr});
@@ -64,9 +66,10 @@ std::vector<Button> DrawButtons(Screen& screen, int y, std::span<const std::stri
     return buttons;
 }
 
-// The button a key chooses: its hot letter in either case, a click on it, Enter the chosen one.
+// The button a key chooses: its hot letter in either case, a click on it, Enter or Space the
+// chosen one, and Tab the one button of a box that has no other to move to.
 std::optional<std::size_t> ChosenBy(const Key& key, std::span<const Button> buttons, std::size_t chosen) {
-    if (key.code == kKeyEnter) return chosen;
+    if (key.code == kKeyEnter || key.code == ' ' || (key.code == kKeyTab && buttons.size() == 1)) return chosen;
     for (std::size_t i = 0; i < buttons.size(); ++i) {
         const Button& b = buttons[i];
         if (key.code == kKeyClick && key.y == b.y && key.x >= b.x && key.x < b.x + b.width) return i;
@@ -76,8 +79,8 @@ std::optional<std::size_t> ChosenBy(const Key& key, std::span<const Button> butt
 }
 
 // The box with its message and buttons until one is chosen; Esc, or no key to come, is the last
-// button (OK, or No). Tab and the arrows move the choice that Enter takes. The screen beneath it
-// comes back as it was.
+// button (OK, or No). Tab and the arrows move the choice that Enter and Space take. The screen
+// beneath it comes back as it was.
 std::size_t RunBox(Console& console, std::string_view title, std::span<const std::string_view> lines,
                    std::span<const std::string_view> labels, std::size_t chosen) {
     Screen& screen = console.screen();
@@ -123,21 +126,9 @@ bool AskYesOrNo(Console& console, std::string_view title, std::span<const std::s
 }
 
 std::vector<std::string> BoxLines(std::string_view text) {
-    constexpr std::size_t kWidth = 38;
+    constexpr std::size_t kWidth = 37;  // and the column in front
     std::vector<std::string> lines{""};
-    std::string line;
-    while (!text.empty()) {
-        const std::size_t space = text.find(' ');
-        const std::string_view word = text.substr(0, space);
-        if (!line.empty() && line.size() + 1 + word.size() > kWidth) {
-            lines.push_back(line);
-            line.clear();
-        }
-        line += ' ';  // every line of the message one column in
-        line += word;
-        text.remove_prefix(space == std::string_view::npos ? text.size() : space + 1);
-    }
-    if (!line.empty()) lines.push_back(line);
+    for (const std::string& line : WrapWords(text, kWidth)) lines.push_back(' ' + line);
     lines.emplace_back();
     return lines;
 }

@@ -10,8 +10,8 @@
 
 namespace nv {
 
-// The box that explains a refused value, until Enter, O, Esc or a click on its button; the
-// screen beneath it comes back as it was.
+// The box that explains a refused value, until Enter, Space, Tab, O, Esc or a click on its
+// button; the screen beneath it comes back as it was.
 void ShowInvalidInputBox(Console& console, std::string_view range);
 
 // A box of up to six lines of up to 40 characters (the first and the last start one column
@@ -22,7 +22,8 @@ void ShowMessageBox(Console& console, std::string_view title, std::span<const st
 // line above and below.
 std::vector<std::string> BoxLines(std::string_view text);
 
-// The same box asking a question: Y answers yes; N and Esc answer no.
+// The same box asking a question: Y answers yes; N and Esc answer no; Enter and Space the
+// button chosen, No at first, which Tab and the arrows move.
 bool AskYesOrNo(Console& console, std::string_view title, std::span<const std::string_view> lines);
 
 }  // namespace nv

@@ -39,6 +39,9 @@ TextField::TextField(const FormLook& look, const FormRules& rules, int x, int y,
 void TextField::Draw(Screen& screen, bool focused) const {
     DrawLabel(screen, focused);
     const std::uint8_t attr = focused ? look_.focusedField : look_.field;
+    if (IsNumber() && !edited_ && static_cast<int>(text_.size()) > width_) {
+        return WriteAt(screen, x_, y_, std::string(static_cast<std::size_t>(width_), kOverflowMark), attr);
+    }
     for (int i = 0; i < width_; ++i) {
         const auto at = static_cast<std::size_t>(firstVisible_ - 1 + i);
         const std::uint8_t ch = at < text_.size() ? static_cast<std::uint8_t>(text_[at]) : kFillCharacter;
@@ -59,6 +62,11 @@ int TextField::LastCell() const {
     return std::min(static_cast<int>(text_.size()), capacity_) + 1;
 }
 
+void TextField::ShowFromStart() {
+    firstVisible_ = 1;
+    cursor_ = std::min({cursor_, LastCell(), width_});
+}
+
 // Only a scrolling field moves its window; a plain field shows its first characters.
 void TextField::FollowCursor() {
     if (capacity_ <= width_) return;
@@ -71,7 +79,7 @@ void TextField::Type(Console& console, std::uint8_t ch, bool first) {
     if (!Accepts(ch, erase ? std::string_view() : text_, erase ? 1 : cursor_)) return Refuse(console);
     if (erase) {
         text_.clear();
-        cursor_ = 1;
+        cursor_ = firstVisible_ = 1;
     }
     const auto at = static_cast<std::size_t>(cursor_ - 1);
     if (cursor_ > capacity_ || (insert_ && static_cast<int>(text_.size()) >= capacity_)) {
@@ -90,6 +98,7 @@ void TextField::Type(Console& console, std::uint8_t ch, bool first) {
 FormAction TextField::HandleKey(Console& console, const Key& key) {
     const bool first = TakeFirstKey(key);
     Screen& screen = console.screen();
+    const std::string before = text_;
     switch (key.code) {
         case kKeyEnter: return FormAction::enterPressed;
         case kKeyLeft: cursor_ = std::max(1, cursor_ - 1); break;
@@ -112,6 +121,7 @@ FormAction TextField::HandleKey(Console& console, const Key& key) {
             }
             Type(console, static_cast<std::uint8_t>(key.code), first);
     }
+    edited_ = edited_ || text_ != before;
     FollowCursor();
     Draw(screen, true);
     PlaceCursor(screen);

@@ -19,6 +19,8 @@ public:
         : TextField(look, rules, x, y, width, width) {}
     void SetText(std::string_view text) { text_ = text; }
     const std::string& Text() const { return text_; }
+    // A key changed the text since the field was made: until then its value is the one set.
+    bool Edited() const { return edited_; }
 
     void Draw(Screen& screen, bool focused) const override;
     FormAction HandleKey(Console& console, const Key& key) override;
@@ -28,6 +30,10 @@ protected:
     // Whether ch may be typed into the text at cell `cell`.
     virtual bool Accepts(std::uint8_t ch, std::string_view text, int cell) const;
     void PlaceCursor(Screen& screen) const override;
+    // A number's field: a value set wider than the cells shows the mark until a key changes it.
+    virtual bool IsNumber() const { return false; }
+    // The text from its first character on, the cursor in view: the value as it will be stored.
+    void ShowFromStart();
 
 private:
     void Type(Console& console, std::uint8_t ch, bool first);
@@ -38,6 +44,7 @@ private:
     std::string text_;
     int cursor_ = 1;        // 1 .. characters + 1, never above capacity + 1
     int firstVisible_ = 1;  // the text's character in the first cell
+    bool edited_ = false;
 };
 
 class WholeNumberField : public TextField {
@@ -52,6 +59,7 @@ public:
 protected:
     bool Accepts(std::uint8_t ch, std::string_view text, int cell) const override;
     Failed Refusal() override;
+    bool IsNumber() const override { return true; }
 
 private:
     std::int32_t minimum_ = 0, maximum_ = 0;

@@ -3,7 +3,6 @@
 #include <cctype>
 #include <vector>
 
-#include "form/fixeddecimalfield.h"
 #include "form/invalidinputbox.h"
 
 namespace nv {
@@ -26,25 +25,42 @@ std::vector<std::uint8_t> Scratch(const FieldDescription& field) {
 
 TypedField::TypedField(const FormLook& look, const FormRules& rules, const FieldDescription& field,
                        std::span<const std::uint8_t> record)
-    : TextField(look, rules, field.x, field.y, CellsOf(field), kCapacity), field_(field), cells_(CellsOf(field)) {
+    : TextField(look, rules, field.x, field.y, CellsOf(field), kCapacity), field_(field) {
     SetText(FieldText(record, field));
 }
 
-bool TypedField::Accepts(std::uint8_t ch, std::string_view, int) const { return ch >= 32; }
+// Digits; a "-" where the range goes below zero; an amount's point; the thousands' commas.
+bool TypedField::Accepts(std::uint8_t ch, std::string_view, int) const {
+    if (ch >= '0' && ch <= '9') return true;
+    switch (ch) {
+        case '-': return Real6Compare(DecimalLimit(field_.minimum), Real6{}) < 0;
+        case '.': return field_.kind == FieldKind::fixedDecimal;
+        case ',': return GroupsThousands(field_);
+        default: return false;
+    }
+}
 
 void TypedField::Store(std::span<std::uint8_t> record) const {
-    if (edited_) StoreTypedValue(record, field_, Text());
+    if (Edited()) StoreTypedValue(record, field_, Text());
+}
+
+bool TypedField::HoldsRefusedText() const {
+    std::vector<std::uint8_t> scratch = Scratch(field_);
+    return Edited() && StoreTypedValue(scratch, field_, Text());
 }
 
 // A value as loaded is the file's, not the sysop's: it is left as it is, in range or not (a
 // balance the game let grow past the form's range).
 Failed TypedField::Refusal() {
-    if (!edited_) return std::nullopt;
+    if (!Edited()) return std::nullopt;
     std::vector<std::uint8_t> scratch = Scratch(field_);
     return StoreTypedValue(scratch, field_, Text());
 }
 
+// The box over the field as it stands, from its first character: what is typed next replaces it.
 void TypedField::ShowRefusal(Console& console, const Failure& refusal) {
+    ShowFromStart();
+    Draw(console.screen(), true);
     std::string said = refusal.words + ".";
     said.front() = static_cast<char>(std::toupper(static_cast<unsigned char>(said.front())));
     const std::vector<std::string> lines = BoxLines(said);
@@ -52,27 +68,13 @@ void TypedField::ShowRefusal(Console& console, const Failure& refusal) {
     ShowMessageBox(console, " Invalid Input! ", views);
 }
 
-// Shown as a loaded value is: "-250.50" for "-250.5", "1000.00" for "1,000".
+// Shown as a loaded value is, from its first character: "-250.50" for "-250.5", "1000.00" for
+// "1,000".
 void TypedField::Settle() {
-    if (!edited_) return;
+    ShowFromStart();
+    if (!Edited()) return;
     std::vector<std::uint8_t> scratch = Scratch(field_);
     if (Succeeded(StoreTypedValue(scratch, field_, Text()))) SetText(FieldText(scratch, field_));
-}
-
-FormAction TypedField::HandleKey(Console& console, const Key& key) {
-    const std::string before = Text();
-    const FormAction action = TextField::HandleKey(console, key);
-    edited_ = edited_ || Text() != before;
-    return action;
-}
-
-// A value wider than the cells (only the game can store one) shows as none, never as another
-// number, until a key changes it.
-void TypedField::Draw(Screen& screen, bool focused) const {
-    if (edited_ || static_cast<int>(Text().size()) <= cells_) return TextField::Draw(screen, focused);
-    DrawLabel(screen, focused);
-    WriteAt(screen, x_, y_, std::string(static_cast<std::size_t>(cells_), FixedDecimalField::kOverflowMark),
-            focused ? look_.focusedField : look_.field);
 }
 
 }  // namespace nv

@@ -23,20 +23,19 @@ public:
                std::span<const std::uint8_t> record);
     // The value into the field of `record`: as loaded, bit for bit, until a key changed it.
     void Store(std::span<std::uint8_t> record) const;
-    void Draw(Screen& screen, bool focused) const override;
-    FormAction HandleKey(Console& console, const Key& key) override;
+    bool HoldsRefusedText() const override;
 
 protected:
-    // Any character a name may hold goes in: the rule judges the whole text.
+    // Only the characters a number of the field's kind is written with; the rule judges the
+    // whole text when it is left.
     bool Accepts(std::uint8_t ch, std::string_view text, int cell) const override;
+    bool IsNumber() const override { return true; }
     Failed Refusal() override;
     void ShowRefusal(Console& console, const Failure& refusal) override;
     void Settle() override;
 
 private:
     const FieldDescription& field_;
-    int cells_;
-    bool edited_ = false;  // a key changed the text: until then the value is the record's, bit for bit
 };
 
 }  // namespace nv

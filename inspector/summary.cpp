@@ -53,7 +53,7 @@ struct Amounts {
     }
 };
 
-std::string AmountText(std::optional<Real6> x) { return x ? Real6ToText(*x, 0, 2) : std::string("none"); }
+std::string AmountText(std::optional<Real6> x) { return x ? Real6ToRoundedText(*x, 2) : std::string("none"); }
 
 // The balances' histogram: below 0, 0, then a decade a bar, from under 1 to 10^9 and more.
 constexpr int kDecades = 10;
@@ -97,7 +97,7 @@ std::string NotForTheForm(const AccountRecord& r) {
         if (field.kind != FieldKind::fixedDecimal) continue;
         const Real6 value = GetReal6(r.bytes, field.bytes);
         if (Real6Compare(value, DecimalLimit(field.minimum)) < 0 || Real6Compare(value, DecimalLimit(field.maximum)) > 0) {
-            add(std::string(field.name) + " " + Real6ToText(value, 0, static_cast<std::int16_t>(field.decimals)) +
+            add(std::string(field.name) + " " + Real6ToRoundedText(value, field.decimals) +
                 " out of " + field.minimum + " to " + field.maximum);
         }
     }

@@ -16,6 +16,7 @@
 
 #include "console/cp437.h"
 #include "console/plaintext.h"
+#include "console/wordfit.h"
 #include "program/programend.h"
 #include "program/shownname.h"
 #include "program/signals.h"
@@ -141,7 +142,11 @@ void Terminal::DrawNotice() {
     shownValid_ = false;
     laidOut_.reset();
     werase(stdscr);
-    mvwaddstr(stdscr, 0, 0, "Please make the terminal at least 80 x 24, or press Esc to leave.");
+    int row = 0;
+    const std::size_t width = static_cast<std::size_t>(std::max(COLS, 1));
+    for (const std::string& line : WrapWords("Please make the terminal at least 80 x 24, or press Esc to leave.", width)) {
+        mvwaddstr(stdscr, row++, 0, line.c_str());
+    }
     wnoutrefresh(stdscr);
     SetCursorShape(CursorShape::underline, false);
 }

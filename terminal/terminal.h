@@ -23,7 +23,8 @@ struct ConsoleIo {
 
 struct TerminalOptions {
     // Show a notice instead of the screen while the terminal is smaller than 80 x 24 (and take
-    // no keys then but Esc, which leaves the program); otherwise what fits is shown.
+    // no keys then but Esc, which leaves the program, or is a form's Esc); otherwise what fits
+    // is shown.
     bool requireFullSize = false;
     EndSignals endSignals = EndSignals::endAtSafePoint;
     // Clicks reported as keys. Without, the terminal keeps the mouse for its own selection.

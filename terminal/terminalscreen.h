@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "console/display.h"
@@ -67,7 +68,7 @@ public:
     std::optional<Key> ReadKey() override;
     void DiscardKeys() override;
     bool InputEnded() const override { return inputEnded_ || HangUpNoted(); }
-    bool LeaveAsked() const override { return leaveAsked_; }
+    bool TakeLeaveAsked() override { return std::exchange(leaveAsked_, false); }
 
 private:
     explicit Terminal(TerminalOptions options, SCREEN* term) : options_(options), term_(term) {}

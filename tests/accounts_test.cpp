@@ -182,6 +182,27 @@ TEST_F(AccountsTest, KeysAndClicksMoveTheFocus) {
 // A click on a column's title sorts the list by it (amounts and numbers largest first, names
 // from A), the same click again the other way round, and the title marks the sort; Ctrl+O steps
 // through the columns and back to the file's order. Record numbers stay the file's.
+// Enter opens the account the row shows, never another: a file cut or grown under the list is
+// shown again first when the focused row changed with it, and opened at once when it did not.
+TEST_F(AccountsTest, TheListOpensOnlyTheAccountShown) {
+    std::string bytes;
+    for (int i = 0; i < 25; ++i) bytes += Account("Player " + std::to_string(i), 1, i);
+    Lay(bytes);
+    AccountList list(file_);
+    list.Draw(screen);
+    list.HandleKey(console, {kKeyEnd});
+    list.Draw(screen);
+    fs::resize_file(path_, 10 * kRecord);
+    EXPECT_EQ(list.HandleKey(console, {kKeyEnter}), ListAction::none);
+    list.Draw(screen);
+    EXPECT_EQ(list.Focus(), 9);
+    EXPECT_EQ(CellText(screen, 2, 61, 23), "USER.NRV changed under the list: ENTER again opens this row.");
+    EXPECT_EQ(list.HandleKey(console, {kKeyEnter}), ListAction::open);
+    std::ofstream(path_, std::ios::binary | std::ios::app) << Account("Newcomer", 1, 5);
+    EXPECT_EQ(list.HandleKey(console, {kKeyEnter}), ListAction::open);  // record 9 as it was shown
+    EXPECT_EQ(list.Focus(), 9);
+}
+
 TEST_F(AccountsTest, TheListSortsByAColumn) {
     Lay(Account("Cai", 1, 9) + Account("aldric", 1, 45000) + Account("Bryn", 2, -7) + Account("Dora", 0, 450));
     AccountList list(file_);
@@ -407,13 +428,19 @@ TEST_F(AccountsTest, ATextMeansOneValueThroughTheFormAndTheApply) {
         item.HandleKey(console, {kKeyHome, 0, 0});
         for (int i = 0; i < 20; ++i) item.HandleKey(console, {kKeyDel, 0, 0});
         for (const char ch : std::string_view(c.text)) item.HandleKey(console, {static_cast<unsigned char>(ch), 0, 0});
+        // A character no number of the field is written with ("e", a blank) is refused as it is
+        // typed: the rest is judged when the field is left.
+        const bool keyRefused = item.Text() != c.text;
         keys.Add({kKeyEnter});  // closes the box, if it comes
         const bool formTook = item.Leave(console);
-        EXPECT_EQ(formTook, c.form != nullptr) << row << " (form)";
+        if (!keyRefused) {
+            EXPECT_EQ(formTook, c.form != nullptr) << row << " (form)";
+        }
         if (!formTook) {
             EXPECT_TRUE(BoxSeen(" Invalid Input! ") || keys.seen.empty()) << row;
-            continue;
         }
+        if (c.form == nullptr) continue;
+        ASSERT_TRUE(formTook) << row << " (form)";
         AccountRecord typed = loaded;
         item.Store(typed.bytes);
         EXPECT_EQ(FieldText(typed.bytes, field), c.form) << row << " (form)";
@@ -479,6 +506,14 @@ TEST_F(AccountsTest, NoEditIsLostByAKeyAndAReplacedFileIsRefused) {
     Lay(kThree);
     Run({kKeyEnter, AltKeyCode('t'), '7', kKeyEsc, 'n', kKeyEsc, 'y', kKeyEsc});
     EXPECT_TRUE(BoxSeen(" Leave? "));
+    EXPECT_EQ(Bytes(), kThree);
+    // A text the field refuses is an edit too: Esc asks, and No goes back to that field.
+    keys.seen.clear();
+    Run({kKeyEnter, AltKeyCode('b'), '1', '0', '0', '.', '5', '5', '5', kKeyTab, kKeyEnter, kKeyEsc, 'n', '7', kKeyEsc,
+         'y', kKeyEsc});
+    EXPECT_TRUE(BoxSeen(" Leave? "));
+    EXPECT_EQ(CellText(keys.seen[keys.seen.size() - 3], kAccountFields[2].x, kAccountFields[2].x + 1, kAccountFields[2].y),
+              std::string("7") + static_cast<char>(250));
     EXPECT_EQ(Bytes(), kThree);
 
     AccountList list(file_);
@@ -582,8 +617,8 @@ TEST_F(AccountsTest, TheStatusRowKeepsItsCounterApart) {
     AccountList list(readOnly);
     list.Draw(screen);
     const std::string row = CellText(screen, 1, 80, 23);
-    EXPECT_TRUE(row.ends_with("\xAF record 0 of 3 ")) << row;
-    EXPECT_TRUE(row.starts_with(" Not to be saved: it is read-only (its mode has no write")) << row;
+    EXPECT_TRUE(row.ends_with(" record 0 of 3 ")) << row;
+    EXPECT_TRUE(row.starts_with(" Not to be saved: it is read-only ")) << row;  // its aside is what gives way
 }
 
 // A value out of its range keeps the focus behind the invalid-input box, and nothing is saved.
@@ -684,7 +719,49 @@ TEST_F(AccountsTest, EndSignalsOnAFormWriteNothing) {
         EXPECT_EQ(s.WaitExit(), 128 + signal) << signal;
         EXPECT_TRUE(SameModes(s.ModesAtStart(), s.ModesNow())) << signal;
         EXPECT_EQ(Bytes(), kThree) << signal;
+        EXPECT_NE(s.Output().find("nvaccounts: ended with the form of account 0 open; its edit was not saved."),
+                  std::string::npos) << signal;
     }
+}
+
+// An edit is never lost without a word: Esc at the notice of a terminal too small is the form's
+// Esc, which asks (the question seen once the terminal is large again), and a terminal that
+// hangs up is told on standard error.
+TEST_F(AccountsTest, AnEditIsNeverLostWithoutAWord) {
+    Lay(kThree);
+    PtySession s({NV_NVACCOUNTS}, scratch_.Path().string(), {}, 24, 80);
+    ASSERT_TRUE(s.WaitForText("Norvane Accounts"));
+    s.Send("\r");
+    ASSERT_TRUE(s.WaitForText("Account 0"));
+    s.Send("\x1b" "b99");
+    ASSERT_TRUE(s.WaitForText("99"));
+    s.Resize(20, 60);
+    ASSERT_TRUE(s.WaitForText("Please make the terminal"));
+    EXPECT_EQ(s.Row(1), "Please make the terminal at least 80 x 24, or press Esc to");  // broken between words
+    EXPECT_EQ(s.Row(2), "leave.");
+    s.Settle(100);
+    s.Send("\x1b");
+    s.Settle(200);
+    s.Resize(24, 80);
+    ASSERT_TRUE(s.WaitForText("Leave the form without saving?"));
+    s.Send("n");  // back to the form, on the field that had the focus
+    s.Settle(300);
+    EXPECT_FALSE(s.ScreenHas("Leave the form"));
+    s.Send("\x1b");
+    ASSERT_TRUE(s.WaitForText("Leave the form without saving?"));
+    s.Send("y\x1b");
+    EXPECT_EQ(s.WaitExit(), 0);
+    EXPECT_EQ(Bytes(), kThree);
+
+    const std::string err = (scratch_.Path() / "err.txt").string();
+    PtySession lost({"/bin/sh", "-c", "exec '" NV_NVACCOUNTS "' 2>'" + err + "'"}, scratch_.Path().string());
+    ASSERT_TRUE(lost.WaitForText("Norvane Accounts"));
+    lost.Send("\r\x1b" "b77");
+    ASSERT_TRUE(lost.WaitForText("77"));
+    lost.HangUp();
+    EXPECT_EQ(lost.WaitExit(), 128 + SIGHUP);
+    EXPECT_EQ(FileBytes(err), "nvaccounts: ended with the form of account 0 open; its edit was not saved.\n");
+    EXPECT_EQ(Bytes(), kThree);
 }
 
 // Without a terminal, or without a file to edit: one line on standard error, nothing touched.

@@ -158,6 +158,24 @@ TEST_F(ConfigFormTest, NeverEnteredFieldsComeBackAsLoaded) {
     EXPECT_EQ(Help(), std::string(61, ' '));  // F10 leaves the focused item
 }
 
+// A whole number wider than its field is never shown as another number (Roll Delay 65535 is not
+// 655, Log File Security 1000 not 100): its cells show the mark, and it comes back bit for bit.
+TEST_F(ConfigFormTest, AWholeNumberWiderThanItsFieldShowsTheMark) {
+    ConfigRecord record = DefaultConfigRecord();
+    SetWord(record.bytes, kRollDelay, 65535);
+    SetWord(record.bytes, kLogSecurity, 1000);
+    SetWord(record.bytes, kStartTurns, 100);
+    Build(record);
+    EXPECT_EQ(Run({kKeyF10}), FormAction::finish);
+    EXPECT_EQ(CellText(screen, 65, 67, 3), "***");
+    EXPECT_EQ(CellText(screen, 65, 67, 4), "***");
+    EXPECT_EQ(CellText(screen, 65, 66, 10), "**");
+    const ConfigRecord v = Stored();
+    EXPECT_EQ(GetWord(v.bytes, kRollDelay), 65535);
+    EXPECT_EQ(GetWord(v.bytes, kLogSecurity), 1000);
+    EXPECT_EQ(GetWord(v.bytes, kStartTurns), 100);
+}
+
 // ---- The whole run ---------------------------------------------------------------------------
 
 class ConfigRunTest : public ConfigFormTest {

@@ -135,6 +135,25 @@ TEST_F(FormFieldTest, IsShownAsSetWhenOutsideRangeAndNeverEntered) {
     EXPECT_EQ(field.Value(), 0);
 }
 
+// A whole number wider than its cells shows the mark, never its first digits (65535 is not 655),
+// and comes back as it was set until a key changes it.
+TEST_F(FormFieldTest, AWholeNumberWiderThanItsCellsShowsTheMark) {
+    const struct {
+        std::int32_t set;
+        int width;
+    } cases[] = {{65535, 3}, {1000, 3}, {100, 2}};
+    for (const auto& c : cases) {
+        WholeNumberField field(CurrentFormLook(), kConfigFormRules, 65, 3, c.width);
+        field.SetValue(c.set);
+        field.Draw(screen, false);
+        EXPECT_EQ(CellText(screen, 65, 65 + c.width - 1, 3), std::string(static_cast<std::size_t>(c.width), '*')) << c.set;
+        EXPECT_EQ(field.Value(), c.set);
+        Edit(field, {'5'});
+        EXPECT_EQ(CellText(screen, 65, 65 + c.width - 1, 3), Dots("5", static_cast<std::size_t>(c.width))) << c.set;
+        EXPECT_EQ(field.Value(), 5);
+    }
+}
+
 // ---- Text fields -------------------------------------------------------------------------------
 
 TEST_F(FormFieldTest, ScrollingFieldTakes70AndFollowsTheCursor) {
@@ -314,9 +333,42 @@ TEST_F(FormFieldTest, TheAccountFormKeepsALoadedValueUntilItIsTyped) {
     EXPECT_TRUE(field.Leave(console));
     field.Store(record.bytes);
     EXPECT_EQ(record.bytes, loaded.bytes);
-    Edit(field, {'1', 'e', '3'});
+    Edit(field, {'1', '.', '2', '3', '4'});
     keys.Add({kKeyEnter});  // closes the box
     EXPECT_FALSE(field.Leave(console));
+}
+
+// After the box that refuses a long text, what is typed next shows from its first character,
+// while it is typed and once the field is left: the cells always say what F10 stores.
+TEST_F(FormFieldTest, TheAccountFormShowsWhatItStoresAfterARefusal) {
+    const FieldDescription& balance = kAccountFields[2];
+    const auto cells = [&] { return CellText(screen, balance.x, balance.x + 12, balance.y); };
+    const struct {
+        const char* typed;
+        const char* left;
+    } cases[] = {{"-75", "-75.00"}, {"500", "500.00"}};
+    for (const auto& c : cases) {
+        AccountRecord record;
+        TypedField field(CurrentFormLook(), kAccountFormRules, balance, record.bytes);
+        std::vector<int> codes;
+        for (const char ch : std::string_view("1234567890.129")) codes.push_back(ch);
+        Edit(field, codes);
+        keys.Add({kKeyEnter});  // closes the box
+        EXPECT_FALSE(field.Leave(console));
+        EXPECT_EQ(cells(), "1234567890.12") << "from the first character, under the box and after it";
+        for (const char ch : std::string_view(c.typed)) field.HandleKey(console, {ch, 0, 0});
+        EXPECT_EQ(cells(), Dots(c.typed, 13)) << c.typed;
+        ASSERT_TRUE(field.Leave(console)) << c.typed;
+        EXPECT_EQ(cells(), Dots(c.left, 13)) << c.typed;
+        field.Store(record.bytes);
+        EXPECT_EQ(FieldText(record.bytes, balance), c.left);
+    }
+    // A letter is no part of a number: it is refused as it is typed.
+    AccountRecord record;
+    TypedField state(CurrentFormLook(), kAccountFormRules, kAccountFields[1], record.bytes);
+    Edit(state, {'-', 'l', '7'});
+    EXPECT_EQ(state.Text(), "-7");
+    EXPECT_EQ(display.beeps, 1);
 }
 
 TEST_F(FormFieldTest, FixedDecimalNormalisesAndReads) {
@@ -488,7 +540,8 @@ TEST_F(FormFieldTest, InvalidInputBoxLooksAndRestoresWhatItCovered) {
 }
 
 TEST_F(FormFieldTest, InvalidInputBoxClosesOnItsKeysAndButton) {
-    for (const Key key : {Key{kKeyEnter, 0, 0}, Key{'o', 0, 0}, Key{kKeyEsc, 0, 0}, Click(38, 14)}) {
+    for (const Key key : {Key{kKeyEnter, 0, 0}, Key{' ', 0, 0}, Key{kKeyTab, 0, 0}, Key{'o', 0, 0}, Key{kKeyEsc, 0, 0},
+                          Click(38, 14)}) {
         keys.Add({kKeyDown});
         keys.Add(Click(30, 14));  // beside the button
         keys.Add(key);
@@ -500,7 +553,8 @@ TEST_F(FormFieldTest, InvalidInputBoxClosesOnItsKeysAndButton) {
 }
 
 // A question's box: two buttons, each its own label with its own lit letter and no markup shown;
-// No is chosen first, and Enter takes the chosen one; Tab or an arrow moves the choice, a click
+// No is chosen first, drawn as the one button of the invalid-input box is, and Enter or Space
+// takes the chosen one; Tab or an arrow moves the choice, a click
 // on a button or its letter chooses it, Esc is No. A long message grows the box and stays whole
 // inside its frame, the question included.
 TEST_F(FormFieldTest, AQuestionsBoxAnswersByItsButtons) {
@@ -515,6 +569,8 @@ TEST_F(FormFieldTest, AQuestionsBoxAnswersByItsButtons) {
     } cases[] = {
         {"Enter takes No, chosen first", {{kKeyEnter, 0, 0}}, false},
         {"Tab, then Enter", {{kKeyTab, 0, 0}, {kKeyEnter, 0, 0}}, true},
+        {"Space takes No", {{' ', 0, 0}}, false},
+        {"Tab, then Space", {{kKeyTab, 0, 0}, {' ', 0, 0}}, true},
         {"Left, then Enter", {{kKeyLeft, 0, 0}, {kKeyEnter, 0, 0}}, true},
         {"y", {{'y', 0, 0}}, true},
         {"N", {{'N', 0, 0}}, false},
@@ -532,7 +588,8 @@ TEST_F(FormFieldTest, AQuestionsBoxAnswersByItsButtons) {
         const Screen& box = keys.seen.front();
         EXPECT_EQ(CellText(box, 34, 38, 16), " Yes ") << c.name;
         EXPECT_EQ(CellText(box, 42, 45, 16), " No ") << c.name;
-        ExpectTexts(box, {{35, 16, "Y", Attr(kYellow, kGreen)}, {43, 16, "N", Attr(kYellow, kBlue)}}, c.name);
+        ExpectTexts(box, {{34, 16, " ", Attr(kBlack, kLightGrey)}, {35, 16, "Y", Attr(kRed, kLightGrey)},
+                          {42, 16, " ", Attr(kWhite, kGreen)}, {43, 16, "N", Attr(kYellow, kGreen)}}, c.name);
         for (int y = 7; y <= 18; ++y) {
             EXPECT_EQ(CellText(box, 1, 80, y).find('~'), std::string::npos) << c.name << ", row " << y;
         }

@@ -15,6 +15,7 @@
 
 #include "config/configrecord.h"
 #include "data/accountrecord.h"
+#include "data/moneysum.h"
 #include "exchange/fieldvalue.h"
 #include "inspector/dumps.h"
 #include "tests/nightreference.h"
@@ -129,6 +130,38 @@ TEST_F(NvdumpTest, AccountsAsAnAlignedTableWithSafeNames) {
     EXPECT_NE(json.out.find("\"name\":\"Esc\\u001b[2J\\u007f\""), std::string::npos) << json.out;
     EXPECT_EQ(Json::parse(json.out)["accounts"][1]["name"], "Esc\x1b[2J\x7f");
     EXPECT_EQ(json.out.find('\x7f'), std::string::npos);
+}
+
+// Cents as the file holds them, rounded from the exact six bytes wherever they are shown: past
+// the text form's twelve digits too (9211537479.34375 is .34, never .30), and below them just
+// as the text form gives them.
+TEST_F(NvdumpTest, AmountsShowTheCentsTheFileHolds) {
+    std::string rich = Account("Grunwald", 1, 0);
+    const Real6 held = Real6FromDouble(9211537479.34375);
+    SetReal6(std::span(reinterpret_cast<std::uint8_t*>(rich.data()), rich.size()), account_field::kBalance, held);
+    const std::string path = Put("USER.NRV", rich);
+    EXPECT_NE(Run(DumpAccounts, path, DumpForm::table).out.find(" 9211537479.34 "), std::string::npos);
+    EXPECT_EQ(Json::parse(Run(DumpAccounts, path, DumpForm::json).out)["accounts"][0]["balance"], "9211537479.34");
+    const auto summary = [](const std::string& p, DumpForm f, std::ostream& o, std::ostream& e) {
+        return DumpSummary(p, f, false, o, e);
+    };
+    EXPECT_EQ(Json::parse(Run(summary, path, DumpForm::json).out)["money"]["balances"]["largest"], "9211537479.34");
+    EXPECT_NE(Run(summary, path, DumpForm::table).out.find("largest 9211537479.34\n"), std::string::npos);
+    const struct {
+        double value;
+        const char* shown;
+    } cases[] = {{9211537479.34375, "9211537479.34"}, {-9211537479.34375, "-9211537479.34"},
+                 {0.125, "0.13"}, {-2.5, "-2.50"}, {1180591620717411303424.0, "1180591620717411303424.00"}};
+    for (const auto& c : cases) EXPECT_EQ(Real6ToRoundedText(Real6FromDouble(c.value), 2), c.shown) << c.value;
+    // Where the cents are the exact value, below ten whole digits, the two forms agree (past
+    // its twelve digits the text form rounds twice: 426575175.0546875 is .06 there).
+    std::uint64_t seed = 1;
+    for (int i = 0; i < 20000; ++i) {
+        seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+        const double value = static_cast<double>(static_cast<std::int64_t>(seed >> 20) % 8000000000LL - 4000000000LL) / 4.0;
+        const Real6 x = Real6FromDouble(value);
+        ASSERT_EQ(Real6ToRoundedText(x, 2), Real6ToText(x, 0, 2)) << value;
+    }
 }
 
 TEST_F(NvdumpTest, DamagedAccountsAreShownAsDamaged) {

@@ -6,6 +6,7 @@
 
 #include "console/console.h"
 #include "console/cp437.h"
+#include "console/wordfit.h"
 #include "program/signals.h"
 #include "tests/testsupport.h"
 #include "testing/scriptedkeys.h"
@@ -82,6 +83,25 @@ TEST(ScreenWrites, FillsExactlyTheirRectangle) {
 }
 
 // One byte with a glyph of its own anywhere in a text of any length comes out as that glyph.
+// A message put into its width gives way between words, never inside one: its closing aside
+// first, then its last words, with the mark that says more was there.
+TEST(ScreenWrites, MessagesFitTheirWidthBetweenWords) {
+    const struct {
+        const char* text;
+        std::size_t width;
+        const char* fitted;
+    } cases[] = {
+        {"Account 12 saved.", 17, "Account 12 saved."},
+        {"Not to be saved: it is read-only (its mode has no write permission bit)", 40, "Not to be saved: it is read-only"},
+        {"Account 3 saved; a cut-short apply finished (12 written).", 45, "Account 3 saved; a cut-short apply finished."},
+        {"A night was cut short before it finished", 20, "A night was cut>"},
+        {"Unbreakable", 5, ">"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(FitWords(c.text, c.width, '>'), c.fitted) << c.text;
+    const std::vector<std::string> lines = WrapWords("Please make the terminal at least 80 x 24, or press Esc to leave.", 60);
+    EXPECT_EQ(lines, (std::vector<std::string>{"Please make the terminal at least 80 x 24, or press Esc to", "leave."}));
+}
+
 TEST(Glyphs, EveryTextComesOutGlyphByGlyph) {
     for (std::size_t length = 0; length <= 20; ++length) {
         for (std::size_t odd = 0; odd <= length; ++odd) {  // odd == length: all plain ASCII
