@@ -35,7 +35,7 @@ std::string SaveRefusal(SaveOutcome outcome, const AccountFile& file) {
             return "A night was cut short while the save waited: run nvmaint to finish it. Not saved: the edit "
                    "stays in the form.";
         case SaveOutcome::journalRefused:
-            return "APPLY.JNL beside USER.NRV is damaged or made for another file: look at it with nvdump. Not saved.";
+            return JournalSentence(file.JournalBeside(JournalKind::apply), JournalKind::apply) + " Not saved.";
         case SaveOutcome::changed: break;  // asked about (AskAboutChange)
         case SaveOutcome::writeFailed: break;  // ended with its run-time error
         case SaveOutcome::replaced:
@@ -147,7 +147,7 @@ void EditAccount(Console& console, AccountFile& file, AccountList& list, const A
         // A write that failed: the run-time error (101 for a full disk); the journal finishes it.
         if (outcome == SaveOutcome::writeFailed) RaiseRuntimeError(file.LastFailure().error);
         if (outcome == SaveOutcome::saved) {
-            audit(AuditLine(AuditSourceOf(file.Path()), number, loaded, edited));
+            audit(AuditLine(AuditSourceOf(file.Path()), AuditDoor::save, number, loaded, edited));
             list.SetNotice("Account " + std::to_string(number) + " saved" +
                            (finish.Finished() ? ", and the apply cut short before it finished (" +
                                                     std::to_string(finish.written) + " written)."

@@ -25,7 +25,7 @@ inline constexpr ExitStatus kExitStatuses[] = {
     {kStatusNoTerminal, "nvconfig nvaccounts"},
     {kStatusBadArgument, "nvmaint nvconfig nvaccounts nvdump"},
     {kStatusRefused, "nvaccounts nvdump"},
-    {kStatusJournalRefused, "nvmaint"},
+    {kStatusJournalRefused, "nvmaint nvaccounts nvdump"},
     {kStatusInUse, "nvmaint nvaccounts"},
     {kStatusCtrlC, "nvmaint nvconfig nvaccounts"},
 };

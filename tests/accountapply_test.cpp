@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include "accounts/accountapply.h"
+#include "accounts/accountrestore.h"
 #include "data/accountfile.h"
 #include "data/accountrecord.h"
 #include "data/disk.h"
@@ -230,10 +231,10 @@ TEST_F(AccountApply, ARefusedDocumentWritesNothing) {
          "record 0, state: out of range: -128 to 127"},
         {"an emptied whole number", edited([](Json& d) { d["accounts"][0]["dailyTurns"] = ""; }),
          "record 0, dailyTurns: not a number as typed: type it as 12 or 1,000, from 0 to 65535"},
-        {"a balance past the range", edited([](Json& d) { d["accounts"][0]["balance"] = "1000000000"; }),
-         "record 0, balance: out of range: -999999999.99 to 999999999.99"},
+        {"a rate past its rule", edited([](Json& d) { d["accounts"][0]["interestRate"] = "1.5"; }),
+         "record 0, interestRate: out of range: 0 to 1"},
         {"an amount past the six-byte real", edited([](Json& d) { d["accounts"][0]["balance"] = std::string(44, '9'); }),
-         "record 0, balance: out of range"},
+         "record 0, balance: past what the game's six-byte real holds"},
         {"a number past a double", "{\"accounts\": [{\"record\": 1e400}]}", "the document: not JSON: number overflow"},
         {"a sign where the range has none", edited([](Json& d) { d["accounts"][0]["interestRate"] = "-0"; }),
          "record 0, interestRate: out of range: 0 to 1"},
@@ -280,7 +281,7 @@ TEST_F(AccountApply, TheSameApplyTwiceAndADryRun) {
     const Result dry = Apply(document, true);
     EXPECT_EQ(dry.status, 0);
     EXPECT_EQ(dry.out,
-              "record 0 (Aldric): balance 45000.00 -> 46000.00\n"
+              "record 0 (Aldric): balance 45000 -> 46000\n"
               "record 3 (Dörte): name Dörte -> Dorte\n"
               "nvaccounts: a dry run, nothing was written: 2 accounts would change, 0 already as asked, 2 left as "
               "they were.\n");
@@ -290,8 +291,8 @@ TEST_F(AccountApply, TheSameApplyTwiceAndADryRun) {
     const Result first = Apply(document);
     ASSERT_EQ(first.status, 0) << first.err;
     ASSERT_EQ(first.audit.size(), 2u);
-    EXPECT_NE(first.audit[0].find("saved record 0 (Aldric) of "), std::string::npos) << first.audit[0];
-    EXPECT_NE(first.audit[0].find(": Balance 45000.00 -> 46000.00"), std::string::npos) << first.audit[0];
+    EXPECT_NE(first.audit[0].find("apply: wrote record 0 (Aldric) of "), std::string::npos) << first.audit[0];
+    EXPECT_NE(first.audit[0].find(": Balance 45000 -> 46000"), std::string::npos) << first.audit[0];
     const std::string applied = Bytes();
     const Result second = Apply(document);
     EXPECT_EQ(second.status, 0) << second.err;
@@ -523,7 +524,7 @@ TEST_F(AccountApply, ARestorePutsANightsCopyBack) {
         EXPECT_EQ(file.Open(path_, AccountFileUse::edit), AccountFileOpening::opened);
         Result r;
         std::ostringstream out, err;
-        r.status = RestoreAccounts(file, copy, dryRun, out, err, [&r](const std::string& line) { r.audit.push_back(line); });
+        r.status = RestoreAccounts(file, {copy, {}, dryRun}, out, err, [&r](const std::string& line) { r.audit.push_back(line); });
         r.out = out.str();
         r.err = err.str();
         return r;
@@ -543,7 +544,9 @@ TEST_F(AccountApply, ARestorePutsANightsCopyBack) {
     EXPECT_EQ(done.status, 0) << done.err;
     EXPECT_EQ(Bytes(), kept);
     ASSERT_EQ(done.audit.size(), 4u);  // the three accounts in service, and the restore
-    EXPECT_TRUE(done.audit.back().starts_with("restored " + path_ + " from " + copy + " by ")) << done.audit.back();
+    EXPECT_TRUE(done.audit.back().starts_with("restore: put back 3 accounts of " + path_ + " from " + copy +
+                                              ", USER.NRV as the night of "))
+        << done.audit.back();
 
     const std::string cut = dir + TracedLine(AtRecordWrite(NV_NVMAINT, "signal=KILL", 2)) + " </dev/null >/dev/null 2>&1";
     RunShell(cut);

@@ -48,7 +48,9 @@ protected:
     }
     // A shell line in the folder; its status is what it echoes last.
     ChildResult Shell(const std::string& line) const {
-        return RunShell("cd " + Quoted(dir_) + " && " + line);
+        ChildResult r = RunShell("cd " + Quoted(dir_) + " && " + line);
+        r.output = WithoutLogNote(r.output);
+        return r;
     }
     std::string Bytes(const std::string& name = "USER.NRV") const { return FileBytes(dir_ / name); }
     // nvmaint run as a user who is not root (as itself when the tests are not run as root): a
@@ -91,7 +93,7 @@ TEST_F(NvmaintHost, ClosedOrBrokenOutputStillServesEveryRecord) {
         EXPECT_EQ(fs::file_size(dir_ / "USER.NRV"), original_.size()) << c.name;
     }
     // The full log is said once on standard error, and the night served all the same.
-    EXPECT_EQ(Bytes("stderr.txt"), "nvmaint: the report could not be written (no space left on device); the work went on "
+    EXPECT_EQ(WithoutLogNote(Bytes("stderr.txt")), "nvmaint: the report could not be written (no space left on device); the work went on "
                                    "without it.\n");
     // A log that takes the report ends with what the night did.
     Lay(original_);
@@ -552,7 +554,7 @@ TEST_F(NvmaintHost, EachNightKeepsTheFileItFound) {
             if (entry.path().filename() != "USER.NRV") fs::remove(entry.path());
         }
         for (int night = 0; night < 5; ++night) Shell("'" NV_NVMAINT "' --keep " + keep + " </dev/null >/dev/null 2>&1");
-        EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), files + 1) << "--keep " << keep;
+        EXPECT_EQ(EntriesBesideLog(dir_), files + 1) << "--keep " << keep;
     }
     const std::string before = Bytes();
     EXPECT_EQ(Shell("'" NV_NVMAINT "' --keep many </dev/null 2>&1 >/dev/null; echo $?").output,
@@ -668,8 +670,7 @@ TEST_F(NvmaintHost, PlayerFileFoundWhateverItsCase) {
         }
         // No second player file made: beside them only the copy the night kept of the one it found.
         EXPECT_TRUE(FileBytes(dir_ / "USER.N01") == sample) << c.present[0];
-        EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()),
-                  static_cast<long>(c.present.size() + 1));
+        EXPECT_EQ(EntriesBesideLog(dir_), static_cast<long>(c.present.size() + 1));
     }
 }
 
