@@ -446,7 +446,7 @@ TEST_F(AccountsTest, ARunningNightIsNotCutShort) {
         all += "{ '" NV_NVACCOUNTS "' " + doors[i] + " >door" + std::to_string(i) + " 2>&1; echo $? >>door" +
                std::to_string(i) + "; } & ";
     }
-    ASSERT_EQ(RunShell(dir + all + "wait").exitStatus, 0);
+    ASSERT_EQ(RunShell(dir + "{ " + all + "wait; }").exitStatus, 0);
     for (std::size_t i = 0; i < std::size(doors); ++i) {
         const std::string said = FileBytes(scratch_.Path() / ("door" + std::to_string(i)));
         EXPECT_TRUE(said.ends_with("\n75\n")) << doors[i] << ": " << said;
