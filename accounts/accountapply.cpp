@@ -8,12 +8,11 @@
 #include <string_view>
 #include <vector>
 
-#include "accounts/accountsrun.h"
+#include "accounts/editwrite.h"
 #include "console/cp437.h"
 #include "data/accountfields.h"
 #include "data/dosname.h"
 #include "exchange/fieldvalue.h"
-#include "program/runtimeerror.h"
 #include "program/shownname.h"
 
 namespace nv {
@@ -56,17 +55,9 @@ std::string NoMember(std::string_view key, std::span<const std::string_view> mem
     return Quoted(key) + " is no member of nvdump's (its members there: " + there + ")";
 }
 
-using SaveOptions = AccountFile::SaveOptions;
-
-struct Plan {
-    std::vector<AccountFile::RecordEdit> edits;
-    std::int64_t alreadyAsAsked = 0, left = 0;
-    std::vector<std::string> problems;
-};
-
 class Planner {
 public:
-    Planner(const AccountFile& file, Plan& plan) : file_(file), plan_(plan) {}
+    Planner(const AccountFile& file, EditPlan& plan) : file_(file), plan_(plan) {}
 
     void Document(const Json& document) {
         if (!document.is_object() || !document.contains("accounts") || !document["accounts"].is_array()) {
@@ -154,13 +145,13 @@ private:
     }
 
     const AccountFile& file_;
-    Plan& plan_;
+    EditPlan& plan_;
     std::set<std::int64_t> seen_;
     std::int64_t count_ = 0;  // the file's records as the document is checked
 };
 
 // The document as JSON; a problem when it is none.
-std::optional<Json> ReadDocument(std::istream& document, Plan& plan) {
+std::optional<Json> ReadDocument(std::istream& document, EditPlan& plan) {
     try {
         return Json::parse(document);
     } catch (const Json::exception& e) {  // not JSON, or a number past a double's range
@@ -173,195 +164,20 @@ std::optional<Json> ReadDocument(std::istream& document, Plan& plan) {
     }
 }
 
-void SayChanges(const AccountFile::RecordEdit& edit, std::ostream& out) {
-    for (const FieldDescription& field : kAccountFields) {
-        if (SameFieldBytes(edit.loaded.bytes, edit.edited.bytes, field.bytes)) continue;
-        out << "record " << edit.number << " (" << ShownField(edit.loaded, kAccountFields[0]) << "): " << field.name << " "
-            << ShownField(edit.loaded, field) << " -> " << ShownField(edit.edited, field) << "\n";
-    }
-}
-
-std::string Accounts(std::int64_t n) { return std::to_string(n) + (n == 1 ? " account " : " accounts "); }
-
-std::string Counts(const Plan& plan, std::string_view changed) {
-    return Accounts(static_cast<std::int64_t>(plan.edits.size())) + std::string(changed) + ", " +
-           std::to_string(plan.alreadyAsAsked) + " already as asked, " + std::to_string(plan.left) +
-           " left as they were";
-}
-
-// Why the save did not land, as a line.
-std::string NotSaved(SaveOutcome outcome, const AccountFile& file, std::int64_t changed) {
-    switch (outcome) {
-        case SaveOutcome::nightUnfinished: return "a night was cut short and waits to be finished: run nvmaint first";
-        case SaveOutcome::journalRefused:
-            return ShownName(Journal::PathBeside(AbsolutePath(file.Path()), JournalKind::apply)) +
-                   " is damaged or made for another file: look at it with nvdump";
-        case SaveOutcome::readOnly: return "USER.NRV may not be written: " + file.ReadOnlyWhy();
-        case SaveOutcome::inUse: return "a nightly run holds USER.NRV: run the apply again when it is done";
-        case SaveOutcome::changed:
-            return "record " + std::to_string(changed) + " changed while the document was checked: dump it again";
-        case SaveOutcome::replaced: return "USER.NRV was replaced since it was opened: run the apply again";
-        case SaveOutcome::noJournal: return NoJournalWords(file.Path(), JournalKind::apply, file.LastFailure());
-        case SaveOutcome::writeFailed:  // ended with its run-time error (EndIfWriteFailed)
-        case SaveOutcome::saved: break;
-    }
-    return {};
-}
-
-int StatusOf(SaveOutcome outcome) {
-    switch (outcome) {
-        case SaveOutcome::saved: return 0;
-        case SaveOutcome::inUse:
-        case SaveOutcome::nightUnfinished:
-        case SaveOutcome::journalRefused: return kStatusInUse;
-        case SaveOutcome::changed: return kStatusRefused;
-        case SaveOutcome::noJournal: return kStatusCannotJournal;
-        case SaveOutcome::readOnly:
-        case SaveOutcome::replaced:
-        case SaveOutcome::writeFailed: break;
-    }
-    return kStatusCannotRead;
-}
-
-// A write or a flush that failed ends the program with its run-time error (101 for a full disk):
-// the journal lets the next program finish the apply.
-void EndIfWriteFailed(SaveOutcome outcome, const AccountFile& file) {
-    if (outcome == SaveOutcome::writeFailed) RaiseRuntimeError(file.LastFailure().error);
-}
-
-// An apply cut short that this save finished first: one line, and the audit line of each
-// account it wrote now.
-void SayFinished(const AccountFile& file, std::ostream& err, const AuditSink& audit) {
-    const AccountFile::JournalFinish& finish = file.LastFinish();
-    if (!finish.Finished()) return;
-    AuditFinishedApply(file, audit);
-    err << "nvaccounts: finished the apply begun " << JournalTime(finish.began) << ", which was cut short: "
-        << Accounts(finish.written) << "written now";
-    if (!finish.changed.empty()) {
-        err << "; changed since it began, and left as they are: records";
-        for (std::size_t i = 0; i < finish.changed.size(); ++i) err << (i == 0 ? " " : ", ") << finish.changed[i];
-    }
-    err << ".\n";
-}
-
-constexpr std::string_view kSaid = "nvaccounts: ";
-
-// What every write of edits does first: a night cut short refuses it (one running now is waited
-// for at the save), a read-only file too, and an apply cut short is finished, so that the
-// accounts it wrote, or left torn, are what the edits are checked against. The status when it
-// may not go on.
-std::optional<int> ReadyToWrite(AccountFile& file, bool dryRun, std::ostream& err, const AuditSink& audit,
-                                const SaveOptions& options) {
-    if (const JournalNow night = file.JournalBeside(JournalKind::night); night.CutShort() || night.Refused()) {
-        err << kSaid << JournalSentence(night, JournalKind::night) << " Nothing was applied.\n";
-        return kStatusInUse;
-    }
-    if (file.ReadOnly() && !dryRun) {
-        err << kSaid << NotSaved(SaveOutcome::readOnly, file, -1) << "; nothing was applied.\n";
-        return StatusOf(SaveOutcome::readOnly);
-    }
-    const JournalNow apply = file.JournalBeside(JournalKind::apply);
-    if (!apply.Unfinished() && !apply.Refused()) return std::nullopt;
-    if (dryRun) {
-        err << kSaid << JournalSentence(apply, JournalKind::apply) << " The changes below are against the file as it is.\n";
-        return std::nullopt;
-    }
-    const SaveOutcome outcome = file.SaveRecords({}, options);
-    EndIfWriteFailed(outcome, file);
-    if (outcome != SaveOutcome::saved) {
-        err << kSaid << NotSaved(outcome, file, -1) << "; nothing was applied.\n";
-        return StatusOf(outcome);
-    }
-    SayFinished(file, err, audit);
-    return std::nullopt;
-}
-
-// The plan's edits saved as one (or, for a dry run, listed), each account's audit line sent as
-// its record is written; the status.
-int WriteEdits(AccountFile& file, const Plan& plan, bool dryRun, const SaveOptions& saving, std::ostream& out,
-               std::ostream& err, const AuditSink& audit) {
-    if (dryRun) {
-        for (const auto& edit : plan.edits) SayChanges(edit, out);
-        out << kSaid << "a dry run, nothing was written: " << Counts(plan, "would change") << ".\n";
-        return 0;
-    }
-    std::int64_t changed = -1;
-    SaveOptions options = saving;
-    options.written = [&audit, source = AuditSourceOf(file.Path())](const AccountFile::RecordEdit& edit) {
-        audit(AuditLine(source, edit.number, edit.loaded, edit.edited));
-    };
-    // Saved even when nothing differs: the flush puts on the disk what an apply cut short wrote.
-    const SaveOutcome outcome = file.SaveRecords(plan.edits, options, &changed);
-    SayFinished(file, err, audit);
-    EndIfWriteFailed(outcome, file);
-    if (outcome != SaveOutcome::saved) {
-        err << kSaid << NotSaved(outcome, file, changed) << "; nothing was written.\n";
-        return StatusOf(outcome);
-    }
-    out << kSaid << ShownName(AbsolutePath(file.Path())) << ": " << Counts(plan, "changed") << ".\n";
-    return 0;
-}
-
-SaveOptions SavingWith(std::ostream& err) {
-    return {.wait = kSaveLockWait, .waiting = [&err] { err << kSaid << "waiting for USER.NRV: a night holds it...\n"; }};
-}
-
 }  // namespace
 
 int ApplyDocument(AccountFile& file, std::istream& document, bool dryRun, std::ostream& out, std::ostream& err,
-                  const AuditSink& audit) {
-    const SaveOptions saving = SavingWith(err);
-    if (const auto refused = ReadyToWrite(file, dryRun, err, audit, saving)) return *refused;
-    Plan plan;
+                  const AuditSink& audit, std::chrono::milliseconds nightWait) {
+    const EditRun run{AuditDoor::apply, dryRun, out, err, audit, nightWait};
+    if (const auto refused = ReadyToWrite(file, run)) return *refused;
+    EditPlan plan;
     if (const std::optional<Json> json = ReadDocument(document, plan)) Planner(file, plan).Document(*json);
     if (!plan.problems.empty()) {
         for (const std::string& problem : plan.problems) err << kSaid << problem << "\n";
         err << kSaid << "the document was refused: nothing was written.\n";
         return kStatusRefused;
     }
-    return WriteEdits(file, plan, dryRun, saving, out, err, audit);
-}
-
-int RestoreAccounts(AccountFile& file, const std::string& copyPath, bool dryRun, std::ostream& out, std::ostream& err,
-                    const AuditSink& audit) {
-    const std::string shownCopy = ShownName(AbsolutePath(copyPath));
-    AccountFile copy;
-    if (const auto opening = copy.Open(copyPath, AccountFileUse::stream); opening != AccountFileOpening::opened) {
-        err << kSaid << AccountFileProblem(copy, opening, copyPath) << "; nothing was restored.\n";
-        return kStatusCannotRead;
-    }
-    const SaveOptions saving = SavingWith(err);
-    if (const auto refused = ReadyToWrite(file, dryRun, err, audit, saving)) return *refused;
-    // Each account of the copy over the one of its number that differs; the file keeps its size.
-    Plan plan;
-    AccountRecord kept, now;
-    std::int64_t n = 0;
-    for (std::int64_t got = 0;; ++n) {
-        if (const Failed failed = copy.ReadNextRecord(kept, got)) {  // a part of the copy is no restore
-            err << kSaid << "cannot read " << shownCopy << ": " << failed->words << "; nothing was restored.\n";
-            return kStatusCannotRead;
-        }
-        if (got != AccountFile::kRecordSize) break;
-        if (n >= file.RecordCountNow() || file.ReadRecord(n, now)) {
-            err << kSaid << shownCopy << " holds more accounts than USER.NRV (" << file.RecordCountNow()
-                << "): nothing was restored.\n";
-            return kStatusRefused;
-        }
-        if (now.bytes == kept.bytes) {
-            ++plan.left;
-        } else {
-            plan.edits.push_back({n, now, kept});
-        }
-    }
-    if (const std::int64_t newer = file.RecordCountNow() - n; newer > 0) {
-        err << kSaid << Accounts(newer) << "made since the copy stay as they are.\n";
-    }
-    const int status = WriteEdits(file, plan, dryRun, saving, out, err, audit);
-    if (status == 0 && !dryRun) {
-        audit("restored " + ShownName(AbsolutePath(file.Path())) + " from " + shownCopy + " by " +
-              AuditSourceOf(file.Path()).login + ": " + Accounts(static_cast<std::int64_t>(plan.edits.size())) + "put back");
-    }
-    return status;
+    return WriteEdits(file, plan, run);
 }
 
 }  // namespace nv

@@ -5,9 +5,10 @@
 // the audit log as a save is.
 #pragma once
 
+#include <chrono>
 #include <iosfwd>
-#include <string>
 
+#include "accounts/accountsrun.h"
 #include "accounts/audit.h"
 #include "data/accountfile.h"
 #include "program/exitstatus.h"
@@ -16,15 +17,9 @@ namespace nv {
 
 // Applies the document to the file (opened for an edit); `dryRun` says what would change and
 // writes nothing. Problems go to `err`, a line each; the changes of a dry run and the summary
-// to `out`. Returns the status.
+// to `out`. A night that holds the file is waited for `nightWait`, then told (75). Returns the
+// status.
 int ApplyDocument(AccountFile& file, std::istream& document, bool dryRun, std::ostream& out, std::ostream& err,
-                  const AuditSink& audit = AuditLog());
-
-// Puts the accounts of a copy of the file (a night's USER.N03, say) back, by the apply's rules:
-// under the lock, all or nothing, through the apply journal, each account that differs an audit
-// line and the restore one more; accounts made since the copy stay. Refused while a night waits
-// to be finished (one running is waited for), and for a copy with more accounts than the file.
-int RestoreAccounts(AccountFile& file, const std::string& copyPath, bool dryRun, std::ostream& out, std::ostream& err,
-                    const AuditSink& audit = AuditLog());
+                  const AuditSink& audit, std::chrono::milliseconds nightWait = kSaveLockWait);
 
 }  // namespace nv

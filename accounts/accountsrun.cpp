@@ -36,7 +36,7 @@ std::string SaveRefusal(SaveOutcome outcome, const AccountFile& file) {
             return "A night was cut short while the save waited: run nvmaint to finish it. Not saved: the edit "
                    "stays in the form.";
         case SaveOutcome::journalRefused:
-            return "APPLY.JNL beside USER.NRV is damaged or made for another file: look at it with nvdump. Not saved.";
+            return JournalSentence(file.JournalBeside(JournalKind::apply), JournalKind::apply) + " Not saved.";
         case SaveOutcome::noJournal:
             return "Not saved: " + NoJournalWords(file.Path(), JournalKind::apply, file.LastFailure()) + ". The edit stays in the form.";
         case SaveOutcome::changed: break;  // asked about (AskAboutChange)
@@ -176,7 +176,7 @@ void EditAccount(Console& console, AccountFile& file, AccountList& list, const A
         // A write that failed: the run-time error (101 for a full disk); the journal finishes it.
         if (outcome == SaveOutcome::writeFailed) RaiseRuntimeError(file.LastFailure().error);
         if (outcome == SaveOutcome::saved) {
-            audit(AuditLine(AuditSourceOf(file.Path()), number, loaded, edited));
+            audit(AuditLine(AuditSourceOf(file.Path()), AuditDoor::save, number, loaded, edited));
             list.SetNotice("Account " + std::to_string(number) + " saved" +
                            (finish.Finished() ? "; a cut-short apply finished (" + std::to_string(finish.written) + " written)."
                                               : "."));

@@ -12,7 +12,7 @@ namespace nv {
 // How long a save waits for a night that holds the file: a night takes well under a second.
 inline constexpr auto kSaveLockWait = std::chrono::seconds(3);
 
-// Each save sends its line to `audit`.
-void RunAccountsProgram(Console& console, AccountFile& file, const AuditSink& audit = AuditLog());
+// Each save sends its line to `audit` (AuditLog, in the program).
+void RunAccountsProgram(Console& console, AccountFile& file, const AuditSink& audit);
 
 }  // namespace nv

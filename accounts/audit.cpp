@@ -6,6 +6,7 @@
 #include "console/hottext.h"
 #include "data/accountfields.h"
 #include "data/dosname.h"
+#include "data/logfile.h"
 #include "exchange/fieldvalue.h"
 #include "program/shownname.h"
 
@@ -23,14 +24,26 @@ std::string Login() {
 }  // namespace
 
 std::string ShownField(const AccountRecord& record, const FieldDescription& field) {
-    return ShownName(FieldValue(record.bytes, field).text);
+    const ShownValue value = FieldValue(record.bytes, field);
+    if (field.kind == FieldKind::fixedDecimal) return value.json.get<std::string>();
+    return ShownName(value.text);
 }
 
-AuditSink AuditLog() { return SystemLog("nvaccounts"); }
+AuditSink AuditLog(const std::string& accountPath) { return LogBeside("nvaccounts", accountPath); }
 
 AuditSource AuditSourceOf(const std::string& path) { return {ShownName(AbsolutePath(path)), ShownName(Login())}; }
 
-std::string AuditLine(const AuditSource& source, std::int64_t number, const AccountRecord& before,
+std::string_view DoorName(AuditDoor door) {
+    switch (door) {
+        case AuditDoor::save: return "form save";
+        case AuditDoor::apply: return "apply";
+        case AuditDoor::restore: return "restore";
+        case AuditDoor::finish: return "apply finished";
+    }
+    return {};
+}
+
+std::string AuditLine(const AuditSource& source, AuditDoor door, std::int64_t number, const AccountRecord& before,
                       const AccountRecord& after) {
     std::string changes;
     for (const FieldDescription& field : kAccountFields) {
@@ -38,13 +51,15 @@ std::string AuditLine(const AuditSource& source, std::int64_t number, const Acco
         changes += (changes.empty() ? "" : "; ") + HotText(field.label).text + " " + ShownField(before, field) + " -> " +
                    ShownField(after, field);
     }
-    return "saved record " + std::to_string(number) + " (" + ShownField(before, kAccountFields[0]) + ") of " +
-           source.file + " by " + source.login + ": " + changes;
+    return std::string(DoorName(door)) + ": wrote record " + std::to_string(number) + " (" +
+           ShownField(before, kAccountFields[0]) + ") of " + source.file + " by " + source.login + ": " + changes;
 }
 
 void AuditFinishedApply(const AccountFile& file, const AuditSink& audit) {
     const AuditSource source = AuditSourceOf(file.Path());
-    for (const JournalEntry& entry : file.LastFinish().finished) audit(AuditLine(source, entry.record, entry.found, entry.edited));
+    for (const JournalEntry& entry : file.LastFinish().finished) {
+        audit(AuditLine(source, AuditDoor::finish, entry.record, entry.found, entry.edited));
+    }
 }
 
 }  // namespace nv

@@ -54,8 +54,12 @@ struct JournalNow {
 };
 JournalNow JournalBesidePath(const std::string& accountPath, const JournalOwner& owner, JournalKind kind);
 // The journal as one short sentence for the sysop ("A night was cut short: run nvmaint to
-// finish it."); empty when it tells of nothing to finish.
-std::string JournalSentence(const JournalNow& journal, JournalKind kind);
+// finish it."); empty when it tells of nothing to finish. `inspecting` is nvdump's, which shows
+// the journal itself and so never sends the sysop to it.
+std::string JournalSentence(const JournalNow& journal, JournalKind kind, bool inspecting = false);
+// A journal that may not be applied (damaged, or another file's), in the words every program
+// says it, which it then ends with 65: its path, why, and what the sysop does.
+std::string RefusedJournalWords(const std::string& journalPath, bool damaged, JournalKind kind, bool inspecting = false);
 
 enum class SaveOutcome {
     saved,

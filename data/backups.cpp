@@ -71,6 +71,24 @@ std::vector<bool> ThereAfter(const CopyRotation& rotation, const std::vector<int
 
 }  // namespace
 
+std::string RestoreUndoPath(const std::string& accountPath) {
+    const std::string folder = FolderOf(accountPath);
+    return (folder == "." ? std::string() : folder + "/") + "USER.R01";
+}
+
+Failed KeepCopy(const std::string& path, std::span<const std::uint8_t> bytes, const JournalOwner& owner) {
+    const std::string temporary = FolderOf(path) + "/." + NameOf(path) + ".new";
+    TheDisk().Remove(temporary);  // one a run stopped while it wrote it left
+    if (Failed failed = WriteCopy(temporary, bytes, owner)) return failed;
+    Failed failed;
+    if (TheDisk().Rename(temporary, path) != 0) {
+        failed = FailureOfErrno(errno);
+        TheDisk().Remove(temporary);
+    }
+    TheDisk().FlushFolder(FolderOf(path));
+    return failed;
+}
+
 Failed PlanNightCopies(const std::string& accountPath, std::span<const std::uint8_t> bytes, const JournalOwner& owner,
                        int keep, CopyRotation& rotation) {
     rotation = {};

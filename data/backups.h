@@ -20,6 +20,16 @@ inline constexpr int kMostKeptNights = 99;  // the names have two digits
 // "USER.N03" beside the account file: the file as the n-th night back found it.
 std::string BackupPath(const std::string& accountPath, int n);
 
+// "USER.R01" beside the account file: the file as the last restore found it, kept before the
+// restore wrote, so that a restore of it undoes that restore.
+std::string RestoreUndoPath(const std::string& accountPath);
+
+// `bytes` kept whole at `path` (over what is there): written under a temporary name, flushed,
+// given the owner's owner, group and mode, renamed and its folder flushed, so that the name
+// always holds a whole file. It fails, with no temporary left, where the folder takes no new
+// file or the disk is full.
+Failed KeepCopy(const std::string& path, std::span<const std::uint8_t> bytes, const JournalOwner& owner);
+
 // Tonight's copy, in two steps around the night's journal (journal.h, rule 1), so that a night
 // stopped anywhere and run again leaves each USER.N0k the file its name says, never renamed twice
 // nor lost:

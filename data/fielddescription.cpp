@@ -107,10 +107,12 @@ Failed StoreAmount(std::span<std::uint8_t> record, const FieldDescription& field
                                (parts->decimals.empty() ? "" : "." + parts->decimals);
     const std::optional<Real6> nearest = NearestReal6(number);
     const Real6 value = nearest.value_or(Real6{});
+    const bool rangeHolds = !(source == ValueSource::script && field.rangeOfCells);
+    if (!nearest && !rangeHolds) return Failure{"past what the game's six-byte real holds (about 1.7E38)"};
     const bool signAllowed = Real6Compare(DecimalLimit(field.minimum), Real6{}) < 0;
-    if (!nearest || (parts->negative && !signAllowed) ||
-        Real6Compare(value, DecimalLimit(field.minimum)) < 0 ||
-        Real6Compare(value, DecimalLimit(field.maximum)) > 0) {
+    const bool inRange = Real6Compare(value, DecimalLimit(field.minimum)) >= 0 &&
+                         Real6Compare(value, DecimalLimit(field.maximum)) <= 0;
+    if (!nearest || (parts->negative && !signAllowed) || (rangeHolds && !inRange)) {
         return Failure{"out of range: " + RangeText(field)};
     }
     // Typed, the form shows the stored value at the field's decimals: it must be this number.

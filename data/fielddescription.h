@@ -44,6 +44,9 @@ struct FieldDescription {
     // and in the account list.
     const char* name = "";
     const char* column = "";
+    // An amount whose range is only what the form's cells show: the game holds any amount a
+    // six-byte real can, and a script may give it one.
+    bool rangeOfCells = false;
 };
 
 // The widest value the field takes, in characters: a text's cells, a whole number's limits as
@@ -100,7 +103,8 @@ enum class ValueSource { typed, script };
 //   the whole text, so that it never becomes another number ("1,5" is not 15).
 // - Typed, an amount has at most the field's decimals and must be stored as the number it says
 //   at them; from a script it may have more (JSON carries what the file holds, 99.995), and is
-//   stored as the nearest six-byte real.
+//   stored as the nearest six-byte real; and where the range is only the form's cells
+//   (rangeOfCells), a script's amount is refused only past what a six-byte real holds.
 // A refusal says why the value was not stored, in words that say how such a value is written;
 // the record is then as it was.
 Failed StoreTypedValue(std::span<std::uint8_t> record, const FieldDescription& field, std::string_view typed,

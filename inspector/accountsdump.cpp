@@ -54,16 +54,23 @@ std::optional<DumpNotice> UnfinishedWork(const std::string& path) {
     if (path == "-" || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
     for (const JournalKind kind : {JournalKind::night, JournalKind::apply}) {
         const JournalNow journal = JournalBesidePath(path, {.device = st.st_dev, .inode = st.st_ino}, kind);
-        const std::string sentence = JournalSentence(journal, kind);
+        const std::string sentence = JournalSentence(journal, kind, true);
         if (sentence.empty()) continue;
         const std::string shownPath = ShownName(journal.path);
-        const std::string state = journal.Refused() ? "refused" : journal.Running() ? "running" : "cut short";
-        return DumpNotice{kind == JournalKind::night ? "unfinishedNight" : "unfinishedApply",
+        const std::string_view key = kind == JournalKind::night ? "unfinishedNight" : "unfinishedApply";
+        // A refused journal's time is not to be trusted (a damaged one has none): its words say all.
+        if (journal.Refused()) return DumpNotice{key, sentence, {{"journal", shownPath}, {"state", "refused"}}, true};
+        const std::string state = journal.Running() ? "running" : "cut short";
+        return DumpNotice{key,
                           sentence.substr(0, sentence.size() - 1) + " (begun " + JournalTime(journal.began) + "; " +
                               shownPath + ").",
                           {{"journal", shownPath}, {"began", JournalTime(journal.began)}, {"state", state}}};
     }
     return std::nullopt;
+}
+
+int StatusAfter(const std::optional<DumpNotice>& notice, int status) {
+    return notice && notice->journalRefused ? kStatusJournalRefused : status;
 }
 
 int DumpAccounts(const std::string& path, DumpForm form, std::ostream& out, std::ostream& err) {
@@ -73,7 +80,8 @@ int DumpAccounts(const std::string& path, DumpForm form, std::ostream& out, std:
         return kStatusCannotRead;
     }
     DumpPrinter printer(form, out, kColumns);
-    printer.Begin(ShownName(path), "accounts", UnfinishedWork(path));
+    const std::optional<DumpNotice> notice = UnfinishedWork(path);
+    printer.Begin(ShownName(path), "accounts", notice);
     bool damaged = false;
     AccountRecord record;
     std::int64_t got = 0;
@@ -84,7 +92,7 @@ int DumpAccounts(const std::string& path, DumpForm form, std::ostream& out, std:
         damaged |= PrintAccount(printer, index, record);
     }
     printer.End(DumpTrailer{"incompleteBytes", got, TrailNote(got)});
-    return damaged || got > 0 ? kStatusRefused : 0;
+    return StatusAfter(notice, damaged || got > 0 ? kStatusRefused : 0);
 }
 
 }  // namespace nv

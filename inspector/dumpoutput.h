@@ -43,11 +43,15 @@ struct DumpNotice {
     std::string_view key;
     std::string line;
     std::vector<std::pair<std::string_view, std::string>> members;
+    bool journalRefused = false;  // a journal no program applies: the listing ends with 65
 };
 
 // A night or an apply left unfinished, or running now, beside a player file (never a
 // stream's): the sysop is told before the list.
 std::optional<DumpNotice> UnfinishedWork(const std::string& path);
+// A listing's status once its notice is told: a journal no program applies is 65, whatever
+// the listing found.
+int StatusAfter(const std::optional<DumpNotice>& notice, int status);
 
 // Prints one listing, holding nothing back but the line in hand.
 class DumpPrinter {

@@ -1,6 +1,7 @@
 // The listings of the inspector. Each reads its file and never writes it, and returns the
 // program's exit status: 0, kStatusRefused when something damaged was shown, kStatusCannotRead
-// when the file could not be read at all (said on `err`).
+// when the file could not be read at all (said on `err`), kStatusJournalRefused when a journal
+// that no program applies was shown, or lies beside the player file shown.
 #pragma once
 
 #include <iosfwd>

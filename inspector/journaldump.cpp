@@ -1,4 +1,5 @@
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <array>
 #include <optional>
@@ -69,6 +70,9 @@ DumpNotice Description(const std::string& path, const Journal& journal, JournalF
     if (found == JournalFound::unfinished && belongs && !running) {
         line += night ? " nvmaint finishes it." : " The next save, apply or night finishes it.";
     }
+    // Another USER.NRV's journal beside this one is refused by every program that writes it.
+    const bool refused = found == JournalFound::unfinished && !belongs && ::access(userPath.c_str(), F_OK) == 0;
+    if (refused) line += " No program writes USER.NRV while it is there: remove it once no " + kind + " is to be finished.";
     return {"journal",
             line,
             {{"kind", kind},
@@ -76,7 +80,8 @@ DumpNotice Description(const std::string& path, const Journal& journal, JournalF
              {"began", JournalTime(journal.Began())},
              {"device", std::to_string(journal.Device())},
              {"inode", std::to_string(journal.Inode())},
-             {"userFileBeside", belongs ? "yes" : "no"}}};
+             {"userFileBeside", belongs ? "yes" : "no"}},
+            refused};
 }
 
 void PrintNightEntry(DumpPrinter& printer, const JournalEntry& entry) {
@@ -112,11 +117,13 @@ int DumpJournal(const std::string& path, DumpForm form, std::ostream& out, std::
             return 0;
         case JournalFound::damaged:
             printer.WholeFileDamaged(ShownName(path), "not a journal of the kit's, or not whole");
-            return kStatusRefused;
+            return kStatusJournalRefused;
         case JournalFound::unfinished:
         case JournalFound::done: break;
     }
-    printer.Begin(ShownName(path), "entries", Description(path, journal, found));
+    const DumpNotice notice = Description(path, journal, found);
+    const int status = StatusAfter(notice, kStatusDone);
+    printer.Begin(ShownName(path), "entries", notice);
     for (const JournalEntry& entry : journal.Entries()) {
         if (night) {
             PrintNightEntry(printer, entry);
@@ -125,7 +132,7 @@ int DumpJournal(const std::string& path, DumpForm form, std::ostream& out, std::
         }
     }
     printer.End();
-    return 0;
+    return status;
 }
 
 }  // namespace nv

@@ -36,8 +36,10 @@ constexpr nv::ProgramInfo kInfo{
             "--summary gives the economy at a glance: accounts by state, the money in the\n"
             "game (exact sums, medians, the largest), the ten richest, a histogram of the\n"
             "balances, the accounts the form could not take as they are.\n"
-            "Exit status: 0; 3 when something damaged was shown; 2 when the file cannot be\n"
-            "read (a folder, no such file...) and for a usage error. See nvdump(1).\n",
+            "Exit status: 0; 3 when something damaged was shown; 65 when a journal no\n"
+            "program applies (damaged, or another USER.NRV's) was shown or lies beside the\n"
+            "player file; 2 when the file cannot be read (a folder, no such file...) and\n"
+            "for a usage error. See nvdump(1).\n",
 };
 
 enum class Kind { unknown, user, config, journal };

@@ -220,7 +220,7 @@ int DumpSummary(const std::string& path, DumpForm form, bool utf8, std::ostream&
     } else {
         PrintTable(summary, notice, ShownName(path), utf8, out);
     }
-    return summary.damagedNames == 0 && got == 0 ? kStatusDone : kStatusRefused;  // as the listing's status
+    return StatusAfter(notice, summary.damagedNames == 0 && got == 0 ? kStatusDone : kStatusRefused);  // as the listing's
 }
 
 }  // namespace nv

@@ -5,6 +5,7 @@
 
 #include "console/console.h"
 #include "data/dosname.h"
+#include "data/logfile.h"
 #include "maint/nightlyrun.h"
 #include "program/programend.h"
 #include "program/programinfo.h"
@@ -80,5 +81,5 @@ int main(int argc, char** argv) {
     nv::ConsoleIo io = nv::OpenConsoleIo({.endSignals = nv::EndSignals::finishFirst, .program = kInfo.name});
     nv::Screen screen;
     nv::Console console(screen, *io.keys, *io.display);
-    nv::EndProgram(nv::RunNightly(console, path, {.mode = mode, .onTerminal = io.onTerminal, .keep = keep, .again = again, .log = nv::SystemLog("nvmaint")}));
+    nv::EndProgram(nv::RunNightly(console, path, {.mode = mode, .onTerminal = io.onTerminal, .keep = keep, .again = again, .log = nv::LogBeside("nvmaint", path)}));
 }

@@ -123,10 +123,7 @@ void SayApplyFinished(const AccountFile::JournalFinish& finish) {
 // A journal that may not be applied: nothing is done, and the sysop is told which file to see.
 int RefuseJournal(Console& console, const std::string& journalPath, bool damaged, JournalKind kind) {
     ClearWholeScreen(console);
-    const std::string shown = ShownName(AbsolutePath(journalPath));
-    NoteForSysop("nvmaint: " + shown + (damaged ? " is damaged" : " was made for another USER.NRV (it was replaced since)") +
-                 "; nothing done. Look at it with 'nvdump " + shown + "', and remove it once no " +
-                 (kind == JournalKind::night ? "night" : "apply") + " is to be finished.");
+    NoteForSysop("nvmaint: " + RefusedJournalWords(journalPath, damaged, kind));
     return kStatusJournalRefused;
 }
 

@@ -26,7 +26,7 @@ inline constexpr ExitStatus kExitStatuses[] = {
     {kStatusNoTerminal, "nvconfig nvaccounts"},
     {kStatusBadArgument, "nvmaint nvconfig nvaccounts nvdump"},
     {kStatusRefused, "nvaccounts nvdump"},
-    {kStatusJournalRefused, "nvmaint"},
+    {kStatusJournalRefused, "nvmaint nvaccounts nvdump"},
     {kStatusCannotJournal, "nvmaint nvaccounts"},
     {kStatusInUse, "nvmaint nvaccounts"},
     {kStatusCtrlC, "nvmaint nvconfig nvaccounts"},

@@ -14,9 +14,12 @@
 #include <sstream>
 
 #include "accounts/accountapply.h"
+#include "accounts/accountrestore.h"
+#include "data/accountfields.h"
 #include "data/accountfile.h"
 #include "data/accountrecord.h"
 #include "data/disk.h"
+#include "data/journal.h"
 #include "data/real6.h"
 #include "exchange/fieldvalue.h"
 #include "inspector/dumps.h"
@@ -88,6 +91,23 @@ protected:
         return r;
     }
     Result Apply(const Json& document, bool dryRun = false) const { return Apply(document.dump(), dryRun); }
+    Result Restore(const std::string& copy, const std::vector<std::int64_t>& records = {}, bool dryRun = false) const {
+        AccountFile file;
+        EXPECT_EQ(file.Open(path_, AccountFileUse::edit), AccountFileOpening::opened);
+        std::ostringstream out, err;
+        Result r;
+        r.status = RestoreAccounts(file, {copy, records, dryRun}, out, err, [&r](const std::string& line) { r.audit.push_back(line); });
+        r.out = out.str();
+        r.err = err.str();
+        return r;
+    }
+    // Nights run on the file one after another, each one more night (--again).
+    void RunNights(int nights) const {
+        for (int night = 0; night < nights; ++night) {
+            ASSERT_EQ(RunShell("cd '" + scratch_.Path().string() + "' && '" NV_NVMAINT "' --again </dev/null >/dev/null 2>&1").exitStatus, 0);
+        }
+    }
+    std::string In(const std::string& name) const { return (scratch_.Path() / name).string(); }
     std::string Bytes() const { return FileBytes(path_); }
 
     // The laid bytes with a field of record n as the game would store the value.
@@ -232,10 +252,10 @@ TEST_F(AccountApply, ARefusedDocumentWritesNothing) {
          "record 0, state: out of range: -128 to 127"},
         {"an emptied whole number", edited([](Json& d) { d["accounts"][0]["dailyTurns"] = ""; }),
          "record 0, dailyTurns: not a number as typed: type it as 12 or 1,000, from 0 to 65535"},
-        {"a balance past the range", edited([](Json& d) { d["accounts"][0]["balance"] = "1000000000"; }),
-         "record 0, balance: out of range: -999999999.99 to 999999999.99"},
+        {"a rate past its rule", edited([](Json& d) { d["accounts"][0]["interestRate"] = "1.5"; }),
+         "record 0, interestRate: out of range: 0 to 1"},
         {"an amount past the six-byte real", edited([](Json& d) { d["accounts"][0]["balance"] = std::string(44, '9'); }),
-         "record 0, balance: out of range"},
+         "record 0, balance: past what the game's six-byte real holds"},
         {"a number past a double", "{\"accounts\": [{\"record\": 1e400}]}", "the document: not JSON: number overflow"},
         {"a sign where the range has none", edited([](Json& d) { d["accounts"][0]["interestRate"] = "-0"; }),
          "record 0, interestRate: out of range: 0 to 1"},
@@ -282,7 +302,7 @@ TEST_F(AccountApply, TheSameApplyTwiceAndADryRun) {
     const Result dry = Apply(document, true);
     EXPECT_EQ(dry.status, 0);
     EXPECT_EQ(dry.out,
-              "record 0 (Aldric): balance 45000.00 -> 46000.00\n"
+              "record 0 (Aldric): balance 45000 -> 46000\n"
               "record 3 (Dörte): name Dörte -> Dorte\n"
               "nvaccounts: a dry run, nothing was written: 2 accounts would change, 0 already as asked, 2 left as "
               "they were.\n");
@@ -292,8 +312,8 @@ TEST_F(AccountApply, TheSameApplyTwiceAndADryRun) {
     const Result first = Apply(document);
     ASSERT_EQ(first.status, 0) << first.err;
     ASSERT_EQ(first.audit.size(), 2u);
-    EXPECT_NE(first.audit[0].find("saved record 0 (Aldric) of "), std::string::npos) << first.audit[0];
-    EXPECT_NE(first.audit[0].find(": Balance 45000.00 -> 46000.00"), std::string::npos) << first.audit[0];
+    EXPECT_NE(first.audit[0].find("apply: wrote record 0 (Aldric) of "), std::string::npos) << first.audit[0];
+    EXPECT_NE(first.audit[0].find(": Balance 45000 -> 46000"), std::string::npos) << first.audit[0];
     const std::string applied = Bytes();
     const Result second = Apply(document);
     EXPECT_EQ(second.status, 0) << second.err;
@@ -515,23 +535,11 @@ TEST_F(AccountApply, AKilledApplyIsFinishedByTheNextWriter) {
 // one for the restore; a dry run lists and writes nothing; a night cut short refuses it.
 TEST_F(AccountApply, ARestorePutsANightsCopyBack) {
     const std::string dir = "cd '" + scratch_.Path().string() + "' && ";
-    for (int night = 0; night < 4; ++night) {
-        ASSERT_EQ(RunShell(dir + "'" NV_NVMAINT "' --again </dev/null >/dev/null 2>&1").exitStatus, 0);
-    }
-    const std::string copy = (scratch_.Path() / "USER.N03").string(), kept = FileBytes(copy);
+    RunNights(4);
+    const std::string copy = In("USER.N03"), kept = FileBytes(copy);
     ASSERT_EQ(kept.size(), laid_.size());
-    const auto restore = [&](bool dryRun) {
-        AccountFile file;
-        EXPECT_EQ(file.Open(path_, AccountFileUse::edit), AccountFileOpening::opened);
-        Result r;
-        std::ostringstream out, err;
-        r.status = RestoreAccounts(file, copy, dryRun, out, err, [&r](const std::string& line) { r.audit.push_back(line); });
-        r.out = out.str();
-        r.err = err.str();
-        return r;
-    };
     const std::string before = Bytes();
-    const Result dry = restore(true);
+    const Result dry = Restore(copy, {}, true);
     EXPECT_EQ(dry.status, 0);
     EXPECT_NE(dry.out.find("a dry run, nothing was written: 3 accounts would change"), std::string::npos) << dry.out;
     EXPECT_EQ(Bytes(), before);
@@ -541,11 +549,15 @@ TEST_F(AccountApply, ARestorePutsANightsCopyBack) {
     EXPECT_EQ(unread.exitStatus, kStatusCannotRead) << unread.output;
     EXPECT_NE(unread.output.find("input/output error; nothing was restored."), std::string::npos) << unread.output;
     EXPECT_EQ(Bytes(), before);
-    const Result done = restore(false);
+    const Result done = Restore(copy);
     EXPECT_EQ(done.status, 0) << done.err;
     EXPECT_EQ(Bytes(), kept);
     ASSERT_EQ(done.audit.size(), 4u);  // the three accounts in service, and the restore
-    EXPECT_TRUE(done.audit.back().starts_with("restored " + path_ + " from " + copy + " by ")) << done.audit.back();
+    EXPECT_TRUE(done.audit[0].starts_with("restore: wrote record 0 (Aldric) of " + path_)) << done.audit[0];
+    EXPECT_TRUE(done.audit.back().starts_with("restore: put back 3 accounts of " + path_ + " from " + copy +
+                                              ", USER.NRV as the night of "))
+        << done.audit.back();
+    EXPECT_NE(done.out.find("found it, 3 nights back.\n"), std::string::npos) << done.out;
 
     // Tonight's night is paid by its receipt, though the restore put back an earlier file: one
     // more is asked for knowingly.
@@ -553,10 +565,179 @@ TEST_F(AccountApply, ARestorePutsANightsCopyBack) {
         dir + TracedLine(AtRecordWrite(NV_NVMAINT, "signal=KILL", 2, "pwrite64", {"--again"})) + " </dev/null >/dev/null 2>&1";
     RunShell(cut);
     const std::string cutShort = Bytes();
-    const Result refused = restore(false);
+    const Result refused = Restore(copy);
     EXPECT_EQ(refused.status, kStatusInUse);
-    EXPECT_NE(refused.err.find("A night was cut short: run nvmaint to finish it."), std::string::npos) << refused.err;
+    EXPECT_NE(refused.err.find("A night was cut short: run nvmaint to finish it. Nothing was restored."), std::string::npos)
+        << refused.err;
     EXPECT_EQ(Bytes(), cutShort);
+}
+
+// Only a player file is restored: whatever its size, records or names say it could not be one
+// is refused with the reason (3), nothing written and nothing kept; what the game may hold in
+// a field (a state below 0, a rate past the form's, a balance past its cells, control bytes in
+// a name of 25) is no reason.
+TEST_F(AccountApply, ARestoreTakesOnlyAPlayerFile) {
+    std::string odd = laid_.substr(0, AccountRecord::kSize);
+    Put(odd, 0, kAccountName, std::string(24, 'x') + "\x1b");
+    Put(odd, 0, kAccountState, "-7");
+    Put(odd, 0, kInterestRate, "5");
+    Put(odd, 0, kBalance, "123456789012345");
+    std::string random(4 * AccountRecord::kSize, '\0');
+    std::uint32_t seed = 7;
+    for (char& c : random) c = static_cast<char>((seed = seed * 1103515245 + 12345) >> 24);
+    random[2 * AccountRecord::kSize] = 26;  // some name must be too long: the one named below
+    for (std::size_t n = 0; n < 2; ++n) random[n * AccountRecord::kSize] = 3;
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* said;  // nullptr: taken
+    } cases[] = {
+        {"a text", "hello, world", "its 12 bytes are no whole number of 308-byte records"},
+        {"a settings file", std::string(320, '\x0c'), "its 320 bytes are no whole number of 308-byte records"},
+        {"an empty file", "", "it is empty"},
+        {"more accounts than the file", laid_ + laid_.substr(0, AccountRecord::kSize), "it holds 5 accounts and USER.NRV 4"},
+        {"random bytes", random, "record 2 has a name of 26 bytes, and a name of the game's holds at most 25"},
+        {"values the game may hold", odd, nullptr},
+    };
+    for (const auto& c : cases) {
+        std::ofstream(In("COPY.BIN"), std::ios::binary | std::ios::trunc) << c.bytes;
+        const Result r = Restore(In("COPY.BIN"));
+        if (c.said == nullptr) {
+            EXPECT_EQ(r.status, 0) << c.name << ": " << r.err;
+            EXPECT_EQ(Bytes().substr(0, AccountRecord::kSize), odd) << c.name;
+            continue;
+        }
+        EXPECT_EQ(r.status, kStatusRefused) << c.name;
+        EXPECT_NE(r.err.find(" is no copy of a player file: " + std::string(c.said)), std::string::npos) << c.name << ": " << r.err;
+        EXPECT_NE(r.err.find("; nothing was restored.\n"), std::string::npos) << c.name;
+        EXPECT_EQ(Bytes(), laid_) << c.name;
+        EXPECT_FALSE(std::filesystem::exists(In("USER.R01"))) << c.name;
+    }
+}
+
+// Every restore can be undone: the file as it stood is kept as USER.R01 (its owner, group and
+// mode), and a restore of USER.R01 gives it back byte for byte, keeping in its turn what it
+// replaced.
+TEST_F(AccountApply, ARestoreIsUndoneByRestoringWhatItKept) {
+    RunNights(2);
+    ASSERT_EQ(::chmod(path_.c_str(), 0640), 0);
+    const std::string served = Bytes();
+    const Result restored = Restore(In("USER.N02"));
+    ASSERT_EQ(restored.status, 0) << restored.err;
+    EXPECT_EQ(Bytes(), laid_);
+    EXPECT_NE(restored.out.find("USER.NRV as it stood is kept as " + In("USER.R01")), std::string::npos) << restored.out;
+    EXPECT_EQ(FileBytes(In("USER.R01")), served);
+    struct stat kept, user;
+    ASSERT_EQ(::stat(In("USER.R01").c_str(), &kept), 0);
+    ASSERT_EQ(::stat(path_.c_str(), &user), 0);
+    EXPECT_EQ(kept.st_mode, user.st_mode);
+    EXPECT_EQ(kept.st_uid, user.st_uid);
+    EXPECT_EQ(kept.st_gid, user.st_gid);
+    const Result undone = Restore(In("USER.R01"));
+    ASSERT_EQ(undone.status, 0) << undone.err;
+    EXPECT_NE(undone.out.find("from " + In("USER.R01") + ", USER.NRV as the restore of "), std::string::npos) << undone.out;
+    EXPECT_EQ(Bytes(), served);
+    EXPECT_EQ(FileBytes(In("USER.R01")), laid_);
+}
+
+// Chosen accounts put back: only the records asked, each byte for byte as the copy holds it and
+// audited, under the same journal; a dry run lists only them; a record the copy has not is
+// refused.
+TEST_F(AccountApply, ChosenRecordsArePutBack) {
+    RunNights(3);
+    const std::string copy = In("USER.N03"), night = Bytes();
+    const Result dry = Restore(copy, {1}, true);
+    EXPECT_EQ(dry.status, 0);
+    EXPECT_TRUE(dry.out.find("record 1 (Brynja): balance ") != std::string::npos &&
+                dry.out.find("record 0 ") == std::string::npos && dry.out.find("record 3 ") == std::string::npos)
+        << dry.out;
+    EXPECT_EQ(Bytes(), night);
+    const Result done = Restore(copy, {1});
+    ASSERT_EQ(done.status, 0) << done.err;
+    std::string expected = night;
+    expected.replace(AccountRecord::kSize, AccountRecord::kSize, laid_.substr(AccountRecord::kSize, AccountRecord::kSize));
+    EXPECT_EQ(Bytes(), expected);
+    ASSERT_EQ(done.audit.size(), 2u);
+    EXPECT_TRUE(done.audit[0].starts_with("restore: wrote record 1 (Brynja)")) << done.audit[0];
+    EXPECT_TRUE(done.audit[1].starts_with("restore: put back 1 account of ")) << done.audit[1];
+    const Result refused = Restore(copy, {9});
+    EXPECT_EQ(refused.status, kStatusRefused);
+    EXPECT_NE(refused.err.find("record 9 is not in the copy (its records are 0 to 3); nothing was restored."), std::string::npos)
+        << refused.err;
+    EXPECT_EQ(Bytes(), expected);
+}
+
+// A journal no program applies (damaged, or made for another USER.NRV) ends the apply and the
+// restore, real or a dry run, with 65 and nvmaint's own words; nvdump says the same without
+// sending the sysop to itself, and ends 65 too.
+TEST_F(AccountApply, ARefusedJournalEndsEveryDoorWith65) {
+    RunNights(1);
+    {
+        AccountRecord found;
+        std::copy_n(laid_.begin(), found.bytes.size(), found.bytes.begin());
+        Journal journal(JournalKind::apply);
+        ASSERT_FALSE(journal.Make(In("APPLY.JNL"), {}, 0, {}, {ApplyEntryOf(0, found, found)}));
+    }
+    std::fstream(In("APPLY.JNL"), std::ios::binary | std::ios::in | std::ios::out).seekp(70).put('\x55');  // by hand
+    const std::string words = In("APPLY.JNL") + " is damaged; nothing done. Look at it with 'nvdump " + In("APPLY.JNL") +
+                              "', and remove it once no apply is to be finished.";
+    for (const bool dryRun : {false, true}) {
+        const Result applied = Apply(Dump(), dryRun), restored = Restore(In("USER.N01"), {}, dryRun);
+        for (const Result* r : {&applied, &restored}) {
+            EXPECT_EQ(r->status, kStatusJournalRefused) << r->err;
+            EXPECT_NE(r->err.find("nvaccounts: " + words), std::string::npos) << r->err;
+        }
+    }
+    const std::string dir = "cd '" + scratch_.Path().string() + "' && ";
+    const ChildResult night = RunShell(dir + "'" NV_NVMAINT "' </dev/null 2>&1 >/dev/null");
+    EXPECT_EQ(night.exitStatus, kStatusJournalRefused);
+    EXPECT_NE(night.output.find("nvmaint: " + words), std::string::npos) << night.output;
+    std::ostringstream out, err;
+    EXPECT_EQ(DumpAccounts(path_, DumpForm::table, out, err), kStatusJournalRefused);
+    EXPECT_NE(out.str().find(In("APPLY.JNL") + " is damaged: no program writes USER.NRV while it is there"), std::string::npos)
+        << out.str();
+    EXPECT_EQ(out.str().find("nvdump"), std::string::npos) << out.str();
+    EXPECT_EQ(out.str().find("1970"), std::string::npos) << out.str();
+}
+
+// The README's pipelines, run as written on a sample of 300 accounts like a real file's: the
+// gift lands for every served account however rich (amounts past the form's nine digits
+// included), exactly as jq added it, and the turns of record 7 go back to 0.
+TEST_F(AccountApply, TheReadmePipelinesRunAsWritten) {
+    const ChildResult sample = RunShell("cd '" + scratch_.Path().string() + "' && '" NV_NVSAMPLE "' --accounts 300");
+    ASSERT_EQ(sample.exitStatus, 0) << sample.output;
+    const std::string readme = FileBytes(NV_README);
+    const std::string section = readme.substr(readme.find("## Edits by script"));
+    std::vector<std::string> commands{""};
+    std::istringstream lines(section.substr(0, section.find("\n## ", 3)));
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.starts_with("    ")) continue;
+        commands.back() += line.substr(4) + "\n";
+        if (!line.ends_with("|")) commands.emplace_back();
+    }
+    commands.pop_back();
+    ASSERT_EQ(commands.size(), 4u);
+    const Json before = Dump();
+    std::size_t past = 0;
+    for (const Json& account : before["accounts"]) past += std::stod(account["balance"].get<std::string>()) > 999999999.99;
+    EXPECT_GT(past, 0u);  // the sample has players the form's cells cannot show
+    const std::string path = "PATH='" + std::filesystem::path(NV_NVDUMP).parent_path().string() + ":" +
+                             std::filesystem::path(NV_NVACCOUNTS).parent_path().string() + "':\"$PATH\"";
+    for (const std::string& command : commands) {
+        const ChildResult r = RunShell("cd '" + scratch_.Path().string() + "' && export " + path + " && " + command + " 2>&1");
+        EXPECT_EQ(r.exitStatus, 0) << command << r.output;
+    }
+    const Json after = Dump();
+    for (std::size_t n = 0; n < before["accounts"].size(); ++n) {
+        const Json& was = before["accounts"][n];
+        const double balance = std::stod(was["balance"].get<std::string>()) + (was["state"].get<int>() > 0 ? 1000 : 0);
+        EXPECT_EQ(after["accounts"][n]["balance"], FieldValue([&] {
+            AccountRecord r;
+            SetReal6(r.bytes, kBalance, *NearestReal6(Json(balance).dump()));
+            return r;
+        }().bytes, kAccountFields[2]).json) << n;
+    }
+    EXPECT_EQ(after["accounts"][7]["dailyTurns"], 0);
 }
 
 }  // namespace

@@ -282,8 +282,8 @@ TEST_F(AccountsTest, AnEditLandsInItsFieldsOnly) {
     EXPECT_EQ(Bytes(), expected);
     // One audit line for the save, none for the edits not saved.
     ASSERT_EQ(audit_.size(), 1u);
-    EXPECT_TRUE(audit_[0].starts_with("saved record 1 (Brynja) of " + path_ + " by ")) << audit_[0];
-    EXPECT_TRUE(audit_[0].ends_with(": Account Name Brynja -> Zed; State 0 -> -5; Balance -50.00 -> 12.50; "
+    EXPECT_TRUE(audit_[0].starts_with("form save: wrote record 1 (Brynja) of " + path_ + " by ")) << audit_[0];
+    EXPECT_TRUE(audit_[0].ends_with(": Account Name Brynja -> Zed; State 0 -> -5; Balance -50 -> 12.5; "
                                     "Daily Turns 12 -> 65535"))
         << audit_[0];
 }
@@ -385,7 +385,9 @@ TEST_F(AccountsTest, ATextMeansOneValueThroughTheFormAndTheApply) {
         {kBalance, "", nullptr, nullptr},
         {kBalance, "999999999", "999999999.00", nullptr},
         {kBalance, "-999999999.99", "-999999999.99", nullptr},
-        {kBalance, "9999999999", nullptr, nullptr},
+        {kBalance, "9999999999", nullptr, "9999999999"},  // past the cells: the game holds it, a script may give it
+        {kBalance, "-12345678901.25", nullptr, "-12345678901.25"},
+        {kRate, "1.5", nullptr, nullptr},  // the rate's range is its rule
         {kBalance, "1.005", nullptr, "1.005"},  // a third decimal: a script's JSON carries more than the form's
         {kRate, "-0.1", nullptr, nullptr},
         {kRate, "0.00157", "0.00157000", nullptr},
@@ -451,10 +453,13 @@ TEST_F(AccountsTest, ATextMeansOneValueThroughTheFormAndTheApply) {
 }
 
 // A night running now (nvmaint waiting at its pause) is never called cut short: the list says
-// it runs, nvdump says so, and an apply waits for the lock as a save does, then says a night
-// holds the file (75), writing nothing.
+// it runs, nvdump says so, and every door, real or a dry run, an apply of a document dumped
+// before the night and a restore, waits for the lock as a save does, then says a night is
+// running (75) before any version is judged, writing nothing.
 TEST_F(AccountsTest, ARunningNightIsNotCutShort) {
     Lay(kThree);
+    const std::string dir = "cd '" + scratch_.Path().string() + "' && ";
+    ASSERT_EQ(RunShell(dir + "'" NV_NVDUMP "' --json USER.NRV > doc.json").exitStatus, 0);
     PtySession night({NV_NVMAINT}, scratch_.Path().string());
     night.Send("x");
     ASSERT_TRUE(night.WaitForText("Resetting Daily Turns to 0"));
@@ -462,12 +467,20 @@ TEST_F(AccountsTest, ARunningNightIsNotCutShort) {
     AccountList list(file_);
     list.Draw(screen);
     EXPECT_EQ(CellText(screen, 2, 24, 23), "A night is running now.");
-    const std::string dir = "cd '" + scratch_.Path().string() + "' && ";
-    const ChildResult applied = RunShell(dir + "printf '{\"accounts\":[]}' > doc.json; '" NV_NVACCOUNTS "' --apply doc.json 2>&1; echo $?");
-    EXPECT_TRUE(applied.output.ends_with("75\n")) << applied.output;
-    EXPECT_NE(applied.output.find("waiting for USER.NRV: a night holds it"), std::string::npos) << applied.output;
-    EXPECT_NE(applied.output.find("a nightly run holds USER.NRV"), std::string::npos) << applied.output;
-    EXPECT_EQ(applied.output.find("cut short"), std::string::npos) << applied.output;
+    const std::string doors[] = {"--apply doc.json", "--apply doc.json -n", "--restore USER.N01", "--restore USER.N01 -n"};
+    std::string all;  // the doors at once: each waits as long as a save
+    for (std::size_t i = 0; i < std::size(doors); ++i) {
+        all += "{ '" NV_NVACCOUNTS "' " + doors[i] + " >door" + std::to_string(i) + " 2>&1; echo $? >>door" +
+               std::to_string(i) + "; } & ";
+    }
+    ASSERT_EQ(RunShell(dir + "{ " + all + "wait; }").exitStatus, 0);
+    for (std::size_t i = 0; i < std::size(doors); ++i) {
+        const std::string said = FileBytes(scratch_.Path() / ("door" + std::to_string(i)));
+        EXPECT_TRUE(said.ends_with("\n75\n")) << doors[i] << ": " << said;
+        EXPECT_NE(said.find("waiting for USER.NRV: a night holds it"), std::string::npos) << doors[i] << ": " << said;
+        EXPECT_NE(said.find("a night is running now (it holds USER.NRV): nothing was "), std::string::npos) << said;
+        EXPECT_EQ(said.find("cut short"), std::string::npos) << doors[i] << ": " << said;
+    }
     EXPECT_EQ(Bytes(), during);
     night.Send("\x03");
     EXPECT_EQ(night.WaitExit(), 255);

@@ -30,7 +30,7 @@ TEST(Journal, EntriesAreReadBackWhole) {
         }
         {
             Journal made(kind);
-            ASSERT_FALSE(made.Make(path, owner, 308, 1, entries));
+            ASSERT_FALSE(made.Make(path, owner, 308, {.wall = 1}, entries));
         }
         Journal read(kind);
         ASSERT_EQ(read.Read(path), JournalFound::unfinished);

@@ -81,7 +81,7 @@ TEST_F(NvmaintE2E, ALargerTerminalIsBlackAroundTheScreen) {
 }
 
 TEST_F(NvmaintE2E, NoTerminalGivesPlainLinesAndTheSameFile) {
-    const ChildResult run = RunShell("cd '" + dir_.string() + "' && '" NV_NVMAINT "' </dev/null 2>&1");
+    const ChildResult run = RunShell("cd '" + dir_.string() + "' && '" NV_NVMAINT "' </dev/null 2>/dev/null");
     EXPECT_EQ(run.exitStatus, 0);
     const std::string& log = run.output;
     EXPECT_EQ(log.find('\x1b'), std::string::npos);

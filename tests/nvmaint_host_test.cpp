@@ -70,7 +70,9 @@ protected:
     }
     // A shell line in the folder; its status is what it echoes last.
     ChildResult Shell(const std::string& line) const {
-        return RunShell("cd " + Quoted(dir_) + " && " + line);
+        ChildResult r = RunShell("cd " + Quoted(dir_) + " && " + line);
+        r.output = WithoutLogNote(r.output);
+        return r;
     }
     std::string Bytes(const std::string& name = "USER.NRV") const { return FileBytes(dir_ / name); }
     // The night's journal is there only as its receipt: done.
@@ -119,7 +121,7 @@ TEST_F(NvmaintHost, ClosedOrBrokenOutputStillServesEveryRecord) {
         EXPECT_EQ(fs::file_size(dir_ / "USER.NRV"), original_.size()) << c.name;
     }
     // The full log is said once on standard error, and the night served all the same.
-    EXPECT_EQ(Bytes("stderr.txt"), "nvmaint: the report could not be written (no space left on device); the work went on "
+    EXPECT_EQ(WithoutLogNote(Bytes("stderr.txt")), "nvmaint: the report could not be written (no space left on device); the work went on "
                                    "without it.\n");
     // A log that takes the report ends with what the night did.
     Lay(original_);
@@ -781,8 +783,7 @@ TEST_F(NvmaintHost, PlayerFileFoundWhateverItsCase) {
         // found, and the night's receipt.
         EXPECT_TRUE(FileBytes(dir_ / "USER.N01") == sample) << c.present[0];
         EXPECT_TRUE(OnlyAReceipt()) << c.present[0];
-        EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()),
-                  static_cast<long>(c.present.size() + 2));
+        EXPECT_EQ(EntriesBesideLog(dir_), static_cast<long>(c.present.size() + 2));
     }
 }
 

@@ -15,6 +15,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "data/logfile.h"
+
 namespace nv::test {
 
 Real6 Real6FromHex(std::string_view hex) {
@@ -139,6 +141,22 @@ void SmallDisk::Fill() const {
     while (::write(fd, block.data(), 1) > 0) {
     }
     ::close(fd);
+}
+
+std::string WithoutLogNote(std::string said) {
+    constexpr std::string_view kNote = ": no system log listens: the log's lines went to ";
+    for (std::size_t at = said.find(kNote); at != std::string::npos; at = said.find(kNote)) {
+        const std::size_t start = said.rfind('\n', at), end = said.find('\n', at);
+        const std::size_t from = start == std::string::npos ? 0 : start + 1;
+        said.erase(from, end == std::string::npos ? std::string::npos : end + 1 - from);
+    }
+    return said;
+}
+
+long EntriesBesideLog(const std::filesystem::path& folder) {
+    long entries = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) entries += entry.path().filename() != kLogFileName;
+    return entries;
 }
 
 }  // namespace nv::test

@@ -50,6 +50,12 @@ std::string TracedLine(const std::vector<std::string>& argv);
 // A shell command's exit status and what it wrote (standard error only if it redirects it).
 ChildResult RunShell(const std::string& command);
 
+// What a program said without the line that tells where its log's lines went where no system
+// log listens (a machine without one, as many containers are): the same on either machine.
+std::string WithoutLogNote(std::string said);
+// The entries of a folder but the log file a run without a system log makes there.
+long EntriesBesideLog(const std::filesystem::path& folder);
+
 // A fresh folder for one test, named after it; it goes, whatever its permissions, with the test.
 class ScratchDir {
 public:

@@ -1,0 +1,85 @@
+#include "data/logfile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <ctime>
+#include <memory>
+
+#include "data/disk.h"
+#include "data/dosname.h"
+#include "data/journal.h"
+#include "program/ioerror.h"
+#include "program/programend.h"
+#include "program/shownname.h"
+
+namespace nv {
+
+namespace {
+
+// The log open for appending: the one there, else a new one with the account file's owner,
+// group and mode. -1 with errno where neither can be.
+int OpenLog(const std::string& logPath, const std::string& accountPath) {
+    const int fd = RetryInterrupted(
+        [&] { return ::open(logPath.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW); });
+    if (fd >= 0 || errno != ENOENT) return fd;
+    struct stat st;
+    if (::stat(accountPath.c_str(), &st) != 0) return -1;
+    const int made = CreateLike(logPath, {.owner = st.st_uid, .group = st.st_gid, .mode = st.st_mode});
+    if (made < 0) return -1;
+    // Appended from now on, as one that was there: two programs' lines never overwrite each other.
+    ::fcntl(made, F_SETFL, O_APPEND);
+    TheDisk().FlushFolder(FolderOf(logPath));
+    return made;
+}
+
+// One line at the log's end, on the disk before the program goes on.
+bool AppendLine(int fd, const std::string& line) {
+    struct stat st;
+    if (::fstat(fd, &st) != 0) return false;
+    const ssize_t written = TheDisk().WriteAt(fd, line.data(), line.size(), st.st_size);
+    return written == static_cast<ssize_t>(line.size()) && TheDisk().FlushData(fd) == 0;
+}
+
+struct OpenLogFile {
+    std::string path;
+    int fd = -1;
+    bool told = false;
+    ~OpenLogFile() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+}  // namespace
+
+std::string LogFileBeside(const std::string& accountPath) {
+    const std::string folder = FolderOf(accountPath);
+    return (folder == "." ? std::string() : folder + "/") + kLogFileName;
+}
+
+LineSink LogFile(const char* tag, const std::string& accountPath) {
+    auto log = std::make_shared<OpenLogFile>();
+    log->path = LogFileBeside(accountPath);
+    return [tag, accountPath, log](const std::string& said) {
+        const std::string shown = ShownName(AbsolutePath(log->path));
+        if (log->fd < 0) log->fd = OpenLog(log->path, accountPath);
+        const std::string line =
+            JournalTime(std::time(nullptr)) + " " + tag + "[" + std::to_string(::getpid()) + "]: " + said + "\n";
+        if (log->fd < 0 || !AppendLine(log->fd, line)) {
+            NoteForSysop(std::string(tag) + ": no system log listens, and " + shown + " cannot be written (" +
+                         ErrnoText(errno) + "); the line: " + said);
+            return;
+        }
+        if (log->told) return;
+        log->told = true;
+        NoteForSysop(std::string(tag) + ": no system log listens: the log's lines went to " + shown + ".");
+    };
+}
+
+LineSink LogBeside(const char* tag, const std::string& accountPath) {
+    return SystemLog(tag, [tag, accountPath] { return LogFile(tag, accountPath); });
+}
+
+}  // namespace nv
