@@ -7,6 +7,7 @@
 
 #include "data/disk.h"
 #include "data/dosname.h"
+#include "data/filereplace.h"
 #include "data/recordfile.h"
 
 namespace nv {
@@ -25,17 +26,6 @@ bool Exists(const std::string& path) {
     return ::lstat(path.c_str(), &st) == 0;
 }
 
-// The copy under its temporary name: written, given USER.NRV's owner, group and mode, flushed.
-Failed WriteCopy(const std::string& temporary, std::span<const std::uint8_t> bytes, const JournalOwner& owner) {
-    const int fd = CreateLike(temporary, owner);
-    if (fd < 0) return FailureOfErrno(errno);
-    Failed failed = WriteAllAt(fd, 0, bytes);
-    if (!failed && TheDisk().FlushFile(fd) != 0) failed = FailureOfErrno(errno);
-    ::close(fd);
-    if (failed) TheDisk().Remove(temporary);
-    return failed;
-}
-
 }  // namespace
 
 Failed KeepNightCopy(const std::string& accountPath, std::span<const std::uint8_t> bytes, const JournalOwner& owner,
@@ -43,7 +33,7 @@ Failed KeepNightCopy(const std::string& accountPath, std::span<const std::uint8_
     if (keep <= 0) return std::nullopt;
     const std::string temporary = FolderOf(accountPath) + "/.USER.N01.new";
     TheDisk().Remove(temporary);  // one a night stopped while it wrote it left
-    if (Failed failed = WriteCopy(temporary, bytes, owner)) return failed;
+    if (Failed failed = WriteFileLike(temporary, bytes, owner)) return failed;
     if (Exists(BackupPath(accountPath, 1))) {
         TheDisk().Remove(BackupPath(accountPath, keep));
         for (int n = keep - 1; n >= 1; --n) {

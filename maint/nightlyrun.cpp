@@ -331,6 +331,7 @@ RoundEnd ServeRound(Console& console, AccountFile& file, const std::string& path
                               (plan.finishing ? ", which had been cut short:" : " served");
     if (real) {
         options.log(NightLine(night, totals, file));
+        options.afterNight(file);
     } else {
         NoteForSysop(NightLine("nvmaint: a dry run: the night would serve", totals, file));
     }

@@ -1,0 +1,80 @@
+// The bulletins' inputs and their files: the accounts, the BBS's name and the date, and the two
+// files the nightly run leaves for the BBS.
+#include <ctime>
+
+#include "bulletin/bulletin.h"
+#include "config/configfile.h"
+#include "data/dosname.h"
+#include "data/filereplace.h"
+#include "data/recordfile.h"
+#include "data/shortstring.h"
+#include "program/programend.h"
+#include "program/shownname.h"
+
+namespace nv {
+
+namespace {
+
+// The BBS's name as CONFIG.NRV holds it; none where there is no such file or it cannot be read.
+// Only read: the nightly run never opens the configuration for writing.
+std::string BbsNameIn(const std::string& configPath) {
+    RecordFile file;
+    ConfigRecord record;
+    if (!Succeeded(file.OpenToRead(configPath)) || !Succeeded(file.Read(0, record.bytes))) return {};
+    return std::string(GetShortString(record.bytes, config_field::kBbsName));
+}
+
+std::string Today() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    char text[16];
+    if (::localtime_r(&now, &local) == nullptr || std::strftime(text, sizeof text, "%Y-%m-%d", &local) == 0) return {};
+    return text;
+}
+
+}  // namespace
+
+Failed TakeAccounts(AccountFile& file, Standings& standings) {
+    AccountRecord record;
+    if (file.Use() == AccountFileUse::stream) {
+        std::int64_t got = 0;
+        for (std::int64_t n = 0;; ++n) {
+            if (Failed failed = file.ReadNextRecord(record, got)) return failed;
+            if (got != AccountFile::kRecordSize) return std::nullopt;
+            standings.Take(n, record);
+        }
+    }
+    for (std::int64_t n = 0; n < file.RecordCount(); ++n) {
+        if (Failed failed = file.ReadRecord(n, record)) return failed;
+        standings.Take(n, record);
+    }
+    return std::nullopt;
+}
+
+BulletinHeading HeadingBeside(const std::string& accountPath, std::string_view program) {
+    const std::string folder = FolderOf(accountPath);
+    const std::string config = folder + "/" + FindDosName(kConfigFileName, program, folder);
+    return {BbsNameIn(config), Today()};
+}
+
+void WriteBulletins(AccountFile& file, const BulletinOptions& options) {
+    const std::string folder = options.folder.empty() ? FolderOf(file.Path()) : options.folder;
+    Standings standings(options.top);
+    if (const Failed failed = TakeAccounts(file, standings)) {
+        NoteForSysop("nvmaint: no bulletins were written: " + NameOf(file.Path()) + " could not be read again (" +
+                     failed->words + "); the night is done all the same.");
+        return;
+    }
+    const BulletinHeading heading = HeadingBeside(file.Path(), "nvmaint");
+    for (const auto& [style, name] : {std::pair{BulletinStyle::ansi, kAnsiBulletinName}, std::pair{BulletinStyle::ascii, kAsciiBulletinName}}) {
+        const std::string path = folder + "/" + FindDosName(name, "nvmaint", folder);
+        const std::string text = BulletinText(standings, style, heading);
+        const Failed failed = ReplaceFileLike(path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), file.Owner());
+        if (failed) {
+            NoteForSysop("nvmaint: the bulletin " + ShownName(AbsolutePath(path)) + " could not be written (" + failed->words +
+                         "); the night is done all the same.");
+        }
+    }
+}
+
+}  // namespace nv
