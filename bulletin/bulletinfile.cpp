@@ -1,6 +1,7 @@
 // The bulletins' inputs and their files: the accounts, the BBS's name and the date, and the two
 // files the nightly run leaves for the BBS.
 #include <ctime>
+#include <vector>
 
 #include "bulletin/bulletin.h"
 #include "config/configfile.h"
@@ -30,6 +31,12 @@ std::string Today() {
     char text[16];
     if (::localtime_r(&now, &local) == nullptr || std::strftime(text, sizeof text, "%Y-%m-%d", &local) == 0) return {};
     return text;
+}
+
+void SayUnwritten(const std::string& which, const std::string& folder, const Failure& failure) {
+    const std::string shown = ShownName(FolderOf(AbsolutePath(folder + "/" + kAnsiBulletinName)));
+    NoteForSysop("nvmaint: " + which + " could not be written in " + shown + " (" + failure.words +
+                 "); the night is done all the same.");
 }
 
 }  // namespace
@@ -66,14 +73,24 @@ void WriteBulletins(AccountFile& file, const BulletinOptions& options) {
         return;
     }
     const BulletinHeading heading = HeadingBeside(file.Path(), "nvmaint");
+    struct Written {
+        std::string name;
+        Failed failed;
+    };
+    std::vector<Written> written;
     for (const auto& [style, name] : {std::pair{BulletinStyle::ansi, kAnsiBulletinName}, std::pair{BulletinStyle::ascii, kAsciiBulletinName}}) {
-        const std::string path = folder + "/" + FindDosName(name, "nvmaint", folder);
+        const std::string found = FindDosName(name, "nvmaint", folder);
         const std::string text = BulletinText(standings, style, heading);
-        const Failed failed = ReplaceFileLike(path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), file.Owner());
-        if (failed) {
-            NoteForSysop("nvmaint: the bulletin " + ShownName(AbsolutePath(path)) + " could not be written (" + failed->words +
-                         "); the night is done all the same.");
-        }
+        const std::span bytes(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+        written.push_back({found, ReplaceFileLike(folder + "/" + found, bytes, file.Owner())});
+    }
+    // Both failing alike (a folder that takes no file) is one line.
+    if (written[0].failed && written[1].failed && written[0].failed->words == written[1].failed->words) {
+        SayUnwritten("the bulletins " + ShownName(written[0].name) + " and " + ShownName(written[1].name), folder, *written[0].failed);
+        return;
+    }
+    for (const Written& w : written) {
+        if (w.failed) SayUnwritten("the bulletin " + ShownName(w.name), folder, *w.failed);
     }
 }
 

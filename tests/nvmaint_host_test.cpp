@@ -490,7 +490,8 @@ TEST_F(NvmaintHost, ANightOfTheFirstVersionIsFinished) {
 }
 
 // The journal takes USER.NRV's owner, group and mode (made by root for a sysop's file, as by the
-// sysop), and where the folder takes no new file the night runs without one and says so.
+// sysop), and where the folder takes no new file the night runs without one and says so, as it
+// says that it could write no bulletin.
 TEST_F(NvmaintHost, TheJournalIsLikeUserNrvOrTheNightSaysItHasNone) {
     const auto killed = [&] {
         return Shell(TracedLine(AtRecordWrite("signal=KILL", 3)) + " </dev/null >/dev/null 2>&1; echo $?").output;
@@ -520,7 +521,9 @@ TEST_F(NvmaintHost, TheJournalIsLikeUserNrvOrTheNightSaysItHasNone) {
     EXPECT_EQ(r.output, "nvmaint: no USER.N01 can be made in " + dir_.string() +
                             " (permission denied): this night keeps no copy of the file it found.\n"
                             "nvmaint: no NIGHT.JNL can be made in " + dir_.string() + " (permission denied)" +
-                            ": were this night cut short, the next run could not finish it.\n0\n");
+                            ": were this night cut short, the next run could not finish it.\n"
+                            "nvmaint: the bulletins SCORES.ANS and SCORES.ASC could not be written in " + dir_.string() +
+                            " (permission denied); the night is done all the same.\n0\n");
     EXPECT_TRUE(Bytes() == night_);
     ::chmod(dir_.c_str(), 0755);
 }
@@ -551,7 +554,9 @@ TEST_F(NvmaintHost, EachNightKeepsTheFileItFound) {
         for (const auto& entry : fs::directory_iterator(dir_)) {
             if (entry.path().filename() != "USER.NRV") fs::remove(entry.path());
         }
-        for (int night = 0; night < 5; ++night) Shell("'" NV_NVMAINT "' --keep " + keep + " </dev/null >/dev/null 2>&1");
+        for (int night = 0; night < 5; ++night) {
+            Shell("'" NV_NVMAINT "' --keep " + keep + " --no-bulletins </dev/null >/dev/null 2>&1");
+        }
         EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), files + 1) << "--keep " << keep;
     }
     const std::string before = Bytes();
@@ -666,10 +671,11 @@ TEST_F(NvmaintHost, PlayerFileFoundWhateverItsCase) {
         for (std::size_t i = 1; i < c.present.size(); ++i) {
             EXPECT_TRUE(FileBytes(dir_ / c.present[i]) == sample) << c.present[i];
         }
-        // No second player file made: beside them only the copy the night kept of the one it found.
+        // No second player file made: beside them only the copy the night kept of the one it found,
+        // and its two bulletins.
         EXPECT_TRUE(FileBytes(dir_ / "USER.N01") == sample) << c.present[0];
         EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()),
-                  static_cast<long>(c.present.size() + 1));
+                  static_cast<long>(c.present.size() + 3));
     }
 }
 
