@@ -54,6 +54,7 @@ constexpr std::string_view kTitle = "0;1;33", kBbsName = "0;1;37", kDate = "0;1;
                            kWorth = "0;1;32", kTotals = "0;37", kTotalsValue = "0;1;37";
 }  // namespace sgr
 
+constexpr const char* kNoPlayers = "No one plays yet: the game has no players.";
 constexpr std::string_view kReset = "\x1b[0m";
 constexpr std::string_view kLineEnd = "\r\n";
 // Code page 437's rules, and ASCII's.
@@ -89,7 +90,8 @@ public:
     }
     // The cell at kColumns[column], the gap before it included.
     BulletinLine& Cell(std::size_t column, std::string_view colour, std::string text) {
-        return Put(colour, std::string(column == 0 ? kMargin.size() : kGap, ' ') + Fitted(std::move(text), kColumns[column]));
+        const std::string lead(column == 0 ? kMargin.size() : kGap, ' ');
+        return Put(colour, lead + Fitted(std::move(text), kColumns[column]));
     }
     void EndInto(std::string& out) const {
         out += bytes_;
@@ -104,9 +106,8 @@ private:
 };
 
 void Rule(std::string& out, BulletinStyle style, char cp437Rule, char asciiRule) {
-    BulletinLine(style)
-        .Put(sgr::kRule, std::string(kMargin) + std::string(kLineWidth - kMargin.size(), style == BulletinStyle::ansi ? cp437Rule : asciiRule))
-        .EndInto(out);
+    const std::string rule(kLineWidth - kMargin.size(), style == BulletinStyle::ansi ? cp437Rule : asciiRule);
+    BulletinLine(style).Put(sgr::kRule, std::string(kMargin) + rule).EndInto(out);
 }
 
 // "Norvane's top players at THE BBS", and the date at the line's right end.
@@ -176,7 +177,7 @@ std::string BulletinText(const Standings& standings, BulletinStyle style, const 
     Title(out, style, heading);
     Rule(out, style, kDoubleRule, '=');
     if (standings.Players() == 0) {
-        BulletinLine(style).Put(sgr::kTotals, std::string(kMargin) + "No one plays yet: the game has no players.").EndInto(out);
+        BulletinLine(style).Put(sgr::kTotals, std::string(kMargin) + kNoPlayers).EndInto(out);
     } else {
         Header(out, style);
         Rule(out, style, kSingleRule, '-');

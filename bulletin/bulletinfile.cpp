@@ -1,6 +1,7 @@
 // The bulletins' inputs and their files: the accounts, the BBS's name and the date, and the two
 // files the nightly run leaves for the BBS.
 #include <ctime>
+#include <utility>
 #include <vector>
 
 #include "bulletin/bulletin.h"
@@ -78,7 +79,9 @@ void WriteBulletins(AccountFile& file, const BulletinOptions& options) {
         Failed failed;
     };
     std::vector<Written> written;
-    for (const auto& [style, name] : {std::pair{BulletinStyle::ansi, kAnsiBulletinName}, std::pair{BulletinStyle::ascii, kAsciiBulletinName}}) {
+    constexpr std::pair<BulletinStyle, const char*> kFiles[] = {{BulletinStyle::ansi, kAnsiBulletinName},
+                                                                 {BulletinStyle::ascii, kAsciiBulletinName}};
+    for (const auto& [style, name] : kFiles) {
         const std::string found = FindDosName(name, "nvmaint", folder);
         const std::string text = BulletinText(standings, style, heading);
         const std::span bytes(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
@@ -86,7 +89,8 @@ void WriteBulletins(AccountFile& file, const BulletinOptions& options) {
     }
     // Both failing alike (a folder that takes no file) is one line.
     if (written[0].failed && written[1].failed && written[0].failed->words == written[1].failed->words) {
-        SayUnwritten("the bulletins " + ShownName(written[0].name) + " and " + ShownName(written[1].name), folder, *written[0].failed);
+        const std::string both = ShownName(written[0].name) + " and " + ShownName(written[1].name);
+        SayUnwritten("the bulletins " + both, folder, *written[0].failed);
         return;
     }
     for (const Written& w : written) {

@@ -36,6 +36,19 @@ Sequence ControlSequence(std::string_view rest) {
     return {at + 1, plain && at == parameters && rest[at] == 'm'};
 }
 
+// An escape string (OSC, DCS, and their kin: a window title, a command to the terminal) to its
+// BEL or ESC \, or to the end where it has none.
+bool BeginsEscapeString(std::string_view rest) {
+    return rest.size() > 1 && rest[0] == kEscape && std::string_view("]PX^_").find(rest[1]) != std::string_view::npos;
+}
+std::size_t EscapeStringLength(std::string_view rest) {
+    for (std::size_t at = 2; at < rest.size(); ++at) {
+        if (rest[at] == '\a') return at + 1;
+        if (rest.substr(at).starts_with("\x1b\\")) return at + 2;
+    }
+    return rest.size();
+}
+
 // A byte of the file's text as the locale shows it: its glyph in UTF-8 (a control byte too, so
 // that nothing from the file drives the terminal), else printable ASCII alone and '?'.
 void PutGlyph(std::string& out, char byte, bool utf8) {
@@ -48,7 +61,7 @@ void PutGlyph(std::string& out, char byte, bool utf8) {
 
 // The file's bytes as a terminal of code page 437 would show them: SGR colours kept, every other
 // escape sequence dropped, CR LF as the line end, the rest as glyphs; nothing after a Ctrl-Z;
-// the colours reset at the end.
+// the last line ended, and the colours reset after it.
 std::string ShownBulletin(std::string_view bytes, bool utf8) {
     std::string out;
     bool coloured = false;
@@ -62,6 +75,8 @@ std::string ShownBulletin(std::string_view bytes, bool utf8) {
             if (sequence.sgr) out += rest.substr(0, sequence.length);
             coloured |= sequence.sgr;
             at += sequence.length;
+        } else if (BeginsEscapeString(rest)) {
+            at += EscapeStringLength(rest);
         } else if (rest.front() == kEscape) {
             at += rest.size() > 1 && rest[1] >= 0x20 && rest[1] <= 0x7E ? 2 : 1;  // ESC and its byte
         } else {
@@ -69,8 +84,8 @@ std::string ShownBulletin(std::string_view bytes, bool utf8) {
             ++at;
         }
     }
-    if (coloured) out += "\x1b[0m";
     if (!out.empty() && out.back() != '\n') out += '\n';
+    if (coloured) out += "\x1b[0m";
     return out;
 }
 

@@ -85,11 +85,16 @@ Arguments ReadArguments(int argc, char** argv) {
             ++i;
             continue;
         }
-        const std::optional<int> count = nv::CountArgument(value, argument == "--top" ? nv::kMostBulletinTop : nv::kMostKeptNights);
-        if (!count || (argument == "--top" && *count == 0)) {
+        const bool top = argument == "--top";
+        const std::optional<int> count = nv::CountArgument(value, top ? nv::kMostBulletinTop : nv::kMostKeptNights);
+        if (!count || (top && *count == 0)) {
             nv::RefuseArgument(kInfo, valued ? std::string(argument) + " " + std::string(value) : std::string(argument));
         }
-        (argument == "--top" ? arguments.bulletin.top : arguments.keep) = *count;
+        if (top) {
+            arguments.bulletin.top = *count;
+        } else {
+            arguments.keep = *count;
+        }
         ++i;
     }
     return arguments;

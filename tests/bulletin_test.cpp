@@ -5,11 +5,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "bulletin/bulletin.h"
 #include "config/configrecord.h"
 #include "console/cp437.h"
 #include "data/accountrecord.h"
+#include "inspector/dumps.h"
 #include "tests/ptyharness.h"
 #include "tests/testsupport.h"
 
@@ -99,6 +101,28 @@ TEST(Bulletin, EmptyGameAndAmountsPastTheirColumns) {
     const AccountRecord rich[] = {Account("Midas", 1, "20000000000", "-19999999999")};
     const std::string text = BulletinText(StandingsOf(rich), BulletinStyle::ascii, kHeading);
     EXPECT_NE(text.find("\r\n    1  Midas                      *************  *************            1.00\r\n"), std::string::npos) << text;
+}
+
+// What nvdump shows of a bulletin: colours kept, every other escape dropped (a string's to its
+// end), control bytes as their glyphs, CR LF as the line end, nothing after a Ctrl-Z.
+TEST(Bulletin, ShownAsATerminalShowsIt) {
+    const struct {
+        std::string_view file, shown;
+    } cases[] = {
+        {"\x1b[1;31mRed\x1b[0m\r\n", "\x1b[1;31mRed\x1b[0m\n\x1b[0m"},
+        {"A\x1b[2JB\x1b[10;1HC\x1b[?25lD\x1b[38:5:1mE\x1b" "cF", "ABCDEF\n"},
+        {"A\x1b]0;title\aB\x1bP+q\x1b\\C\x1b]2;no end", "ABC\n"},
+        {"\xC9\xCD\xBB \x07\x08\x0c\rx\n", "\u2554\u2550\u2557 \u2022\u25D8\u2640\u266Ax\n"},
+        {"Done\r\n\x1aSAUCE00 and more", "Done\n"},
+    };
+    ScratchDir scratch("bulletin-shown");
+    for (const auto& c : cases) {
+        const fs::path file = scratch.Path() / "TEST.ANS";
+        std::ofstream(file, std::ios::binary) << c.file;
+        std::ostringstream out, err;
+        EXPECT_EQ(ShowBulletinFile(file.string(), true, out, err), 0);
+        EXPECT_EQ(out.str(), c.shown) << c.file;
+    }
 }
 
 class BulletinNight : public ::testing::Test {
