@@ -164,10 +164,14 @@ void Standings::Take(std::int64_t record, const AccountRecord& r) {
     money_.Add(safeDeposit);
     if (AccountState(r) <= 0) return;
     ++players_;
-    Standing s{record, std::string(AccountName(r)), balance, safeDeposit, {}};
-    s.worth.Add(balance);
-    s.worth.Add(safeDeposit);
-    if (top_.size() == most_ && (top_.empty() || !Ahead(s, top_.back()))) return;
+    MoneySum worth;
+    worth.Add(balance);
+    worth.Add(safeDeposit);
+    // Most accounts of a large game are below the last of the top, told by the sums alone.
+    const bool full = top_.size() == most_;
+    if (full && (top_.empty() || worth < top_.back().worth)) return;
+    Standing s{record, std::string(AccountName(r)), balance, safeDeposit, worth};
+    if (full && !Ahead(s, top_.back())) return;
     top_.insert(std::upper_bound(top_.begin(), top_.end(), s, Ahead), std::move(s));
     if (top_.size() > most_) top_.pop_back();
 }

@@ -49,7 +49,7 @@ private:
     MoneySum money_;
 };
 
-// Every whole record of the file: one opened as a stream read to its end, any other by record.
+// Every whole record of the file: one opened as a stream read to its end, any other read whole.
 Failed TakeAccounts(AccountFile& file, Standings& standings);
 
 // What the title says: the BBS's name (code page 437, from CONFIG.NRV; empty when there is

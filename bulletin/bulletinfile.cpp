@@ -1,5 +1,6 @@
 // The bulletins' inputs and their files: the accounts, the BBS's name and the date, and the two
 // files the nightly run leaves for the BBS.
+#include <algorithm>
 #include <ctime>
 #include <utility>
 #include <vector>
@@ -52,8 +53,10 @@ Failed TakeAccounts(AccountFile& file, Standings& standings) {
             standings.Take(n, record);
         }
     }
+    std::vector<std::uint8_t> bytes;  // one read, as the night reads the file it found
+    if (Failed failed = file.ReadWhole(bytes)) return failed;
     for (std::int64_t n = 0; n < file.RecordCount(); ++n) {
-        if (Failed failed = file.ReadRecord(n, record)) return failed;
+        std::copy_n(bytes.begin() + n * AccountFile::kRecordSize, record.bytes.size(), record.bytes.begin());
         standings.Take(n, record);
     }
     return std::nullopt;

@@ -29,7 +29,7 @@ constexpr nv::ProgramInfo kInfo{
             "  --quiet          no report: only the night's line (as in the system log) on\n"
             "                   stdout; what the sysop must know still goes to stderr\n"
             "  --keep N         the nights' copies of USER.NRV kept, USER.N01 the file as\n"
-            "                   this night found it (7 unless said; 0 keeps none; at most 99)\n"
+            "                   this night found it: 7 unless said, 0 for none, at most 99\n"
             "  --bulletins DIR  where each night writes its score bulletins for the BBS,\n"
             "                   SCORES.ANS (ANSI) and SCORES.ASC (plain): beside USER.NRV\n"
             "                   unless said\n"
