@@ -1,7 +1,6 @@
 #include "bulletin/bulletin.h"
 
 #include <algorithm>
-#include <array>
 
 #include "console/cp437.h"
 
@@ -57,8 +56,11 @@ constexpr std::string_view kTitle = "0;1;33", kBbsName = "0;1;37", kDate = "0;1;
 constexpr const char* kNoPlayers = "No one plays yet: the game has no players.";
 constexpr std::string_view kReset = "\x1b[0m";
 constexpr std::string_view kLineEnd = "\r\n";
-// Code page 437's rules, and ASCII's.
-constexpr char kDoubleRule = '\xCD', kSingleRule = '\xC4';
+// A rule's character in code page 437 (box drawing) and in ASCII.
+struct RuleChar {
+    char cp437, ascii;
+};
+constexpr RuleChar kDoubleRule{'\xCD', '='}, kSingleRule{'\xC4', '-'};
 
 // A name's bytes as stored, but the control bytes: a caller's terminal would act on them.
 std::string SafeText(std::string_view cp437) {
@@ -105,8 +107,8 @@ private:
     std::string_view colour_;  // the one in force
 };
 
-void Rule(std::string& out, BulletinStyle style, char cp437Rule, char asciiRule) {
-    const std::string rule(kLineWidth - kMargin.size(), style == BulletinStyle::ansi ? cp437Rule : asciiRule);
+void Rule(std::string& out, BulletinStyle style, RuleChar c) {
+    const std::string rule(kLineWidth - kMargin.size(), style == BulletinStyle::ansi ? c.cp437 : c.ascii);
     BulletinLine(style).Put(sgr::kRule, std::string(kMargin) + rule).EndInto(out);
 }
 
@@ -179,14 +181,14 @@ void Standings::Take(std::int64_t record, const AccountRecord& r) {
 std::string BulletinText(const Standings& standings, BulletinStyle style, const BulletinHeading& heading) {
     std::string out;
     Title(out, style, heading);
-    Rule(out, style, kDoubleRule, '=');
+    Rule(out, style, kDoubleRule);
     if (standings.Players() == 0) {
         BulletinLine(style).Put(sgr::kTotals, std::string(kMargin) + kNoPlayers).EndInto(out);
     } else {
         Header(out, style);
-        Rule(out, style, kSingleRule, '-');
+        Rule(out, style, kSingleRule);
         for (std::size_t i = 0; i < standings.Top().size(); ++i) PlayerLine(out, style, i + 1, standings.Top()[i]);
-        Rule(out, style, kSingleRule, '-');
+        Rule(out, style, kSingleRule);
         Totals(out, style, standings);
     }
     if (style == BulletinStyle::ansi) out += kReset;
