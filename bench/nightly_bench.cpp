@@ -5,8 +5,9 @@
 // of the same work's floor: the file's copy (USER.N01) written in one go, flushed and renamed,
 // the journal's bytes written to a second file in one go and flushed (with the folder) before
 // the first in-place write, then one pread and one pwrite per record,
-// the file flushed as nvmaint flushes it, the journal's done mark flushed, and the journal
-// removed with its folder flushed. Peak resident size is
+// the file flushed as nvmaint flushes it, the score bulletins' read and their two small files
+// written, flushed and renamed, the journal's done mark flushed, and the journal removed with
+// its folder flushed. Peak resident size is
 // reported per run.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -102,6 +103,23 @@ void WriteCopyFloor(int fd, off_t size, const fs::path& dir) {
     FlushFolder(dir);
 }
 
+// The night's score bulletins: the file read whole once more, then two small files, each written,
+// flushed, renamed and its folder flushed.
+void WriteBulletinsFloor(int fd, off_t size, const fs::path& dir) {
+    std::vector<char> bytes(static_cast<std::size_t>(size));
+    if (pread(fd, bytes.data(), bytes.size(), 0) != size) std::abort();
+    const std::string bulletin(2048, 'b');
+    for (const std::string name : {"FLOOR.ANS", "FLOOR.ASC"}) {
+        const int out = open((dir / (name + ".new")).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (out < 0 || write(out, bulletin.data(), bulletin.size()) != static_cast<ssize_t>(bulletin.size()) || fsync(out) != 0) {
+            std::abort();
+        }
+        close(out);
+        fs::rename(dir / (name + ".new"), dir / name);
+        FlushFolder(dir);
+    }
+}
+
 void BareLoop(const fs::path& dir) {
     const int fd = open((dir / "USER.NRV").c_str(), O_RDWR);
     std::array<unsigned char, nv::AccountRecord::kSize> record;
@@ -113,6 +131,7 @@ void BareLoop(const fs::path& dir) {
         if (pwrite(fd, record.data(), record.size(), at) != kRecord) std::abort();
     }
     if (fdatasync(fd) != 0) std::abort();  // as nvmaint puts its night on the disk
+    WriteBulletinsFloor(fd, size, dir);
     close(fd);
     EndJournalFloor(journal, dir / "FLOOR.JNL");
 }

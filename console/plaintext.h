@@ -37,6 +37,13 @@ private:
     std::size_t used_ = 0;
 };
 
+// No report at all (a run asked to be quiet): the rows go nowhere.
+class NoReport : public Display {
+public:
+    void Present(const Screen&, bool) override {}
+    void Beep() override {}
+};
+
 class NoKeys : public KeySource {
 public:
     bool KeyWaiting() override { return false; }

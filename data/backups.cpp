@@ -7,6 +7,7 @@
 
 #include "data/disk.h"
 #include "data/dosname.h"
+#include "data/filereplace.h"
 #include "data/recordfile.h"
 
 namespace nv {
@@ -26,17 +27,6 @@ bool Exists(const std::string& path) {
 }
 
 std::string TemporaryCopyPath(const std::string& accountPath) { return FolderOf(accountPath) + "/.USER.N01.new"; }
-
-// The copy under its temporary name: written, given USER.NRV's owner, group and mode, flushed.
-Failed WriteCopy(const std::string& temporary, std::span<const std::uint8_t> bytes, const JournalOwner& owner) {
-    const int fd = CreateLike(temporary, owner);
-    if (fd < 0) return FailureOfErrno(errno);
-    Failed failed = WriteAllAt(fd, 0, bytes);
-    if (!failed && TheDisk().FlushFile(fd) != 0) failed = FailureOfErrno(errno);
-    ::close(fd);
-    if (failed) TheDisk().Remove(temporary);
-    return failed;
-}
 
 // Which copies are there (USER.N01 .. USER.N0(keep)), and the temporary last.
 std::vector<bool> CopiesThere(const std::string& accountPath, int keep) {
@@ -79,7 +69,7 @@ std::string RestoreUndoPath(const std::string& accountPath) {
 Failed KeepCopy(const std::string& path, std::span<const std::uint8_t> bytes, const JournalOwner& owner) {
     const std::string temporary = FolderOf(path) + "/." + NameOf(path) + ".new";
     TheDisk().Remove(temporary);  // one a run stopped while it wrote it left
-    if (Failed failed = WriteCopy(temporary, bytes, owner)) return failed;
+    if (Failed failed = WriteFileLike(temporary, bytes, owner)) return failed;
     Failed failed;
     if (TheDisk().Rename(temporary, path) != 0) {
         failed = FailureOfErrno(errno);
@@ -95,7 +85,7 @@ Failed PlanNightCopies(const std::string& accountPath, std::span<const std::uint
     if (keep <= 0) return std::nullopt;
     const std::string temporary = TemporaryCopyPath(accountPath);
     TheDisk().Remove(temporary);  // one a night stopped before its journal left
-    if (Failed failed = WriteCopy(temporary, bytes, owner)) return failed;
+    if (Failed failed = WriteFileLike(temporary, bytes, owner)) return failed;
     rotation.keep = keep;
     std::vector<bool> there = CopiesThere(accountPath, keep);
     there.pop_back();

@@ -124,4 +124,30 @@ Failed ReplaceFileContents(const std::string& path, std::span<const std::uint8_t
     return std::nullopt;
 }
 
+Failed WriteFileLike(const std::string& path, std::span<const std::uint8_t> bytes, const JournalOwner& owner) {
+    const int fd = CreateLike(path, owner);
+    if (fd < 0) return LastFailure();
+    Failed failed = WriteAllAt(fd, 0, bytes);
+    if (!failed && TheDisk().FlushFile(fd) != 0) failed = LastFailure();
+    ::close(fd);
+    if (failed) TheDisk().Remove(path);
+    return failed;
+}
+
+Failed ReplaceFileLike(const std::string& path, std::span<const std::uint8_t> bytes, const JournalOwner& owner) {
+    const std::string target = ResolvedPath(path);
+    // One writer at a time (the night's lock), so one fixed name serves; one a run killed while
+    // it wrote left goes first.
+    const std::string temporary = FolderOf(target) + "/." + NameOf(target) + ".new";
+    TheDisk().Remove(temporary);
+    if (Failed failed = WriteFileLike(temporary, bytes, owner)) return failed;
+    if (TheDisk().Rename(temporary, target) != 0) {
+        const Failure failure = LastFailure();
+        TheDisk().Remove(temporary);
+        return failure;
+    }
+    TheDisk().FlushFolder(FolderOf(target));
+    return std::nullopt;
+}
+
 }  // namespace nv

@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 
+#include "data/journal.h"
 #include "program/failure.h"
 
 namespace nv {
@@ -20,5 +21,16 @@ namespace nv {
 //   new length and flushed.
 // - No temporary file is left behind, whatever happens.
 Failed ReplaceFileContents(const std::string& path, std::span<const std::uint8_t> bytes);
+
+// A new file at `path` (none may be there) holding `bytes`, made with the owner's owner, group
+// and mode (CreateLike) and flushed; removed again where it could not be written whole.
+Failed WriteFileLike(const std::string& path, std::span<const std::uint8_t> bytes, const JournalOwner& owner);
+
+// Makes `path` hold exactly `bytes`, as a file of the game made like USER.NRV (the owner's owner,
+// group and mode, whatever the old file had): written whole under a temporary name beside it,
+// flushed, renamed over it and the folder flushed, so that a reader finds the old file or the
+// new one, never a part. A symbolic link is followed. Where the folder takes no new file, or
+// the disk is full, it fails with no temporary left and the old file as it was.
+Failed ReplaceFileLike(const std::string& path, std::span<const std::uint8_t> bytes, const JournalOwner& owner);
 
 }  // namespace nv

@@ -44,6 +44,11 @@ MoneySum& MoneySum::operator+=(const MoneySum& other) {
     return *this;
 }
 
+std::strong_ordering MoneySum::operator<=>(const MoneySum& other) const {
+    if (past_ || other.past_) return past_ <=> other.past_;
+    return fixed_ <=> other.fixed_;
+}
+
 std::string MoneySum::Text(int decimals) const {
     if (past_) return "past 4.6E18";
     const bool negative = fixed_ < 0;

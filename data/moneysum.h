@@ -5,6 +5,7 @@
 // or more makes the sum past what it can hold, which it says.
 #pragma once
 
+#include <compare>
 #include <string>
 
 #include "data/real6.h"
@@ -20,6 +21,9 @@ public:
     // 4.6E18" when a value was too large to hold.
     std::string Text(int decimals = 2) const;
     bool Past() const { return past_; }
+    // Sums in the order of their exact values; one past what it can hold comes after every
+    // other, as its amount is no longer known.
+    std::strong_ordering operator<=>(const MoneySum& other) const;
 
 private:
     void AddFixed(Real6 x, bool negate);

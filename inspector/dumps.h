@@ -7,6 +7,7 @@
 #include <iosfwd>
 #include <string>
 
+#include "bulletin/bulletin.h"
 #include "program/exitstatus.h"
 #include "program/failure.h"
 
@@ -25,5 +26,11 @@ int DumpConfig(const std::string& path, DumpForm form, std::ostream& out, std::o
 int DumpSummary(const std::string& path, DumpForm form, bool utf8, std::ostream& out, std::ostream& err);
 // A journal of either kind beside USER.NRV: what it is, and its entries.
 int DumpJournal(const std::string& path, DumpForm form, std::ostream& out, std::ostream& err);
+// The player file's score bulletin, the same bytes as the nightly run's file of that style.
+int DumpBulletin(const std::string& path, BulletinStyle style, int top, std::ostream& out, std::ostream& err);
+// A bulletin file (SCORES.ANS, SCORES.ASC, any ANSI text) as a terminal of code page 437 shows
+// it, in the locale's characters (`utf8`: UTF-8 glyphs, else ASCII and '?'): SGR colours kept,
+// other escape sequences dropped, control bytes as their glyphs.
+int ShowBulletinFile(const std::string& path, bool utf8, std::ostream& out, std::ostream& err);
 
 }  // namespace nv

@@ -2,6 +2,7 @@
 #include <cctype>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,7 @@ constexpr nv::ProgramInfo kInfo{
     .version = "1.0",
     .help = "Usage: nvdump [--json | --csv] [--user | --config | --journal] FILE\n"
             "       nvdump --summary [--json] FILE\n"
+            "       nvdump --bulletin ansi|ascii [--top N] FILE\n"
             "Lists what a Norvane file holds, without changing it: the accounts of USER.NRV\n"
             "or of a night's copy of it (USER.N01 .. USER.N07): record, name, state,\n"
             "balance, safe deposit, rate, daily turns; every setting of CONFIG.NRV by its\n"
@@ -36,13 +38,18 @@ constexpr nv::ProgramInfo kInfo{
             "--summary gives the economy at a glance: accounts by state, the money in the\n"
             "game (exact sums, medians, the largest), the ten richest, a histogram of the\n"
             "balances, the accounts the form could not take as they are.\n"
+            "--bulletin writes the player file's score bulletin on stdout, byte for byte as\n"
+            "nvmaint writes SCORES.ANS (ansi) or SCORES.ASC (ascii) after a night: the top\n"
+            "10 players (--top N: 1 to 999) by net worth, the BBS's name from the CONFIG.NRV\n"
+            "beside FILE. A file named *.ANS or *.ASC is shown as a terminal shows it: code\n"
+            "page 437 in the locale's characters, colours kept, other escapes dropped.\n"
             "Exit status: 0; 3 when something damaged was shown; 65 when a journal no\n"
             "program applies (damaged, or another USER.NRV's) was shown or lies beside the\n"
             "player file; 2 when the file cannot be read (a folder, no such file...) and\n"
             "for a usage error. See nvdump(1).\n",
 };
 
-enum class Kind { unknown, user, config, journal };
+enum class Kind { unknown, user, config, journal, bulletin };
 
 Kind KindOfName(const std::string& path) {
     const std::string name = nv::UpperStr(nv::NameOf(path));
@@ -52,12 +59,14 @@ Kind KindOfName(const std::string& path) {
     if (name == "USER.NRV" || nightCopy) return Kind::user;
     if (name == "CONFIG.NRV") return Kind::config;
     if (name == nv::kNightJournalName || name == nv::kApplyJournalName) return Kind::journal;
+    if (name.ends_with(".ANS") || name.ends_with(".ASC")) return Kind::bulletin;
     return Kind::unknown;
 }
 
 [[noreturn]] void Usage(std::string_view problem) {
     std::cerr << "nvdump: " << problem << "\nUsage: nvdump [--json | --csv] [--user | --config | --journal] FILE\n"
-              << "       nvdump --summary [--json] FILE\n";
+              << "       nvdump --summary [--json] FILE\n"
+              << "       nvdump --bulletin ansi|ascii [--top N] FILE\n";
     nv::EndProgram(nv::kStatusBadArgument);
 }
 
@@ -77,10 +86,21 @@ int main(int argc, char** argv) {
     nv::DumpForm form = nv::DumpForm::table;
     Kind kind = Kind::unknown;
     bool summary = false;
+    std::optional<nv::BulletinStyle> bulletin;
+    std::optional<int> top;
     std::string path;
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
-        if (argument == "--json") {
+        const std::string_view value = i + 1 < argc ? argv[i + 1] : "";
+        if (argument == "--bulletin") {
+            if (value != "ansi" && value != "ascii") Usage("--bulletin is ansi or ascii");
+            bulletin = value == "ansi" ? nv::BulletinStyle::ansi : nv::BulletinStyle::ascii;
+            ++i;
+        } else if (argument == "--top") {
+            top = nv::CountArgument(value, nv::kMostBulletinTop);
+            if (!top || *top == 0) Usage("--top is a count from 1 to 999");
+            ++i;
+        } else if (argument == "--json") {
             form = nv::DumpForm::json;
         } else if (argument == "--csv") {
             form = nv::DumpForm::csv;
@@ -107,7 +127,17 @@ int main(int argc, char** argv) {
     if (kind == Kind::unknown) kind = KindOfName(path);
     if (kind == Kind::unknown) Usage("say --user, --config or --journal for " + nv::ShownName(path));
     if (summary && (kind != Kind::user || form == nv::DumpForm::csv)) Usage("--summary is of a player file, as a table or --json");
+    if ((bulletin || top) && (kind != Kind::user || !bulletin || summary || form != nv::DumpForm::table)) {
+        Usage("--bulletin (and its --top) is of a player file, alone");
+    }
+    if (kind == Kind::bulletin && (summary || form != nv::DumpForm::table)) Usage("a bulletin file is shown as it is");
     path = FoundAsDos(path);
+    if (bulletin || kind == Kind::bulletin) {
+        const int status = bulletin ? nv::DumpBulletin(path, *bulletin, top.value_or(nv::kBulletinTop), std::cout, std::cerr)
+                                    : nv::ShowBulletinFile(path, nv::ChooseCharacterSet(), std::cout, std::cerr);
+        std::cout.flush();
+        nv::EndProgram(status);
+    }
     if (summary) {
         const int status = nv::DumpSummary(path, form, nv::ChooseCharacterSet(), std::cout, std::cerr);
         std::cout.flush();

@@ -363,6 +363,7 @@ RoundEnd ServeRound(Console& console, AccountFile& file, const std::string& path
     if (real && Succeeded(journal.MarkDone())) {
         // The economy's history: a line a night in the system log, the whole night's.
         LogNight(journal, plan.finishing ? TotalsOf(file, journal) : totals, file, options, plan.finishing);
+        options.afterNight(file);
         if (plan.finishing && (options.again || !SameNight(journal.BeganClock(), now))) end = RoundEnd::anotherNight;
     }
     if (!real) NoteForSysop(NightLine("nvmaint: a dry run: the night would serve", totals, file));

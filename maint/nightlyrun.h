@@ -3,9 +3,11 @@
 // the progress.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "console/console.h"
+#include "data/accountfile.h"
 #include "data/accountrecord.h"
 #include "data/backups.h"
 #include "program/exitstatus.h"
@@ -45,6 +47,9 @@ struct NightOptions {
     // One more night, though tonight's is paid.
     bool again = false;
     LineSink log = [](const std::string&) {};
+    // Told of the file as each real night leaves it, once its line is logged (the score
+    // bulletins); it fails nothing.
+    std::function<void(AccountFile&)> afterNight = [](AccountFile&) {};
 };
 int RunNightly(Console& console, const std::string& path = kAccountFileName, const NightOptions& options = {});
 

@@ -298,6 +298,7 @@ void EndWithoutTerminal(std::string_view program) {
 
 ConsoleIo OpenConsoleIo(TerminalOptions options) {
     InstallSignalHandlers(options.endSignals);
+    if (!options.report) return {std::make_shared<NoReport>(), std::make_shared<NoKeys>(), false};
     if (std::shared_ptr<Terminal> terminal = Terminal::Open(options)) {
         return {terminal, terminal, true};
     }

@@ -37,6 +37,8 @@ struct TerminalOptions {
     bool resizeKeys = false;
     // The program's name, for a notice about its report when there is no terminal.
     std::string_view program = {};
+    // No report at all, on a terminal or not: nothing shown, no key read (nvmaint --quiet).
+    bool report = true;
 };
 
 // Why standard input and output cannot carry a full-screen program, as a sysop reads it

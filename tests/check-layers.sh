@@ -2,7 +2,9 @@
 # The layers as the includes say them, from the bottom: program/ (the frame), data/ (the game's
 # numbers and files) and console/ (the screen, keys) on it, terminal/ on console/, exchange/ (the
 # values as they leave the programs and come back: nvdump's JSON) on data/ and console/, form/
-# on all but the terminal and exchange/; the programs' folders never include each other but for the settings' table
+# on all but the terminal and exchange/; bulletin/ (the score bulletins, which nvmaint writes and
+# nvdump shows) on data/ and console/ and the configuration record's layout in config/ (for the
+# BBS's name); the programs' folders never include each other but for the settings' table
 # in config/ that the inspector reads, the inspector never includes form/, and
 # only the terminal includes ncurses; testing/ (scripted keys, a null display) is for tests,
 # benchmarks and fuzz targets, never the programs. $1 is the project root.
@@ -22,8 +24,10 @@ breaks "data/ includes a layer above it" "$(includes data | grep -v '#include "\
 breaks "console/ includes a layer beside or above it" "$(includes console | grep -v '#include "\(program\|console\)/')"
 breaks "terminal/ includes more than console/ and program/" "$(includes terminal | grep -v '#include "\(program\|console\|terminal\)/')"
 breaks "exchange/ includes more than data/, console/ and program/" "$(includes exchange | grep -v '#include "\(program\|data\|console\|exchange\)/')"
+breaks "bulletin/ includes more than data/, console/, program/ and the configuration record" \
+    "$(includes bulletin | grep -v '#include "\(program\|data\|console\|bulletin\)/\|#include "config/config\(record\|file\)\.h"')"
 breaks "testing/ includes a program's folder or form/" "$(includes testing | grep -v '#include "\(program\|data\|console\|terminal\|testing\)/')"
-for program in maint config accounts inspector; do
+for program in maint config accounts inspector bulletin; do
     breaks "$program/ includes the test support" "$(includes $program | grep '#include "testing/')"
 done
 breaks "form/ includes the terminal or a program's folder" "$(includes form | grep -v '#include "\(program\|data\|console\|form\)/')"
@@ -32,5 +36,5 @@ breaks "config/ includes another program's folder" "$(includes config | grep '#i
 breaks "accounts/ includes another program's folder" "$(includes accounts | grep '#include "\(config\|inspector\|maint\)/')"
 breaks "the inspector includes form/ or more of config/ than its data" \
     "$(includes inspector | grep '#include "\(form\|accounts\)/\|#include "config/' | grep -v 'config/config\(record\|settings\|file\)\.h')"
-breaks "ncurses outside the terminal" "$(grep -ln 'curses.h' program/* data/* console/* exchange/* testing/* form/* maint/* config/* accounts/* inspector/*)"
+breaks "ncurses outside the terminal" "$(grep -ln 'curses.h' program/* data/* console/* exchange/* testing/* form/* bulletin/* maint/* config/* accounts/* inspector/*)"
 exit $status

@@ -271,7 +271,8 @@ TEST_F(NvdumpTest, StreamsFoldersAndAnyName) {
         }
     }
     EXPECT_NE(run(dump + " USER.NRV").output.find("Aldric"), std::string::npos);  // user.nrv, as DOS finds it
-    EXPECT_EQ(run(dump + " -").output, "nvdump: say --user, --config or --journal for -\nUsage: nvdump [--json | --csv] [--user | --config | --journal] FILE\n       nvdump --summary [--json] FILE\nstatus 2\n");
+    EXPECT_EQ(run(dump + " -").output, "nvdump: say --user, --config or --journal for -\nUsage: nvdump [--json | --csv] [--user | --config | --journal] FILE\n       nvdump --summary [--json] FILE\n"
+              "       nvdump --bulletin ansi|ascii [--top N] FILE\nstatus 2\n");
 
     fs::create_directory(dir_ / "folder");
     fs::create_symlink("loop", dir_ / "loop");

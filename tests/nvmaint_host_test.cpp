@@ -780,10 +780,10 @@ TEST_F(NvmaintHost, PlayerFileFoundWhateverItsCase) {
             EXPECT_TRUE(FileBytes(dir_ / c.present[i]) == sample) << c.present[i];
         }
         // No second player file made: beside them only the copy the night kept of the one it
-        // found, and the night's receipt.
+        // found, the night's receipt and its two bulletins.
         EXPECT_TRUE(FileBytes(dir_ / "USER.N01") == sample) << c.present[0];
         EXPECT_TRUE(OnlyAReceipt()) << c.present[0];
-        EXPECT_EQ(EntriesBesideLog(dir_), static_cast<long>(c.present.size() + 2));
+        EXPECT_EQ(EntriesBesideLog(dir_), static_cast<long>(c.present.size() + 4));
     }
 }
 

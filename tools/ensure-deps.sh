@@ -4,7 +4,7 @@ set -eu
 
 PACKAGES="g++ make cmake pkg-config libgtest-dev libgmock-dev libbenchmark-dev libncurses-dev \
 libvterm-dev groff-base lintian \
-ncurses-term locales strace systemd util-linux nlohmann-json3-dev jq faketime"
+ncurses-term locales strace systemd logrotate util-linux nlohmann-json3-dev jq faketime"
 # The fuzz targets: clang's libFuzzer and sanitizer runtimes.
 if [ "${1:-}" = fuzz ]; then
     PACKAGES="clang libclang-rt-14-dev"
