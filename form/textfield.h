@@ -30,7 +30,7 @@ protected:
     // Whether ch may be typed into the text at cell `cell`.
     virtual bool Accepts(std::uint8_t ch, std::string_view text, int cell) const;
     void PlaceCursor(Screen& screen) const override;
-    // A number's field: a value set wider than the cells shows the mark until a key changes it.
+    // A number's field: a value wider than the cells shows the mark, never its first digits.
     virtual bool IsNumber() const { return false; }
     // The text from its first character on, the cursor in view: the value as it will be stored.
     void ShowFromStart();

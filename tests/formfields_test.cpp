@@ -141,13 +141,16 @@ TEST_F(FormFieldTest, AWholeNumberWiderThanItsCellsShowsTheMark) {
     const struct {
         std::int32_t set;
         int width;
-    } cases[] = {{65535, 3}, {1000, 3}, {100, 2}};
+        const char* afterDel;  // its first digit deleted: still too wide, or the number it now is
+    } cases[] = {{65535, 3, "***"}, {1000, 3, "000"}, {100, 2, "00"}};
     for (const auto& c : cases) {
         WholeNumberField field(CurrentFormLook(), kConfigFormRules, 65, 3, c.width);
         field.SetValue(c.set);
         field.Draw(screen, false);
         EXPECT_EQ(CellText(screen, 65, 65 + c.width - 1, 3), std::string(static_cast<std::size_t>(c.width), '*')) << c.set;
         EXPECT_EQ(field.Value(), c.set);
+        Edit(field, {kKeyDel});
+        EXPECT_EQ(CellText(screen, 65, 65 + c.width - 1, 3), c.afterDel) << c.set;
         Edit(field, {'5'});
         EXPECT_EQ(CellText(screen, 65, 65 + c.width - 1, 3), Dots("5", static_cast<std::size_t>(c.width))) << c.set;
         EXPECT_EQ(field.Value(), 5);
