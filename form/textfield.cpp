@@ -69,6 +69,13 @@ void TextField::ShowFromStart() {
     cursor_ = std::min({cursor_, LastCell(), width_});
 }
 
+void TextField::Settle() {
+    if (!asStored_ || !edited_) return;
+    text_ = asStored_(text_);
+    cursor_ = std::min(cursor_, LastCell());
+    FollowCursor();
+}
+
 // Only a scrolling field moves its window; a plain field shows its first characters.
 void TextField::FollowCursor() {
     if (capacity_ <= width_) return;
