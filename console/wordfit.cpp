@@ -14,6 +14,17 @@ std::string WithoutAside(std::string_view text) {
     return std::string(text.substr(0, open)) + (stop ? "." : "");
 }
 
+// The text up to the end of its last clause (before ": " or "; ") within `width` characters,
+// with a full stop; nothing when no clause ends there.
+std::string FirstClauses(std::string_view text, std::size_t width) {
+    std::size_t end = std::string_view::npos;
+    for (std::size_t at = text.find_first_of(":;"); at != std::string_view::npos && at + 1 <= width;
+         at = text.find_first_of(":;", at + 1)) {
+        if (at + 1 < text.size() && text[at + 1] == ' ') end = at;
+    }
+    return end == std::string_view::npos ? std::string() : std::string(text.substr(0, end)) + '.';
+}
+
 }  // namespace
 
 std::vector<std::string> WrapWords(std::string_view text, std::size_t width) {
@@ -42,6 +53,7 @@ std::vector<std::string> WrapWords(std::string_view text, std::size_t width) {
 std::string FitWords(std::string_view text, std::size_t width, char cutMark) {
     if (text.size() <= width) return std::string(text);
     if (const std::string shorter = WithoutAside(text); shorter.size() <= width) return shorter;
+    if (std::string clauses = FirstClauses(text, width); !clauses.empty()) return clauses;
     if (width == 0) return {};
     const std::vector<std::string> lines = WrapWords(text, width - 1);
     const bool firstFits = !lines.empty() && lines.front().size() <= width - 1;  // not one word too long

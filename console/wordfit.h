@@ -15,7 +15,8 @@ std::vector<std::string> WrapWords(std::string_view text, std::size_t width);
 
 // The text in at most `width` characters: whole where it fits; else without its closing aside
 // in brackets where that is enough ("... read-only (its mode has no write permission bit)");
-// else the first words that fit, then `cutMark`, which says that more was there.
+// else its first clauses that fit ("An apply was cut short." of "An apply was cut short: the
+// next save ..."); else the first words that fit, then `cutMark`, which says that more was there.
 std::string FitWords(std::string_view text, std::size_t width, char cutMark);
 
 }  // namespace nv

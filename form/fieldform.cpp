@@ -28,6 +28,9 @@ std::unique_ptr<LabelledField> MakeText(const FieldDescription& field, std::span
     auto text = std::make_unique<TextField>(look, rules, field.x, field.y, field.cells, capacity);
     const std::string loaded(GetShortString(record, field.bytes));
     text->SetText(loaded);
+    // A name shows as it is stored once it is left; nvconfig's names and paths keep their case
+    // on the form, as typed.
+    if (field.store == TextStore::trimmed) text->ShowAsStored([&field](std::string_view typed) { return StoredText(field, typed); });
     store = [&field, item = text.get(), loaded](std::span<std::uint8_t> bytes) {
         const bool kept = field.store == TextStore::asTyped || field.store == TextStore::trimmed;
         if (kept && item->Text() == loaded) return;

@@ -39,7 +39,9 @@ TextField::TextField(const FormLook& look, const FormRules& rules, int x, int y,
 void TextField::Draw(Screen& screen, bool focused) const {
     DrawLabel(screen, focused);
     const std::uint8_t attr = focused ? look_.focusedField : look_.field;
-    if (IsNumber() && !edited_ && static_cast<int>(text_.size()) > width_) {
+    // A number the cells cannot show as it will be stored: wider than they are, as it was set or
+    // where the field does not scroll.
+    if (IsNumber() && static_cast<int>(text_.size()) > width_ && (!edited_ || capacity_ <= width_)) {
         return WriteAt(screen, x_, y_, std::string(static_cast<std::size_t>(width_), kOverflowMark), attr);
     }
     for (int i = 0; i < width_; ++i) {
@@ -65,6 +67,13 @@ int TextField::LastCell() const {
 void TextField::ShowFromStart() {
     firstVisible_ = 1;
     cursor_ = std::min({cursor_, LastCell(), width_});
+}
+
+void TextField::Settle() {
+    if (!asStored_ || !edited_) return;
+    text_ = asStored_(text_);
+    cursor_ = std::min(cursor_, LastCell());
+    FollowCursor();
 }
 
 // Only a scrolling field moves its window; a plain field shows its first characters.

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,6 +22,9 @@ public:
     const std::string& Text() const { return text_; }
     // A key changed the text since the field was made: until then its value is the one set.
     bool Edited() const { return edited_; }
+    // How the text is stored, where that is more than its characters as typed (a name without
+    // the blanks at its ends): an edited text shows so once it is left.
+    void ShowAsStored(std::function<std::string(std::string_view)> asStored) { asStored_ = std::move(asStored); }
 
     void Draw(Screen& screen, bool focused) const override;
     FormAction HandleKey(Console& console, const Key& key) override;
@@ -30,10 +34,11 @@ protected:
     // Whether ch may be typed into the text at cell `cell`.
     virtual bool Accepts(std::uint8_t ch, std::string_view text, int cell) const;
     void PlaceCursor(Screen& screen) const override;
-    // A number's field: a value set wider than the cells shows the mark until a key changes it.
+    // A number's field: a value wider than the cells shows the mark, never its first digits.
     virtual bool IsNumber() const { return false; }
     // The text from its first character on, the cursor in view: the value as it will be stored.
     void ShowFromStart();
+    void Settle() override;
 
 private:
     void Type(Console& console, std::uint8_t ch, bool first);
@@ -45,6 +50,7 @@ private:
     int cursor_ = 1;        // 1 .. characters + 1, never above capacity + 1
     int firstVisible_ = 1;  // the text's character in the first cell
     bool edited_ = false;
+    std::function<std::string(std::string_view)> asStored_;
 };
 
 class WholeNumberField : public TextField {

@@ -32,7 +32,7 @@ protected:
     bool IsNumber() const override { return true; }
     Failed Refusal() override;
     void ShowRefusal(Console& console, const Failure& refusal) override;
-    void Settle() override;
+    void Settle() override;  // in place of the text field's: the one rule says how it is stored
 
 private:
     const FieldDescription& field_;

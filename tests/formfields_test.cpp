@@ -4,6 +4,7 @@
 #include "data/accountfields.h"
 #include "data/accountrecord.h"
 #include "form/checkbox.h"
+#include "form/fieldform.h"
 #include "form/fixeddecimalfield.h"
 #include "form/formscreen.h"
 #include "form/invalidinputbox.h"
@@ -141,13 +142,16 @@ TEST_F(FormFieldTest, AWholeNumberWiderThanItsCellsShowsTheMark) {
     const struct {
         std::int32_t set;
         int width;
-    } cases[] = {{65535, 3}, {1000, 3}, {100, 2}};
+        const char* afterDel;  // its first digit deleted: still too wide, or the number it now is
+    } cases[] = {{65535, 3, "***"}, {1000, 3, "000"}, {100, 2, "00"}};
     for (const auto& c : cases) {
         WholeNumberField field(CurrentFormLook(), kConfigFormRules, 65, 3, c.width);
         field.SetValue(c.set);
         field.Draw(screen, false);
         EXPECT_EQ(CellText(screen, 65, 65 + c.width - 1, 3), std::string(static_cast<std::size_t>(c.width), '*')) << c.set;
         EXPECT_EQ(field.Value(), c.set);
+        Edit(field, {kKeyDel});
+        EXPECT_EQ(CellText(screen, 65, 65 + c.width - 1, 3), c.afterDel) << c.set;
         Edit(field, {'5'});
         EXPECT_EQ(CellText(screen, 65, 65 + c.width - 1, 3), Dots("5", static_cast<std::size_t>(c.width))) << c.set;
         EXPECT_EQ(field.Value(), 5);
@@ -338,9 +342,10 @@ TEST_F(FormFieldTest, TheAccountFormKeepsALoadedValueUntilItIsTyped) {
     EXPECT_FALSE(field.Leave(console));
 }
 
-// After the box that refuses a long text, what is typed next shows from its first character,
-// while it is typed and once the field is left: the cells always say what F10 stores.
-TEST_F(FormFieldTest, TheAccountFormShowsWhatItStoresAfterARefusal) {
+// The cells always say what F10 stores: after the box that refuses a long text, what is typed
+// next shows from its first character, while it is typed and once the field is left; a name
+// left shows without the blanks at its ends; a letter never joins a number.
+TEST_F(FormFieldTest, TheAccountFormShowsWhatItWillStore) {
     const FieldDescription& balance = kAccountFields[2];
     const auto cells = [&] { return CellText(screen, balance.x, balance.x + 12, balance.y); };
     const struct {
@@ -363,6 +368,13 @@ TEST_F(FormFieldTest, TheAccountFormShowsWhatItStoresAfterARefusal) {
         field.Store(record.bytes);
         EXPECT_EQ(FieldText(record.bytes, balance), c.left);
     }
+    // A name left shows as it is stored, without the blanks at its ends.
+    AccountRecord named;
+    const FieldForm form = BuildFieldForm(kAccountFields, named.bytes, CurrentFormLook(), kAccountFormRules);
+    Edit(*form.items[0], {' ', 'A', 'd', 'a', ' ', ' '});
+    ASSERT_TRUE(form.items[0]->Leave(console));
+    const FieldDescription& name = kAccountFields[0];
+    EXPECT_EQ(CellText(screen, name.x, name.x + 24, name.y), Dots("Ada", 25));
     // A letter is no part of a number: it is refused as it is typed.
     AccountRecord record;
     TypedField state(CurrentFormLook(), kAccountFormRules, kAccountFields[1], record.bytes);

@@ -94,6 +94,7 @@ TEST(ScreenWrites, MessagesFitTheirWidthBetweenWords) {
         {"Account 12 saved.", 17, "Account 12 saved."},
         {"Not to be saved: it is read-only (its mode has no write permission bit)", 40, "Not to be saved: it is read-only"},
         {"Account 3 saved; a cut-short apply finished (12 written).", 45, "Account 3 saved; a cut-short apply finished."},
+        {"An apply was cut short: the next save, apply or night finishes it.", 60, "An apply was cut short."},
         {"A night was cut short before it finished", 20, "A night was cut>"},
         {"Unbreakable", 5, ">"},
     };
