@@ -338,11 +338,12 @@ TEST_F(AccountsTest, EachFieldSavedAloneOverValuesThatDoNotSurviveTheirText) {
 }
 
 // A save is on the disk before the lock goes and the form says it is saved: the record written,
-// then flushed, seen from the system calls.
+// then flushed, and only then the lock let go (the first unlock after the write), seen from the
+// system calls with the files they touch.
 TEST_F(AccountsTest, ASaveIsFlushedBeforeItsLockGoes) {
     Lay(kThree);
     const std::string trace = (scratch_.Path() / "trace.txt").string();
-    PtySession s({"/usr/bin/strace", "-o", trace, "-e", "trace=pwrite64,fdatasync,fsync,flock", NV_NVACCOUNTS},
+    PtySession s({"/usr/bin/strace", "-y", "-o", trace, "-e", "trace=pwrite64,fdatasync,fsync,flock", NV_NVACCOUNTS},
                  scratch_.Path().string(), {"ASAN_OPTIONS=detect_leaks=0"});
     ASSERT_TRUE(s.WaitForText("Norvane Accounts"));
     s.Send("\r");
@@ -352,11 +353,12 @@ TEST_F(AccountsTest, ASaveIsFlushedBeforeItsLockGoes) {
     s.Send("\x1b");
     EXPECT_EQ(s.WaitExit(), 0);
     const std::string calls = FileBytes(trace);
-    const auto write = calls.find("pwrite64("), flush = calls.find("fdatasync("), unlock = calls.rfind("LOCK_UN");
+    const auto write = calls.find("USER.NRV>, \"");
+    const auto flush = calls.find("fdatasync(", write), unlock = calls.find("LOCK_UN", write);
     ASSERT_NE(write, std::string::npos) << calls;
     ASSERT_NE(flush, std::string::npos) << calls;
-    EXPECT_LT(write, flush);
-    EXPECT_LT(flush, unlock);
+    ASSERT_NE(unlock, std::string::npos) << calls;
+    EXPECT_LT(flush, unlock) << calls;
 }
 
 // What a text means, through both doors: typed into the account form (and left) and given by
