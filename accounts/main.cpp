@@ -51,8 +51,9 @@ constexpr nv::ProgramInfo kInfo{
             "Exit status: 0 when done; 1 without a terminal; 2 for an unknown argument or a\n"
             "USER.NRV that cannot be read; 3 for a document or a copy refused (nothing\n"
             "written); 65 for a journal beside USER.NRV that is damaged or another file's;\n"
-            "75 when a night holds USER.NRV or waits to be finished; NNN after \"Runtime error\n"
-            "NNN\"; 255 after Ctrl-C; 128 + the signal after SIGTERM, SIGHUP or SIGQUIT.\n"
+            "75 when a night holds USER.NRV or waits to be finished; NNN after \"Runtime\n"
+            "error NNN\"; 255 after Ctrl-C; 128 + the signal after SIGTERM, SIGHUP or\n"
+            "SIGQUIT.\n"
             "See nvaccounts(1).\n",
 };
 
