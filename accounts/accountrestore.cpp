@@ -106,11 +106,12 @@ std::optional<std::string> CopyProblem(std::span<const std::uint8_t> copy, std::
 
 std::string CopyNight(const std::string& copyPath) {
     struct stat st;
-    const std::string taken = ::stat(copyPath.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? JournalTime(st.st_mtim.tv_sec) : "";
+    const bool stamped = ::stat(copyPath.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    const std::string taken = stamped ? JournalTime(st.st_mtim.tv_sec) : "";
     const std::string of = taken.empty() ? "" : "of " + taken + " ";
     if (const std::optional<int> night = NightNumberOf(copyPath)) {
-        return "USER.NRV as the night " + of + "found it, " + std::to_string(*night) + (*night == 1 ? " night" : " nights") +
-               " back";
+        const std::string back = std::to_string(*night) + (*night == 1 ? " night" : " nights") + " back";
+        return "USER.NRV as the night " + of + "found it, " + back;
     }
     if (UpperStr(NameOf(copyPath)) == NameOf(RestoreUndoPath(kAccountFileName))) {
         return "USER.NRV as the restore " + of + "found it";
@@ -122,7 +123,8 @@ int RestoreAccounts(AccountFile& file, const RestoreRequest& request, std::ostre
                     const AuditSink& audit, std::chrono::milliseconds nightWait) {
     const std::string shownCopy = ShownName(AbsolutePath(request.copyPath));
     AccountFile copyFile;
-    if (const auto opening = copyFile.Open(request.copyPath, AccountFileUse::stream); opening != AccountFileOpening::opened) {
+    if (const auto opening = copyFile.Open(request.copyPath, AccountFileUse::stream);
+        opening != AccountFileOpening::opened) {
         err << kSaid << AccountFileProblem(copyFile, opening, request.copyPath) << "; nothing was restored.\n";
         return kStatusCannotRead;
     }
