@@ -69,6 +69,15 @@ std::optional<std::string> PlanRecords(const AccountFile& file, std::span<const 
     return std::nullopt;
 }
 
+// The part record at the file's end, which no program writes: a night's copy of the file has it
+// too. None where the file cannot be read whole.
+std::vector<std::uint8_t> TailNow(const AccountFile& file) {
+    std::vector<std::uint8_t> bytes;
+    if (file.ReadWhole(bytes)) return {};
+    bytes.erase(bytes.begin(), bytes.begin() + file.RecordCount() * AccountFile::kRecordSize);
+    return bytes;
+}
+
 // The file as it stands kept as USER.R01 beside it, before the restore writes: its whole
 // records, which are all a restore writes.
 Failed KeepUndoCopy(const AccountFile& file) {
@@ -82,9 +91,12 @@ Failed KeepUndoCopy(const AccountFile& file) {
 
 }  // namespace
 
-std::optional<std::string> CopyProblem(std::span<const std::uint8_t> copy, std::int64_t recordsNow) {
+std::optional<std::string> CopyProblem(std::span<const std::uint8_t> copy, std::int64_t recordsNow,
+                                       std::span<const std::uint8_t> tailNow) {
     if (copy.empty()) return "it is empty";
-    if (copy.size() % kRecordSize != 0) {
+    const std::size_t part = copy.size() % kRecordSize;
+    const bool fileTail = part != 0 && part == tailNow.size() && std::equal(tailNow.begin(), tailNow.end(), copy.end() - part);
+    if (copy.size() < kRecordSize || (part != 0 && !fileTail)) {
         return "its " + std::to_string(copy.size()) + " bytes are no whole number of " + std::to_string(kRecordSize) +
                "-byte records, as a player file of the game's is";
     }
@@ -133,7 +145,7 @@ int RestoreAccounts(AccountFile& file, const RestoreRequest& request, std::ostre
         err << kSaid << "cannot read " << shownCopy << ": " << failed->words << "; nothing was restored.\n";
         return kStatusCannotRead;
     }
-    if (const auto problem = CopyProblem(copy, file.RecordCountNow())) {
+    if (const auto problem = CopyProblem(copy, file.RecordCountNow(), TailNow(file))) {
         err << kSaid << shownCopy << " is no copy of a player file: " << *problem << "; nothing was restored.\n";
         return kStatusRefused;
     }

@@ -609,6 +609,13 @@ TEST_F(AccountApply, ARestoreTakesOnlyAPlayerFile) {
         EXPECT_EQ(Bytes(), laid_) << c.name;
         EXPECT_FALSE(std::filesystem::exists(In("USER.R01"))) << c.name;
     }
+    // A night's copy of a file with a part record at its end keeps it: that part, and no other.
+    Lay(laid_ + "tail");
+    std::ofstream(In("COPY.BIN"), std::ios::binary | std::ios::trunc) << laid_ + "tale";
+    EXPECT_EQ(Restore(In("COPY.BIN")).status, kStatusRefused);
+    std::ofstream(In("COPY.BIN"), std::ios::binary | std::ios::trunc) << odd + laid_.substr(AccountRecord::kSize) + "tail";
+    EXPECT_EQ(Restore(In("COPY.BIN")).status, 0);
+    EXPECT_EQ(Bytes(), odd + laid_.substr(AccountRecord::kSize) + "tail");
 }
 
 // Every restore can be undone: the file as it stood is kept as USER.R01 (its owner, group and
