@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <cctype>
 #include <ostream>
 
 #include "accounts/editwrite.h"
@@ -34,16 +33,6 @@ AccountRecord RecordOf(std::span<const std::uint8_t> copy, std::int64_t n) {
     AccountRecord record;
     std::copy_n(copy.begin() + n * AccountFile::kRecordSize, record.bytes.size(), record.bytes.begin());
     return record;
-}
-
-// The night a name like USER.N03 says (3), or nothing.
-std::optional<int> NightNumberOf(const std::string& copyPath) {
-    const std::string name = UpperStr(NameOf(copyPath));
-    if (name.size() != 8 || !name.starts_with("USER.N") || std::isdigit(static_cast<unsigned char>(name[6])) == 0 ||
-        std::isdigit(static_cast<unsigned char>(name[7])) == 0) {
-        return std::nullopt;
-    }
-    return (name[6] - '0') * 10 + (name[7] - '0');
 }
 
 // The records asked, checked against the copy; the edits of those that differ.
@@ -121,7 +110,7 @@ std::string CopyNight(const std::string& copyPath) {
     const bool stamped = ::stat(copyPath.c_str(), &st) == 0 && S_ISREG(st.st_mode);
     const std::string taken = stamped ? JournalTime(st.st_mtim.tv_sec) : "";
     const std::string of = taken.empty() ? "" : "of " + taken + " ";
-    if (const std::optional<int> night = NightNumberOf(copyPath)) {
+    if (const std::optional<int> night = BackupNumberOf(copyPath)) {
         const std::string back = std::to_string(*night) + (*night == 1 ? " night" : " nights") + " back";
         return "USER.NRV as the night " + of + "found it, " + back;
     }

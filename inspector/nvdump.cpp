@@ -1,11 +1,11 @@
 // nvdump: what USER.NRV or CONFIG.NRV holds, as a table or as JSON. It only reads.
-#include <cctype>
 #include <filesystem>
 #include <iostream>
 #include <string>
 #include <string_view>
 
 #include "console/cp437.h"
+#include "data/backups.h"
 #include "data/dosname.h"
 #include "data/journal.h"
 #include "data/shortstring.h"
@@ -46,10 +46,9 @@ enum class Kind { unknown, user, config, journal };
 
 Kind KindOfName(const std::string& path) {
     const std::string name = nv::UpperStr(nv::NameOf(path));
-    // USER.NRV, and the nights' copies of it (USER.N01 .. USER.N99).
-    const bool nightCopy = name.size() == 8 && name.starts_with("USER.N") && std::isdigit(static_cast<unsigned char>(name[6])) &&
-                           std::isdigit(static_cast<unsigned char>(name[7]));
-    if (name == "USER.NRV" || nightCopy) return Kind::user;
+    // USER.NRV, the nights' copies of it (USER.N01 .. USER.N99), and the one a restore kept.
+    const bool copy = nv::BackupNumberOf(path) || name == nv::NameOf(nv::RestoreUndoPath(nv::kAccountFileName));
+    if (name == "USER.NRV" || copy) return Kind::user;
     if (name == "CONFIG.NRV") return Kind::config;
     if (name == nv::kNightJournalName || name == nv::kApplyJournalName) return Kind::journal;
     return Kind::unknown;
