@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <cctype>
 #include <ostream>
 
 #include "accounts/editwrite.h"
@@ -36,16 +35,6 @@ AccountRecord RecordOf(std::span<const std::uint8_t> copy, std::int64_t n) {
     return record;
 }
 
-// The night a name like USER.N03 says (3), or nothing.
-std::optional<int> NightNumberOf(const std::string& copyPath) {
-    const std::string name = UpperStr(NameOf(copyPath));
-    if (name.size() != 8 || !name.starts_with("USER.N") || std::isdigit(static_cast<unsigned char>(name[6])) == 0 ||
-        std::isdigit(static_cast<unsigned char>(name[7])) == 0) {
-        return std::nullopt;
-    }
-    return (name[6] - '0') * 10 + (name[7] - '0');
-}
-
 // The records asked, checked against the copy; the edits of those that differ.
 std::optional<std::string> PlanRecords(const AccountFile& file, std::span<const std::uint8_t> copy,
                                        std::span<const std::int64_t> asked, EditPlan& plan) {
@@ -69,6 +58,15 @@ std::optional<std::string> PlanRecords(const AccountFile& file, std::span<const 
     return std::nullopt;
 }
 
+// The part record at the file's end, which no program writes: a night's copy of the file has it
+// too. None where the file cannot be read whole.
+std::vector<std::uint8_t> TailNow(const AccountFile& file) {
+    std::vector<std::uint8_t> bytes;
+    if (file.ReadWhole(bytes)) return {};
+    bytes.erase(bytes.begin(), bytes.begin() + file.RecordCount() * AccountFile::kRecordSize);
+    return bytes;
+}
+
 // The file as it stands kept as USER.R01 beside it, before the restore writes: its whole
 // records, which are all a restore writes.
 Failed KeepUndoCopy(const AccountFile& file) {
@@ -82,9 +80,12 @@ Failed KeepUndoCopy(const AccountFile& file) {
 
 }  // namespace
 
-std::optional<std::string> CopyProblem(std::span<const std::uint8_t> copy, std::int64_t recordsNow) {
+std::optional<std::string> CopyProblem(std::span<const std::uint8_t> copy, std::int64_t recordsNow,
+                                       std::span<const std::uint8_t> tailNow) {
     if (copy.empty()) return "it is empty";
-    if (copy.size() % kRecordSize != 0) {
+    const std::size_t part = copy.size() % kRecordSize;
+    const bool fileTail = part != 0 && part == tailNow.size() && std::equal(tailNow.begin(), tailNow.end(), copy.end() - part);
+    if (copy.size() < kRecordSize || (part != 0 && !fileTail)) {
         return "its " + std::to_string(copy.size()) + " bytes are no whole number of " + std::to_string(kRecordSize) +
                "-byte records, as a player file of the game's is";
     }
@@ -106,11 +107,12 @@ std::optional<std::string> CopyProblem(std::span<const std::uint8_t> copy, std::
 
 std::string CopyNight(const std::string& copyPath) {
     struct stat st;
-    const std::string taken = ::stat(copyPath.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? JournalTime(st.st_mtim.tv_sec) : "";
+    const bool stamped = ::stat(copyPath.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    const std::string taken = stamped ? JournalTime(st.st_mtim.tv_sec) : "";
     const std::string of = taken.empty() ? "" : "of " + taken + " ";
-    if (const std::optional<int> night = NightNumberOf(copyPath)) {
-        return "USER.NRV as the night " + of + "found it, " + std::to_string(*night) + (*night == 1 ? " night" : " nights") +
-               " back";
+    if (const std::optional<int> night = BackupNumberOf(copyPath)) {
+        const std::string back = std::to_string(*night) + (*night == 1 ? " night" : " nights") + " back";
+        return "USER.NRV as the night " + of + "found it, " + back;
     }
     if (UpperStr(NameOf(copyPath)) == NameOf(RestoreUndoPath(kAccountFileName))) {
         return "USER.NRV as the restore " + of + "found it";
@@ -122,7 +124,8 @@ int RestoreAccounts(AccountFile& file, const RestoreRequest& request, std::ostre
                     const AuditSink& audit, std::chrono::milliseconds nightWait) {
     const std::string shownCopy = ShownName(AbsolutePath(request.copyPath));
     AccountFile copyFile;
-    if (const auto opening = copyFile.Open(request.copyPath, AccountFileUse::stream); opening != AccountFileOpening::opened) {
+    if (const auto opening = copyFile.Open(request.copyPath, AccountFileUse::stream);
+        opening != AccountFileOpening::opened) {
         err << kSaid << AccountFileProblem(copyFile, opening, request.copyPath) << "; nothing was restored.\n";
         return kStatusCannotRead;
     }
@@ -131,7 +134,7 @@ int RestoreAccounts(AccountFile& file, const RestoreRequest& request, std::ostre
         err << kSaid << "cannot read " << shownCopy << ": " << failed->words << "; nothing was restored.\n";
         return kStatusCannotRead;
     }
-    if (const auto problem = CopyProblem(copy, file.RecordCountNow())) {
+    if (const auto problem = CopyProblem(copy, file.RecordCountNow(), TailNow(file))) {
         err << kSaid << shownCopy << " is no copy of a player file: " << *problem << "; nothing was restored.\n";
         return kStatusRefused;
     }

@@ -33,10 +33,12 @@ int RestoreAccounts(AccountFile& file, const RestoreRequest& request, std::ostre
                     const AuditSink& audit, std::chrono::milliseconds nightWait = kSaveLockWait);
 
 // Why a copy's bytes could be no player file of the game, as the nights keep them, beside a
-// file that holds `recordsNow` records: not a whole number of 308-byte records, none, more
-// than the file holds now, or a name longer than the 25 bytes a name holds. Nothing when they
-// could be one: every value the game may hold is taken.
-std::optional<std::string> CopyProblem(std::span<const std::uint8_t> copy, std::int64_t recordsNow);
+// file that holds `recordsNow` records and the part record `tailNow` after them: not a whole
+// number of 308-byte records (but for the file's own part record, which a night's copy keeps
+// and no restore writes), none, more than the file holds now, or a name longer than the 25
+// bytes a name holds. Nothing when they could be one: every value the game may hold is taken.
+std::optional<std::string> CopyProblem(std::span<const std::uint8_t> copy, std::int64_t recordsNow,
+                                       std::span<const std::uint8_t> tailNow);
 
 // Which night a copy is, from its name and its time: "the night 3 back (taken 2027-01-02
 // 03:00:01)" for USER.N03, "the file as the last restore found it (kept ...)" for USER.R01.

@@ -31,8 +31,7 @@ bool NightHolds(const AccountFile& file, const EditRun& run) {
 }
 
 std::string NightRunning(AuditDoor door) {
-    return "a night is running now (it holds USER.NRV): " + NothingDone(door) + "; run the " + std::string(DoorName(door)) +
-           " again once it is done";
+    return "a night is running now (it holds USER.NRV): run the " + std::string(DoorName(door)) + " again once it is done";
 }
 
 void SayChanges(const AccountFile::RecordEdit& edit, std::ostream& out) {
@@ -59,7 +58,7 @@ std::string NotSaved(SaveOutcome outcome, const AccountFile& file, std::int64_t 
             return said.substr(0, said.size() - 1);
         }
         case SaveOutcome::readOnly: return "USER.NRV may not be written: " + file.ReadOnlyWhy();
-        case SaveOutcome::inUse: return "a night is running now (it holds USER.NRV): " + again + " once it is done";
+        case SaveOutcome::inUse: return NightRunning(door);
         case SaveOutcome::changed:
             return "record " + std::to_string(changed) + " changed while the " + std::string(DoorName(door)) +
                    " was checked: " + (door == AuditDoor::apply ? "dump it again" : again);
@@ -122,7 +121,7 @@ std::string NothingDone(AuditDoor door) {
 std::optional<int> ReadyToWrite(AccountFile& file, const EditRun& run) {
     std::ostream& err = run.err;
     if (NightHolds(file, run)) {
-        err << kSaid << NightRunning(run.door) << ".\n";
+        err << kSaid << NightRunning(run.door) << "; " << NothingDone(run.door) << ".\n";
         return kStatusInUse;
     }
     const JournalNow night = file.JournalBeside(JournalKind::night), apply = file.JournalBeside(JournalKind::apply);

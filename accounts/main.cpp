@@ -75,9 +75,11 @@ std::vector<std::int64_t> RecordNumbers(std::string_view list) {
     std::vector<std::int64_t> records;
     for (std::size_t start = 0;;) {
         const std::size_t comma = list.find(',', start);
-        const std::string_view part = list.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
+        const std::string_view part = list.substr(start, comma == std::string_view::npos ? comma : comma - start);
         const std::optional<int> n = nv::CountArgument(part, std::numeric_limits<int>::max());
-        if (!n) RefuseArguments("--record takes record numbers such as 3 or 3,17,250, not " + nv::ShownName(std::string(list)));
+        if (!n) {
+            RefuseArguments("--record takes record numbers such as 3 or 3,17,250, not " + nv::ShownName(std::string(list)));
+        }
         if (std::find(records.begin(), records.end(), *n) == records.end()) records.push_back(*n);
         if (comma == std::string_view::npos) return records;
         start = comma + 1;
@@ -133,8 +135,8 @@ void OpenAccounts(nv::AccountFile& file, std::string_view nothingDone) {
     }
     nv::AccountFile file;
     OpenAccounts(file, "nothing was applied");
-    const int status =
-        nv::ApplyDocument(file, documentPath == "-" ? std::cin : named, dryRun, std::cout, std::cerr, nv::AuditLog(file.Path()));
+    std::istream& document = documentPath == "-" ? std::cin : named;
+    const int status = nv::ApplyDocument(file, document, dryRun, std::cout, std::cerr, nv::AuditLog(file.Path()));
     std::cout.flush();
     nv::EndProgram(status);
 }
@@ -152,7 +154,7 @@ void OpenAccounts(nv::AccountFile& file, std::string_view nothingDone) {
 int main(int argc, char** argv) {
     const Arguments arguments = ReadArguments(argc, argv);
     if (arguments.apply) Apply(*arguments.apply, arguments.dryRun);
-    if (arguments.restore) Restore({*arguments.restore, arguments.records.value_or(std::vector<std::int64_t>{}), arguments.dryRun});
+    if (arguments.restore) Restore({*arguments.restore, arguments.records.value_or(std::vector<std::int64_t>()), arguments.dryRun});
     if (!nv::TerminalUsable()) nv::EndWithoutTerminal(kInfo.name);
     nv::AccountFile file;
     OpenAccounts(file, "nothing to edit");

@@ -318,14 +318,19 @@ std::string RefusedJournalWords(const std::string& journalPath, bool damaged, Jo
     const std::string shown = ShownName(AbsolutePath(journalPath));
     const std::string what = kind == JournalKind::night ? "night" : "apply";
     const std::string why = damaged ? " is damaged" : " was made for another USER.NRV (it was replaced since)";
-    if (inspecting) return shown + why + ": no program writes USER.NRV while it is there; remove it once no " + what + " is to be finished.";
+    if (inspecting) {
+        return shown + why + ": no program writes USER.NRV while it is there; remove it once no " + what +
+               " is to be finished.";
+    }
     return shown + why + "; nothing done. Look at it with 'nvdump " + shown + "', and remove it once no " + what +
            " is to be finished.";
 }
 
 std::string JournalSentence(const JournalNow& journal, JournalKind kind, bool inspecting) {
     const bool night = kind == JournalKind::night;
-    if (journal.Refused()) return RefusedJournalWords(journal.path, journal.found == JournalFound::damaged, kind, inspecting);
+    if (journal.Refused()) {
+        return RefusedJournalWords(journal.path, journal.found == JournalFound::damaged, kind, inspecting);
+    }
     if (!journal.Unfinished()) return {};
     if (journal.Running()) return night ? "A night is running now." : "An apply of nvaccounts is running now.";
     return night ? "A night was cut short: run nvmaint to finish it."

@@ -3,12 +3,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdio>
 
 #include "data/disk.h"
 #include "data/dosname.h"
 #include "data/filereplace.h"
 #include "data/recordfile.h"
+#include "data/shortstring.h"
 
 namespace nv {
 
@@ -60,6 +62,13 @@ std::vector<bool> ThereAfter(const CopyRotation& rotation, const std::vector<int
 }
 
 }  // namespace
+
+std::optional<int> BackupNumberOf(const std::string& path) {
+    const std::string name = UpperStr(NameOf(path));
+    const auto digit = [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; };
+    if (name.size() != 8 || !name.starts_with("USER.N") || !digit(name[6]) || !digit(name[7])) return std::nullopt;
+    return (name[6] - '0') * 10 + (name[7] - '0');
+}
 
 std::string RestoreUndoPath(const std::string& accountPath) {
     const std::string folder = FolderOf(accountPath);

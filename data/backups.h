@@ -20,6 +20,9 @@ inline constexpr int kMostKeptNights = 99;  // the names have two digits
 // "USER.N03" beside the account file: the file as the n-th night back found it.
 std::string BackupPath(const std::string& accountPath, int n);
 
+// The night a copy's name says, in any case: 3 for USER.N03; nothing for any other name.
+std::optional<int> BackupNumberOf(const std::string& path);
+
 // "USER.R01" beside the account file: the file as the last restore found it, kept before the
 // restore wrote, so that a restore of it undoes that restore.
 std::string RestoreUndoPath(const std::string& accountPath);

@@ -1,5 +1,4 @@
 // nvdump: what USER.NRV or CONFIG.NRV holds, as a table or as JSON. It only reads.
-#include <cctype>
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -7,6 +6,7 @@
 #include <string_view>
 
 #include "console/cp437.h"
+#include "data/backups.h"
 #include "data/dosname.h"
 #include "data/journal.h"
 #include "data/shortstring.h"
@@ -25,11 +25,11 @@ constexpr nv::ProgramInfo kInfo{
             "       nvdump --summary [--json] FILE\n"
             "       nvdump --bulletin ansi|ascii [--top N] FILE\n"
             "Lists what a Norvane file holds, without changing it: the accounts of USER.NRV\n"
-            "or of a night's copy of it (USER.N01 .. USER.N07): record, name, state,\n"
-            "balance, safe deposit, rate, daily turns; every setting of CONFIG.NRV by its\n"
-            "label in nvconfig; or a journal (NIGHT.JNL, APPLY.JNL): its kind, state,\n"
-            "beginning, the USER.NRV it belongs to, and its entries. The kind\n"
-            "of file follows from its name, found in any case as DOS finds it; --user,\n"
+            "or of a copy of it (a night's USER.N01 .. USER.N07, a restore's USER.R01):\n"
+            "record, name, state, balance, safe deposit, rate, daily turns; every setting\n"
+            "of CONFIG.NRV by its label in nvconfig; or a journal (NIGHT.JNL, APPLY.JNL):\n"
+            "its kind, state, beginning, the USER.NRV it belongs to, and its entries. The\n"
+            "kind of file follows from its name, found in any case as DOS finds it; --user,\n"
             "--config or --journal says it for a file named otherwise, and for a pipe or\n"
             "standard input (FILE \"-\"), which are read to their end.\n"
             "--json prints the same as JSON, each amount as the shortest decimal that reads\n"
@@ -53,10 +53,9 @@ enum class Kind { unknown, user, config, journal, bulletin };
 
 Kind KindOfName(const std::string& path) {
     const std::string name = nv::UpperStr(nv::NameOf(path));
-    // USER.NRV, and the nights' copies of it (USER.N01 .. USER.N99).
-    const bool nightCopy = name.size() == 8 && name.starts_with("USER.N") && std::isdigit(static_cast<unsigned char>(name[6])) &&
-                           std::isdigit(static_cast<unsigned char>(name[7]));
-    if (name == "USER.NRV" || nightCopy) return Kind::user;
+    // USER.NRV, the nights' copies of it (USER.N01 .. USER.N99), and the one a restore kept.
+    const bool copy = nv::BackupNumberOf(path) || name == nv::NameOf(nv::RestoreUndoPath(nv::kAccountFileName));
+    if (name == "USER.NRV" || copy) return Kind::user;
     if (name == "CONFIG.NRV") return Kind::config;
     if (name == nv::kNightJournalName || name == nv::kApplyJournalName) return Kind::journal;
     if (name.ends_with(".ANS") || name.ends_with(".ASC")) return Kind::bulletin;

@@ -30,7 +30,7 @@ bool Connects(int type) {
 bool SystemLogListens() { return Connects(SOCK_DGRAM) || Connects(SOCK_STREAM); }
 
 LineSink SystemLog(const char* tag, const std::function<LineSink()>& elsewhere) {
-    if (!SystemLogListens()) return elsewhere ? elsewhere() : [](const std::string&) {};
+    if (!SystemLogListens()) return elsewhere();
     // One connection for every line of the program, made now: not a new socket, and the log
     // looked up again, for each of thousands of lines.
     ::openlog(tag, LOG_PID | LOG_NDELAY, LOG_USER);

@@ -11,8 +11,8 @@ using LineSink = std::function<void(const std::string& line)>;
 
 // The system log under `tag` (a literal: syslog keeps the pointer), each line a notice. Where
 // no log listens (a container, a machine without a syslog daemon) the lines would vanish: they
-// go to what `elsewhere` makes instead (a file of the game's), or nowhere when it is empty.
-LineSink SystemLog(const char* tag, const std::function<LineSink()>& elsewhere = {});
+// go to what `elsewhere` makes instead (a file of the game's: LogBeside).
+LineSink SystemLog(const char* tag, const std::function<LineSink()>& elsewhere);
 
 // Whether a system log listens on its socket now: one that is there but that no daemon reads
 // takes no line.

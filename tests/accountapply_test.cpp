@@ -20,6 +20,7 @@
 #include "data/accountrecord.h"
 #include "data/disk.h"
 #include "data/journal.h"
+#include "data/logfile.h"
 #include "data/real6.h"
 #include "exchange/fieldvalue.h"
 #include "inspector/dumps.h"
@@ -613,6 +614,13 @@ TEST_F(AccountApply, ARestoreTakesOnlyAPlayerFile) {
         EXPECT_EQ(Bytes(), laid_) << c.name;
         EXPECT_FALSE(std::filesystem::exists(In("USER.R01"))) << c.name;
     }
+    // A night's copy of a file with a part record at its end keeps it: that part, and no other.
+    Lay(laid_ + "tail");
+    std::ofstream(In("COPY.BIN"), std::ios::binary | std::ios::trunc) << laid_ + "tale";
+    EXPECT_EQ(Restore(In("COPY.BIN")).status, kStatusRefused);
+    std::ofstream(In("COPY.BIN"), std::ios::binary | std::ios::trunc) << odd + laid_.substr(AccountRecord::kSize) + "tail";
+    EXPECT_EQ(Restore(In("COPY.BIN")).status, 0);
+    EXPECT_EQ(Bytes(), odd + laid_.substr(AccountRecord::kSize) + "tail");
 }
 
 // Every restore can be undone: the file as it stood is kept as USER.R01 (its owner, group and
@@ -700,6 +708,41 @@ TEST_F(AccountApply, ARefusedJournalEndsEveryDoorWith65) {
     EXPECT_EQ(out.str().find("1970"), std::string::npos) << out.str();
 }
 
+// The audit is never lost: where no system log listens its lines go to AUDIT.LOG beside
+// USER.NRV, with its owner, group and mode, each appended with its time and program; the run
+// says once, as it ends, where they went.
+TEST_F(AccountApply, AuditLinesGoBesideTheFileWhereNoSystemLogListens) {
+    ASSERT_EQ(::chmod(path_.c_str(), 0640), 0);
+    LogFile("nvaccounts", path_)("apply: one");
+    const LineSink night = LogFile("nvmaint", path_);
+    night("the night two");
+    night("the night three");
+    const std::string log = FileBytes(In("AUDIT.LOG"));
+    std::istringstream lines(log);
+    std::vector<std::string> said;
+    for (std::string line; std::getline(lines, line);) said.push_back(line);
+    ASSERT_EQ(said.size(), 3u) << log;
+    const std::string pid = "[" + std::to_string(::getpid()) + "]: ";
+    EXPECT_TRUE(said[0].ends_with(" nvaccounts" + pid + "apply: one")) << said[0];
+    EXPECT_TRUE(said[2].ends_with(" nvmaint" + pid + "the night three")) << said[2];
+    struct stat kept, user;
+    ASSERT_EQ(::stat(In("AUDIT.LOG").c_str(), &kept), 0);
+    ASSERT_EQ(::stat(path_.c_str(), &user), 0);
+    EXPECT_EQ(kept.st_mode, user.st_mode);
+    EXPECT_EQ(kept.st_uid, user.st_uid);
+    EXPECT_EQ(kept.st_gid, user.st_gid);
+    if (SystemLogListens()) GTEST_SKIP() << "a system log listens here: the program's lines go to it";
+    Json document = Dump();
+    document["accounts"][0]["dailyTurns"] = 0;
+    std::ofstream(In("doc.json")) << document.dump();
+    const ChildResult r = RunShell("cd '" + scratch_.Path().string() + "' && '" NV_NVACCOUNTS "' --apply doc.json 2>&1");
+    EXPECT_EQ(r.exitStatus, 0) << r.output;
+    const std::string note = "nvaccounts: no system log listens: the log's lines went to " + In("AUDIT.LOG") + ".\n";
+    EXPECT_NE(r.output.find(note), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find(note), r.output.rfind(note)) << r.output;
+    EXPECT_NE(FileBytes(In("AUDIT.LOG")).find("]: apply: wrote record 0 (Aldric) of " + path_ + " by "), std::string::npos);
+}
+
 // The README's pipelines, run as written on a sample of 300 accounts like a real file's: the
 // gift lands for every served account however rich (amounts past the form's nine digits
 // included), exactly as jq added it, and the turns of record 7 go back to 0.
@@ -724,7 +767,7 @@ TEST_F(AccountApply, TheReadmePipelinesRunAsWritten) {
     const std::string path = "PATH='" + std::filesystem::path(NV_NVDUMP).parent_path().string() + ":" +
                              std::filesystem::path(NV_NVACCOUNTS).parent_path().string() + "':\"$PATH\"";
     for (const std::string& command : commands) {
-        const ChildResult r = RunShell("cd '" + scratch_.Path().string() + "' && export " + path + " && " + command + " 2>&1");
+        const ChildResult r = RunShell("cd '" + scratch_.Path().string() + "' && export " + path + " && { " + command + "} 2>&1");
         EXPECT_EQ(r.exitStatus, 0) << command << r.output;
     }
     const Json after = Dump();

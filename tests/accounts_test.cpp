@@ -480,7 +480,8 @@ TEST_F(AccountsTest, ARunningNightIsNotCutShort) {
         const std::string said = FileBytes(scratch_.Path() / ("door" + std::to_string(i)));
         EXPECT_TRUE(said.ends_with("\n75\n")) << doors[i] << ": " << said;
         EXPECT_NE(said.find("waiting for USER.NRV: a night holds it"), std::string::npos) << doors[i] << ": " << said;
-        EXPECT_NE(said.find("a night is running now (it holds USER.NRV): nothing was "), std::string::npos) << said;
+        EXPECT_NE(said.find("a night is running now (it holds USER.NRV): run the "), std::string::npos) << said;
+        EXPECT_NE(said.find(" again once it is done; nothing was "), std::string::npos) << said;
         EXPECT_EQ(said.find("cut short"), std::string::npos) << doors[i] << ": " << said;
     }
     EXPECT_EQ(Bytes(), during);
