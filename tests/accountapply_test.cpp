@@ -373,6 +373,30 @@ TEST_F(AccountApply, AReadOnlyFileIsNotWritten) {
     EXPECT_NE(Apply(document, true).out.find("record 0 (Aldric): dailyTurns 12 -> 0\n"), std::string::npos);
 }
 
+// A folder that takes no new file (here: a disk that makes none): an apply is not begun, as one
+// cut short could not be finished; nothing is written, and the status and the words say why.
+TEST_F(AccountApply, NoJournalNoApply) {
+    struct MakesNoFile : Disk {
+        MakesNoFile() { UseDisk(this); }
+        ~MakesNoFile() override { UseDisk(nullptr); }
+        int Create(const std::string&, int, mode_t) override {
+            errno = EACCES;
+            return -1;
+        }
+    };
+    Json document = Dump();
+    document["accounts"][0]["dailyTurns"] = 0;
+    const MakesNoFile disk;
+    const Result r = Apply(document);
+    EXPECT_EQ(r.status, 73);
+    EXPECT_NE(r.err.find("nvaccounts: no APPLY.JNL can be made in " + scratch_.Path().string() +
+                         " (permission denied); nothing was written."),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(Bytes(), laid_);
+    EXPECT_TRUE(r.audit.empty());
+}
+
 // JSON carries what the file holds: every amount and rate of a varied file, after nights that
 // leave fractions of a cent, reads back to its six bytes; and a script's gift keeps them (a
 // balance of 99.995 given 1000 by jq's arithmetic is stored as the six-byte real nearest

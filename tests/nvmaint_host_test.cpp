@@ -675,6 +675,27 @@ TEST_F(NvmaintHost, TwoRunsStartedTogetherPayOneNight) {
     }
 }
 
+// A night killed at each move of its copies (three copies there, then tonight's): the rerun
+// finishes the moves, and each USER.N0k is the file its name says, none moved twice or lost.
+TEST_F(NvmaintHost, ANightKilledAmongItsCopiesLeavesEachTheFileItsNameSays) {
+    const std::string copies[] = {std::string(308, '\x01'), std::string(616, '\x02'), std::string(308, '\x03')};
+    for (int k = 1; k <= 4; ++k) {
+        for (const auto& entry : fs::directory_iterator(dir_)) fs::remove(entry.path());
+        LayFixture(1);
+        for (int n = 1; n <= 3; ++n) std::ofstream(dir_ / ("USER.N0" + std::to_string(n)), std::ios::binary) << copies[n - 1];
+        const std::vector<std::string> killed = {"/usr/bin/strace", "-o", "/dev/null", "-e", "trace=rename", "-e",
+                                                 "inject=rename:signal=KILL:when=" + std::to_string(k), NV_NVMAINT};
+        EXPECT_EQ(Shell(TracedLine(killed) + " </dev/null >/dev/null 2>&1; echo $?").output, std::to_string(128 + SIGKILL) + "\n")
+            << k;
+        EXPECT_EQ(Shell("'" NV_NVMAINT "' </dev/null >/dev/null 2>&1; echo $?").output, "0\n") << k;
+        EXPECT_TRUE(Bytes() == night_) << k;
+        EXPECT_TRUE(Bytes("USER.N01") == original_) << k;
+        for (int n = 2; n <= 4; ++n) EXPECT_TRUE(Bytes("USER.N0" + std::to_string(n)) == copies[n - 2]) << k << ": USER.N0" << n;
+        EXPECT_FALSE(fs::exists(dir_ / "USER.N05")) << k;
+        EXPECT_FALSE(fs::exists(dir_ / ".USER.N01.new")) << k;
+    }
+}
+
 // A brief holder of the lock (an account being saved) is waited for: the night is not lost.
 TEST_F(NvmaintHost, ABriefHolderOfTheLockIsWaitedFor) {
     LayFixture(1);
