@@ -72,7 +72,7 @@ std::vector<std::string> AtRecordWrite(const std::string& program, const std::st
 }
 
 std::string TracedLine(const std::vector<std::string>& argv) {
-    std::string line = "ASAN_OPTIONS=detect_leaks=0";
+    std::string line = "ASAN_OPTIONS=detect_leaks=0:verify_asan_link_order=0";
     for (const std::string& word : argv) line += " '" + word + "'";
     return line;
 }

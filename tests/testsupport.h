@@ -44,7 +44,8 @@ std::vector<std::string> AtRecordWrite(const std::string& program, const std::st
                                        const std::vector<std::string>& arguments = {},
                                        const std::string& file = "USER.NRV");
 // The words of `argv` as a shell line, each quoted, with the leak checker of a sanitizer build
-// off (it cannot work under strace).
+// off (it cannot work under strace), and its runtime let come after a library preloaded before
+// the line (libfaketime).
 std::string TracedLine(const std::vector<std::string>& argv);
 
 // A shell command's exit status and what it wrote (standard error only if it redirects it).
