@@ -96,7 +96,7 @@ private:
             if (!NvdumpWrites(kAccountMembers, key, true)) Problem(where, NoMember(key, kAccountMembers, true));
         }
         AccountRecord now;
-        if (file_.ReadRecord(n, now)) return Problem(where, "cannot be read");
+        if (!Succeeded(file_.ReadRecord(n, now))) return Problem(where, "cannot be read");
         AccountRecord edited = now;
         for (const FieldDescription& field : kAccountFields) {
             if (!account.contains(field.name)) continue;

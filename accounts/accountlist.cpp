@@ -101,7 +101,7 @@ bool AccountList::Refresh() {
     const AccountRecord* shown = FocusedRecord();
     const std::optional<AccountRecord> before = shown ? std::optional<AccountRecord>(*shown) : std::nullopt;
     const std::int64_t shownNumber = Focus();
-    if (file_.ReadRecordsNow(records_)) records_.clear();  // shrunk under the read: the next key reads again
+    if (!Succeeded(file_.ReadRecordsNow(records_))) records_.clear();  // shrunk under the read: the next key reads again
     if (records_.empty()) stamp_ = {};
     count_ = static_cast<std::int64_t>(records_.size());
     Order();

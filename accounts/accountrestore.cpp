@@ -62,7 +62,7 @@ std::optional<std::string> PlanRecords(const AccountFile& file, std::span<const 
 // too. None where the file cannot be read whole.
 std::vector<std::uint8_t> TailNow(const AccountFile& file) {
     std::vector<std::uint8_t> bytes;
-    if (file.ReadWhole(bytes)) return {};
+    if (!Succeeded(file.ReadWhole(bytes))) return {};
     bytes.erase(bytes.begin(), bytes.begin() + file.RecordCount() * AccountFile::kRecordSize);
     return bytes;
 }

@@ -127,7 +127,7 @@ void NoteEditLost(std::int64_t number) {
 void EditAccount(Console& console, AccountFile& file, AccountList& list, const AuditSink& audit) {
     const std::int64_t number = list.Focus();
     AccountRecord loaded;
-    if (file.ReadRecord(number, loaded)) {
+    if (!Succeeded(file.ReadRecord(number, loaded))) {
         list.SetNotice("Record " + std::to_string(number) + " is no longer in the file.");
         return;
     }
@@ -185,7 +185,7 @@ void EditAccount(Console& console, AccountFile& file, AccountList& list, const A
         saving = false;  // not saved: the edit is the form's again
         if (outcome == SaveOutcome::changed) {
             AccountRecord now;
-            if (file.ReadRecord(number, now)) {
+            if (!Succeeded(file.ReadRecord(number, now))) {
                 ShowNotSaved(console, "Record " + std::to_string(number) + " is no longer in the file: the edit cannot be saved.");
                 break;
             }

@@ -50,7 +50,7 @@ int main() {
     };
     std::vector<nv::AccountRecord> read;
     const auto readTheFile = [&] {
-        if (file.ReadRecordsNow(read)) std::abort();
+        if (!nv::Succeeded(file.ReadRecordsNow(read))) std::abort();
     };
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < 21; ++i) keysOnce();

@@ -7,7 +7,7 @@ namespace nv {
 
 LoadedConfig LoadConfig(const std::string& path) {
     RecordFile file;
-    if (file.OpenExisting(path)) return {DefaultConfigRecord(), std::nullopt};
+    if (!Succeeded(file.OpenExisting(path))) return {DefaultConfigRecord(), std::nullopt};
     LoadedConfig loaded;
     loaded.failed = file.Read(0, loaded.record.bytes);
     return loaded;

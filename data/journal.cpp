@@ -216,7 +216,7 @@ JournalFound Journal::Read(const std::string& path, bool anyKind) {
     const std::int64_t size = file.Size();
     if (size < 0) return JournalFound::damaged;
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-    if (file.Read(0, bytes)) return JournalFound::damaged;
+    if (!Succeeded(file.Read(0, bytes))) return JournalFound::damaged;
     const bool first = bytes.size() >= kEarlierHeaderSize && Begins(bytes, kFirstNightMagic);
     if (first && (anyKind || kind_ == JournalKind::night) && Marked(bytes[kStateAt])) {
         std::optional<std::vector<JournalEntry>> entries = FirstNightEntries(bytes);

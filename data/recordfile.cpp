@@ -60,7 +60,7 @@ bool RecordFile::TryLock(LockKind kind) {
 
 bool LockHeldElsewhere(const std::string& path) {
     RecordFile file;
-    if (file.OpenToRead(path)) return false;
+    if (!Succeeded(file.OpenToRead(path))) return false;
     return !file.TryLock(LockKind::shared);  // the lock goes with the file's closing
 }
 
@@ -85,7 +85,7 @@ bool RecordFile::TryMarkNight() {
 
 bool NightRunning(const std::string& path) {
     RecordFile file;
-    if (file.OpenToRead(path)) return false;
+    if (!Succeeded(file.OpenToRead(path))) return false;
     struct flock mark = NightMark(F_WRLCK);
     return TheDisk().LockRange(file.fd_, F_OFD_GETLK, mark) == 0 && mark.l_type != F_UNLCK;
 }

@@ -41,7 +41,9 @@ bool TypedField::Accepts(std::uint8_t ch, std::string_view, int) const {
 }
 
 void TypedField::Store(std::span<std::uint8_t> record) const {
-    if (Edited()) StoreTypedValue(record, field_, Text());
+    // A text the field's rule refuses never reaches a save (the form asks first): nothing to tell.
+    if (!Edited()) return;
+    [[maybe_unused]] const Failed refused = StoreTypedValue(record, field_, Text());
 }
 
 bool TypedField::HoldsRefusedText() const {

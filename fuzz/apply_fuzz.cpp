@@ -86,7 +86,7 @@ bool OnlyFieldsChanged(const std::string& before, const std::string& after) {
                         outside.bytes.begin() + static_cast<std::ptrdiff_t>(field.bytes.offset));
             if (nv::SameFieldBytes(was.bytes, now.bytes, field.bytes)) continue;
             nv::AccountRecord again = was;
-            if (nv::StoreJsonValue(again.bytes, field, nv::FieldValue(now.bytes, field).json)) return false;
+            if (!nv::Succeeded(nv::StoreJsonValue(again.bytes, field, nv::FieldValue(now.bytes, field).json))) return false;
             if (!nv::SameFieldBytes(again.bytes, now.bytes, field.bytes)) return false;
         }
         if (outside.bytes != was.bytes) return false;

@@ -163,8 +163,9 @@ void ServePass(Console& console, AccountFile& file, const NightPlan& plan, const
         const AccountNight night = ServiceAccount(console, record);
         if (Failed failed = file.WriteRecord(i, record)) {
             // A write cut short (a full disk) may have left the record half new: the old record
-            // goes back, so that it stays wholly as it was, and the others are still serviced.
-            file.WriteRecord(i, before);
+            // goes back, so that it stays wholly as it was, and the others are still serviced. Its
+            // own failure is the first one's, which the run ends with.
+            [[maybe_unused]] const Failed restored = file.WriteRecord(i, before);
             if (!done.failure) done.failure = std::move(failed), done.firstFailed = i;
         } else {
             ++done.served;
@@ -397,8 +398,9 @@ int RunNightly(Console& console, const std::string& path, const NightOptions& op
     const AccountFileOpening opening =
         file.Open(path, mode == NightMode::real ? AccountFileUse::night : AccountFileUse::copy);
     // Whichever way the program ends from here (Ctrl-C, a run-time error), the records written
-    // are on the disk before it says anything more.
-    EndStep flushAtEnd([&file] { file.Flush(); });
+    // are on the disk before it says anything more. (A whole pass flushes and tells a failure
+    // itself; an end cut short already ends with its own status.)
+    EndStep flushAtEnd([&file] { [[maybe_unused]] const Failed unflushed = file.Flush(); });
     const std::int64_t count = file.RecordCount();
     if (count == 0) SayNothingDone(file, opening, path);
     if (opening == AccountFileOpening::inUse || opening == AccountFileOpening::nightRunning) {

@@ -18,7 +18,7 @@ std::vector<std::uint8_t> ForEachRecord(const AccountFile& file, Visit visit) {
     for (std::int64_t n = 0; n < file.RecordCount(); ++n) {
         if (whole) {
             std::copy_n(bytes.begin() + n * AccountFile::kRecordSize, record.bytes.size(), record.bytes.begin());
-        } else if (file.ReadRecord(n, record)) {
+        } else if (!Succeeded(file.ReadRecord(n, record))) {
             continue;
         }
         visit(n, record);

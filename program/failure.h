@@ -19,8 +19,12 @@ struct Failure {
     int error = 0;
 };
 
-// What an operation that can fail gives back: nothing when it did what it was asked.
-using Failed = std::optional<Failure>;
+// What an operation that can fail gives back: nothing when it did what it was asked. It must be
+// read: a result dropped unseen is a warning.
+struct [[nodiscard]] Failed : std::optional<Failure> {
+    using std::optional<Failure>::optional;
+    Failed(std::optional<Failure> failure) : std::optional<Failure>(std::move(failure)) {}
+};
 
 // Whether an operation did what it was asked, where its failure needs no words:
 // `if (Succeeded(journal.MarkDone())) RemoveJournal(path);`.
