@@ -236,11 +236,10 @@ std::string NightLine(const std::string& what, const NightTotals& totals, const 
            totals.before.Text() + " before, " + totals.after.Text() + " after.";
 }
 
-// A done night's line in the system log, once: a run stopped between its done mark and its line
-// has the next run write it, with the whole night's totals.
+// A done night's line in the system log, and the receipt marked so: once, as a run stopped between
+// its done mark and its line has the next run write it, with the whole night's totals.
 void LogNight(Journal& journal, const NightTotals& totals, const AccountFile& file, const NightOptions& options,
               bool finished) {
-    if (journal.Said()) return;
     const std::string began = JournalTime(journal.Began());
     options.log(NightLine(finished ? "finished the night begun " + began + ", which had been cut short:"
                                    : "the night begun " + began + " served",
@@ -324,7 +323,8 @@ RoundEnd ServeRound(Console& console, AccountFile& file, const std::string& path
         RefuseJournal(console, journalPath, found == JournalFound::damaged, JournalKind::night);
         return RoundEnd::refused;
     }
-    if (found == JournalFound::done && journal.Belongs(file.Owner()) && real) {
+    // A done night whose line never reached the log (stopped between the two): logged now.
+    if (found == JournalFound::done && journal.Belongs(file.Owner()) && real && !journal.Said()) {
         LogNight(journal, TotalsOf(file, journal), file, options, false);
     }
     if (start == NightStart::doneAlready) {
