@@ -21,7 +21,7 @@ namespace nv {
 namespace {
 
 constexpr char kMagic[8] = {'N', 'V', 'J', 'O', 'U', 'R', 'N', '2'};
-// The journal of the kit's earlier version: the same with a header of 64 bytes (its places as
+// The journal of the kit's second version: the same with a header of 64 bytes (its places as
 // this one's to the check), no clock of the boot and no copies.
 constexpr char kSecondMagic[8] = {'N', 'V', 'J', 'O', 'U', 'R', 'N', 'L'};
 // A night's journal of the kit's first version: its 24-byte entries the record number and the
