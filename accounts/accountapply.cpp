@@ -10,8 +10,8 @@
 
 #include "accounts/editwrite.h"
 #include "console/cp437.h"
-#include "data/accountfields.h"
-#include "data/dosname.h"
+#include "record/accountfields.h"
+#include "store/dosname.h"
 #include "exchange/fieldvalue.h"
 #include "program/shownname.h"
 

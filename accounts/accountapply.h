@@ -10,7 +10,7 @@
 
 #include "accounts/accountsrun.h"
 #include "accounts/audit.h"
-#include "data/accountfile.h"
+#include "store/accountfile.h"
 #include "program/exitstatus.h"
 
 namespace nv {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "data/accountfields.h"
+#include "record/accountfields.h"
 #include "form/form.h"
 #include "form/formscreen.h"
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "console/console.h"
-#include "data/accountrecord.h"
+#include "record/accountrecord.h"
 #include "form/fieldform.h"
 
 namespace nv {

@@ -8,8 +8,8 @@
 
 #include "console/cp437.h"
 #include "console/wordfit.h"
-#include "data/accountfields.h"
-#include "data/dosname.h"
+#include "record/accountfields.h"
+#include "store/dosname.h"
 #include "program/shownname.h"
 
 namespace nv {

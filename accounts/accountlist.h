@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "console/console.h"
-#include "data/accountfile.h"
+#include "store/accountfile.h"
 
 namespace nv {
 

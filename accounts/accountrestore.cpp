@@ -6,10 +6,10 @@
 #include <ostream>
 
 #include "accounts/editwrite.h"
-#include "data/accountfields.h"
-#include "data/backups.h"
-#include "data/dosname.h"
-#include "data/shortstring.h"
+#include "record/accountfields.h"
+#include "store/backups.h"
+#include "store/dosname.h"
+#include "record/shortstring.h"
 #include "program/exitstatus.h"
 #include "program/shownname.h"
 

@@ -16,7 +16,7 @@
 
 #include "accounts/accountsrun.h"
 #include "accounts/audit.h"
-#include "data/accountfile.h"
+#include "store/accountfile.h"
 
 namespace nv {
 

@@ -10,7 +10,7 @@
 #include "accounts/accountlist.h"
 #include "console/cp437.h"
 #include "console/hottext.h"
-#include "data/accountfields.h"
+#include "record/accountfields.h"
 #include "form/formscreen.h"
 #include "form/invalidinputbox.h"
 #include "program/programend.h"

@@ -5,7 +5,7 @@
 
 #include "accounts/audit.h"
 #include "console/console.h"
-#include "data/accountfile.h"
+#include "store/accountfile.h"
 
 namespace nv {
 

@@ -4,9 +4,9 @@
 #include <unistd.h>
 
 #include "console/hottext.h"
-#include "data/accountfields.h"
-#include "data/dosname.h"
-#include "data/logfile.h"
+#include "record/accountfields.h"
+#include "store/dosname.h"
+#include "store/logfile.h"
 #include "exchange/fieldvalue.h"
 #include "program/shownname.h"
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "data/accountfile.h"
-#include "data/accountrecord.h"
-#include "data/fielddescription.h"
+#include "store/accountfile.h"
+#include "record/accountrecord.h"
+#include "record/fielddescription.h"
 #include "program/systemlog.h"
 
 namespace nv {

@@ -3,9 +3,9 @@
 #include <ostream>
 #include <thread>
 
-#include "data/accountfields.h"
-#include "data/dosname.h"
-#include "data/recordfile.h"
+#include "record/accountfields.h"
+#include "store/dosname.h"
+#include "store/recordfile.h"
 #include "program/exitstatus.h"
 #include "program/runtimeerror.h"
 #include "program/shownname.h"

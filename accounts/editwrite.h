@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "accounts/audit.h"
-#include "data/accountfile.h"
+#include "store/accountfile.h"
 
 namespace nv {
 

@@ -28,10 +28,10 @@
 #include <vector>
 
 #include "bench/benchsupport.h"
-#include "data/accountrecord.h"
-#include "data/journal.h"
-#include "data/real6.h"
-#include "data/recordfield.h"
+#include "record/accountrecord.h"
+#include "store/journal.h"
+#include "number/real6.h"
+#include "record/recordfield.h"
 #include "tools/programrun.h"
 #include "tools/variedfile.h"
 

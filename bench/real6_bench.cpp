@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "bench/benchsupport.h"
-#include "data/real6.h"
+#include "number/real6.h"
 
 namespace {
 

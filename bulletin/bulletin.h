@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "data/accountfile.h"
-#include "data/moneysum.h"
-#include "data/real6.h"
+#include "store/accountfile.h"
+#include "number/moneysum.h"
+#include "number/real6.h"
 #include "program/failure.h"
 
 namespace nv {

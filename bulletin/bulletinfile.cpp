@@ -7,10 +7,10 @@
 
 #include "bulletin/bulletin.h"
 #include "config/configfile.h"
-#include "data/dosname.h"
-#include "data/filereplace.h"
-#include "data/recordfile.h"
-#include "data/shortstring.h"
+#include "store/dosname.h"
+#include "store/filereplace.h"
+#include "store/recordfile.h"
+#include "record/shortstring.h"
 #include "program/programend.h"
 #include "program/shownname.h"
 

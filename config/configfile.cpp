@@ -1,7 +1,7 @@
 #include "config/configfile.h"
 
-#include "data/filereplace.h"
-#include "data/recordfile.h"
+#include "store/filereplace.h"
+#include "store/recordfile.h"
 
 namespace nv {
 

@@ -6,7 +6,7 @@
 #include <array>
 #include <cstdint>
 
-#include "data/recordfield.h"
+#include "record/recordfield.h"
 
 namespace nv {
 

@@ -7,7 +7,7 @@
 #include <iterator>
 
 #include "config/configrecord.h"
-#include "data/fielddescription.h"
+#include "record/fielddescription.h"
 
 namespace nv {
 

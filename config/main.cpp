@@ -2,7 +2,7 @@
 #include "config/configfile.h"
 #include "config/configrun.h"
 #include "console/console.h"
-#include "data/dosname.h"
+#include "store/dosname.h"
 #include "program/programend.h"
 #include "program/programinfo.h"
 #include "program/startup.h"

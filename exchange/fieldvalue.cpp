@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "console/cp437.h"
-#include "data/recordfield.h"
+#include "record/recordfield.h"
 
 namespace nv {
 

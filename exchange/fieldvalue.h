@@ -11,7 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "data/fielddescription.h"
+#include "record/fielddescription.h"
 
 namespace nv {
 

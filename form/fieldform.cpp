@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "data/shortstring.h"
+#include "record/shortstring.h"
 #include "form/checkbox.h"
 #include "form/fixeddecimalfield.h"
 #include "form/formscreen.h"

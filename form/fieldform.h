@@ -8,7 +8,7 @@
 #include <span>
 #include <vector>
 
-#include "data/fielddescription.h"
+#include "record/fielddescription.h"
 #include "form/formitem.h"
 
 namespace nv {

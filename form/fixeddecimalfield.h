@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "data/real6.h"
+#include "number/real6.h"
 #include "form/formitem.h"
 
 namespace nv {

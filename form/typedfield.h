@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "data/fielddescription.h"
+#include "record/fielddescription.h"
 #include "form/textfield.h"
 
 namespace nv {

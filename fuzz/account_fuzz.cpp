@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "console/console.h"
-#include "data/accountrecord.h"
+#include "record/accountrecord.h"
 #include "maint/accountnight.h"
 #include "program/programend.h"
 #include "program/runtimeerror.h"

@@ -13,9 +13,9 @@
 #include <string>
 
 #include "accounts/accountapply.h"
-#include "data/accountfields.h"
-#include "data/accountfile.h"
-#include "data/accountrecord.h"
+#include "record/accountfields.h"
+#include "store/accountfile.h"
+#include "record/accountrecord.h"
 #include "exchange/fieldvalue.h"
 
 namespace {

@@ -14,8 +14,8 @@
 #include "config/configfile.h"
 #include "config/configform.h"
 #include "config/configsettings.h"
-#include "data/fielddescription.h"
-#include "data/shortstring.h"
+#include "record/fielddescription.h"
+#include "record/shortstring.h"
 #include "testing/scriptedkeys.h"
 #include "testing/nulldisplay.h"
 

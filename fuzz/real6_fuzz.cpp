@@ -10,7 +10,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "data/real6.h"
+#include "number/real6.h"
 
 namespace {
 

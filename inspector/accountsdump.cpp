@@ -5,9 +5,9 @@
 #include <ostream>
 
 #include "console/cp437.h"
-#include "data/accountfields.h"
-#include "data/accountfile.h"
-#include "data/accountrecord.h"
+#include "record/accountfields.h"
+#include "store/accountfile.h"
+#include "record/accountrecord.h"
 #include "inspector/dumpoutput.h"
 #include "inspector/dumps.h"
 #include "program/shownname.h"

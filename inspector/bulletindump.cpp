@@ -7,7 +7,7 @@
 
 #include "bulletin/bulletin.h"
 #include "console/cp437.h"
-#include "data/recordstream.h"
+#include "store/recordstream.h"
 #include "inspector/dumps.h"
 
 namespace nv {

@@ -5,7 +5,7 @@
 #include "config/configsettings.h"
 #include "console/cp437.h"
 #include "console/hottext.h"
-#include "data/recordstream.h"
+#include "store/recordstream.h"
 #include "inspector/dumpoutput.h"
 #include "inspector/dumps.h"
 #include "program/shownname.h"

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "data/recordfield.h"
+#include "record/recordfield.h"
 #include "exchange/fieldvalue.h"
 #include "inspector/dumps.h"
 

@@ -5,10 +5,10 @@
 #include <optional>
 #include <ostream>
 
-#include "data/accountfields.h"
-#include "data/accountfile.h"
-#include "data/dosname.h"
-#include "data/journal.h"
+#include "record/accountfields.h"
+#include "store/accountfile.h"
+#include "store/dosname.h"
+#include "store/journal.h"
 #include "inspector/dumpoutput.h"
 #include "inspector/dumps.h"
 #include "program/shownname.h"

@@ -6,10 +6,10 @@
 #include <string_view>
 
 #include "console/cp437.h"
-#include "data/backups.h"
-#include "data/dosname.h"
-#include "data/journal.h"
-#include "data/shortstring.h"
+#include "store/backups.h"
+#include "store/dosname.h"
+#include "store/journal.h"
+#include "record/shortstring.h"
 #include "inspector/dumps.h"
 #include "program/programend.h"
 #include "program/programinfo.h"

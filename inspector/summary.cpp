@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "data/accountfields.h"
-#include "data/accountfile.h"
-#include "data/moneysum.h"
-#include "data/real6.h"
+#include "record/accountfields.h"
+#include "store/accountfile.h"
+#include "number/moneysum.h"
+#include "number/real6.h"
 #include "inspector/dumpoutput.h"
 #include "inspector/dumps.h"
 #include "program/shownname.h"

@@ -5,8 +5,8 @@
 #include <optional>
 
 #include "console/console.h"
-#include "data/accountrecord.h"
-#include "data/real6.h"
+#include "record/accountrecord.h"
+#include "number/real6.h"
 
 namespace nv {
 

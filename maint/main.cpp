@@ -7,8 +7,8 @@
 
 #include "bulletin/bulletin.h"
 #include "console/console.h"
-#include "data/dosname.h"
-#include "data/logfile.h"
+#include "store/dosname.h"
+#include "store/logfile.h"
 #include "maint/nightlyrun.h"
 #include "program/programend.h"
 #include "program/ioerror.h"

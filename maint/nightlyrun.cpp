@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "data/accountfile.h"
-#include "data/journal.h"
-#include "data/dosname.h"
-#include "data/real6.h"
+#include "store/accountfile.h"
+#include "store/journal.h"
+#include "store/dosname.h"
+#include "number/real6.h"
 #include "program/programend.h"
 #include "program/runtimeerror.h"
 #include "program/shownname.h"

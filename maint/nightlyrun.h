@@ -7,9 +7,9 @@
 #include <string>
 
 #include "console/console.h"
-#include "data/accountfile.h"
-#include "data/accountrecord.h"
-#include "data/backups.h"
+#include "store/accountfile.h"
+#include "record/accountrecord.h"
+#include "store/backups.h"
 #include "program/exitstatus.h"
 #include "program/systemlog.h"
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "data/accountfile.h"
-#include "data/journal.h"
-#include "data/moneysum.h"
+#include "store/accountfile.h"
+#include "store/journal.h"
+#include "number/moneysum.h"
 #include "maint/accountnight.h"
 
 namespace nv {

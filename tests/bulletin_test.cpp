@@ -10,7 +10,7 @@
 #include "bulletin/bulletin.h"
 #include "config/configrecord.h"
 #include "console/cp437.h"
-#include "data/accountrecord.h"
+#include "record/accountrecord.h"
 #include "inspector/dumps.h"
 #include "tests/ptyharness.h"
 #include "tests/testsupport.h"

@@ -10,9 +10,9 @@
 #include <sstream>
 
 #include "accounts/accountapply.h"
-#include "data/accountfile.h"
-#include "data/filereplace.h"
-#include "data/journal.h"
+#include "store/accountfile.h"
+#include "store/filereplace.h"
+#include "store/journal.h"
 #include "exchange/fieldvalue.h"
 #include "inspector/dumps.h"
 #include "maint/nightlyrun.h"

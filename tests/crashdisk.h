@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "data/disk.h"
+#include "store/disk.h"
 
 namespace nv::test {
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "config/configsettings.h"
-#include "data/accountfields.h"
-#include "data/shortstring.h"
+#include "record/accountfields.h"
+#include "record/shortstring.h"
 #include "form/fieldform.h"
 #include "form/formscreen.h"
 

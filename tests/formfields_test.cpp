@@ -1,8 +1,8 @@
 // The five kinds of input item, key by key, on the in-memory screen.
 #include <gtest/gtest.h>
 
-#include "data/accountfields.h"
-#include "data/accountrecord.h"
+#include "record/accountfields.h"
+#include "record/accountrecord.h"
 #include "form/checkbox.h"
 #include "form/fieldform.h"
 #include "form/fixeddecimalfield.h"

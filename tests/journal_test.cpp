@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "data/journal.h"
+#include "store/journal.h"
 #include "tests/testsupport.h"
 
 namespace nv::test {

@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "data/accountfile.h"
-#include "data/nightclock.h"
-#include "data/shortstring.h"
+#include "store/accountfile.h"
+#include "store/nightclock.h"
+#include "record/shortstring.h"
 #include "maint/nightlyrun.h"
 #include "program/programend.h"
 #include "tests/nightreference.h"

@@ -14,8 +14,8 @@
 #include <sstream>
 
 #include "config/configrecord.h"
-#include "data/accountrecord.h"
-#include "data/moneysum.h"
+#include "record/accountrecord.h"
+#include "number/moneysum.h"
 #include "exchange/fieldvalue.h"
 #include "inspector/dumps.h"
 #include "tests/nightreference.h"

@@ -12,7 +12,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "data/journal.h"
+#include "store/journal.h"
 #include "tests/nightreference.h"
 #include "tests/ptyharness.h"
 #include "tests/testsupport.h"

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "data/shortstring.h"
+#include "record/shortstring.h"
 
 namespace nv {
 namespace {

@@ -15,7 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "data/logfile.h"
+#include "store/logfile.h"
 
 namespace nv::test {
 

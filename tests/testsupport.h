@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "data/real6.h"
+#include "number/real6.h"
 #include "program/failure.h"
 
 namespace nv::test {

@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "data/accountrecord.h"
-#include "data/real6.h"
-#include "data/shortstring.h"
+#include "record/accountrecord.h"
+#include "number/real6.h"
+#include "record/shortstring.h"
 #include "program/programinfo.h"
 #include "tools/variedfile.h"
 

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <random>
 
-#include "data/accountrecord.h"
-#include "data/real6.h"
-#include "data/recordfield.h"
-#include "data/shortstring.h"
+#include "record/accountrecord.h"
+#include "number/real6.h"
+#include "record/recordfield.h"
+#include "record/shortstring.h"
 
 namespace nv::tools {
 

@@ -44,8 +44,8 @@
 #include <string>
 #include <vector>
 
-#include "data/accountrecord.h"
-#include "data/nightclock.h"
+#include "record/accountrecord.h"
+#include "store/nightclock.h"
 #include "program/failure.h"
 
 namespace nv {

@@ -1,4 +1,4 @@
-#include "data/shortstring.h"
+#include "record/shortstring.h"
 
 #include <algorithm>
 

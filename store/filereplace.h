@@ -6,7 +6,7 @@
 #include <span>
 #include <string>
 
-#include "data/journal.h"
+#include "store/journal.h"
 #include "program/failure.h"
 
 namespace nv {

@@ -1,4 +1,4 @@
-#include "data/journal.h"
+#include "store/journal.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -9,10 +9,10 @@
 #include <optional>
 #include <span>
 
-#include "data/disk.h"
-#include "data/dosname.h"
-#include "data/recordfield.h"
-#include "data/recordfile.h"
+#include "store/disk.h"
+#include "store/dosname.h"
+#include "record/recordfield.h"
+#include "store/recordfile.h"
 #include "program/errornumbers.h"
 #include "program/ioerror.h"
 

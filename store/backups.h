@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "data/journal.h"
+#include "store/journal.h"
 
 namespace nv {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "data/recordfield.h"
+#include "record/recordfield.h"
 
 namespace nv {
 

@@ -1,4 +1,4 @@
-#include "data/accountrecord.h"
+#include "record/accountrecord.h"
 
 namespace nv {
 

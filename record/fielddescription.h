@@ -11,8 +11,8 @@
 #include <string>
 #include <string_view>
 
-#include "data/real6.h"
-#include "data/recordfield.h"
+#include "number/real6.h"
+#include "record/recordfield.h"
 #include "program/failure.h"
 
 namespace nv {

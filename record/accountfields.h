@@ -2,8 +2,8 @@
 // form is made from this table, and the list and nvdump name and show the values by it.
 #pragma once
 
-#include "data/accountrecord.h"
-#include "data/fielddescription.h"
+#include "record/accountrecord.h"
+#include "record/fielddescription.h"
 
 namespace nv {
 

@@ -1,4 +1,4 @@
-#include "data/accountfile.h"
+#include "store/accountfile.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <thread>
 
-#include "data/dosname.h"
+#include "store/dosname.h"
 #include "program/errornumbers.h"
 #include "program/ioerror.h"
 #include "program/shownname.h"

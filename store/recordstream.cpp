@@ -1,10 +1,10 @@
-#include "data/recordstream.h"
+#include "store/recordstream.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "data/recordfile.h"
+#include "store/recordfile.h"
 #include "program/errornumbers.h"
 #include "program/ioerror.h"
 

@@ -1,4 +1,4 @@
-#include "data/dosname.h"
+#include "store/dosname.h"
 
 #include <dirent.h>
 #include <sys/stat.h>

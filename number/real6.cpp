@@ -1,8 +1,8 @@
-#include "data/real6.h"
+#include "number/real6.h"
 
 #include <cmath>
 
-#include "data/real6work.h"
+#include "number/real6work.h"
 #include "program/runtimeerror.h"
 
 namespace nv {

@@ -1,4 +1,4 @@
-#include "data/disk.h"
+#include "store/disk.h"
 
 #include <fcntl.h>
 #include <sys/file.h>

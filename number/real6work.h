@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "data/real6.h"
+#include "number/real6.h"
 
 namespace nv::real6work {
 

@@ -1,8 +1,8 @@
-#include "data/recordfield.h"
+#include "record/recordfield.h"
 
 #include <cstring>
 
-#include "data/shortstring.h"
+#include "record/shortstring.h"
 
 namespace nv {
 

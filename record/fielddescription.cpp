@@ -1,11 +1,11 @@
-#include "data/fielddescription.h"
+#include "record/fielddescription.h"
 
 #include <algorithm>
 #include <charconv>
 #include <optional>
 
-#include "data/moneysum.h"
-#include "data/shortstring.h"
+#include "number/moneysum.h"
+#include "record/shortstring.h"
 
 namespace nv {
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
-#include "data/real6.h"
-#include "data/real6work.h"
+#include "number/real6.h"
+#include "number/real6work.h"
 
 namespace nv {
 

@@ -1,4 +1,4 @@
-#include "data/logfile.h"
+#include "store/logfile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,9 +8,9 @@
 #include <ctime>
 #include <memory>
 
-#include "data/disk.h"
-#include "data/dosname.h"
-#include "data/journal.h"
+#include "store/disk.h"
+#include "store/dosname.h"
+#include "store/journal.h"
 #include "program/ioerror.h"
 #include "program/programend.h"
 #include "program/shownname.h"

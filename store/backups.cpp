@@ -1,4 +1,4 @@
-#include "data/backups.h"
+#include "store/backups.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -6,11 +6,11 @@
 #include <cctype>
 #include <cstdio>
 
-#include "data/disk.h"
-#include "data/dosname.h"
-#include "data/filereplace.h"
-#include "data/recordfile.h"
-#include "data/shortstring.h"
+#include "store/disk.h"
+#include "store/dosname.h"
+#include "store/filereplace.h"
+#include "store/recordfile.h"
+#include "record/shortstring.h"
 
 namespace nv {
 

@@ -8,7 +8,7 @@
 #include <compare>
 #include <string>
 
-#include "data/real6.h"
+#include "number/real6.h"
 
 namespace nv {
 

@@ -1,4 +1,4 @@
-#include "data/filereplace.h"
+#include "store/filereplace.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,9 +10,9 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "data/disk.h"
-#include "data/dosname.h"
-#include "data/recordfile.h"
+#include "store/disk.h"
+#include "store/dosname.h"
+#include "store/recordfile.h"
 #include "program/ioerror.h"
 #include "program/runtimeerror.h"
 

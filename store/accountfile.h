@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "data/accountrecord.h"
-#include "data/journal.h"
-#include "data/recordfile.h"
-#include "data/recordstream.h"
+#include "record/accountrecord.h"
+#include "store/journal.h"
+#include "store/recordfile.h"
+#include "store/recordstream.h"
 
 namespace nv {
 

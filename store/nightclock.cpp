@@ -1,4 +1,4 @@
-#include "data/nightclock.h"
+#include "store/nightclock.h"
 
 #include <time.h>
 

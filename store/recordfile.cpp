@@ -1,4 +1,4 @@
-#include "data/recordfile.h"
+#include "store/recordfile.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <limits>
 
-#include "data/disk.h"
+#include "store/disk.h"
 #include "program/ioerror.h"
 #include "program/runtimeerror.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "data/real6.h"
+#include "number/real6.h"
 
 namespace nv {
 

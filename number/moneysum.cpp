@@ -1,4 +1,4 @@
-#include "data/moneysum.h"
+#include "number/moneysum.h"
 
 #include <algorithm>
 #include <array>
