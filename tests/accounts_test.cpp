@@ -751,6 +751,7 @@ TEST_F(AccountsTest, AnEditIsNeverLostWithoutAWord) {
     ASSERT_TRUE(s.WaitForText("Account 0"));
     s.Send("\x1b" "b99");
     ASSERT_TRUE(s.WaitForText("99"));
+    s.Settle(200);  // "99" may stand elsewhere before the field has the keys
     s.Resize(20, 60);
     ASSERT_TRUE(s.WaitForText("Please make the terminal"));
     EXPECT_EQ(s.Row(1), "Please make the terminal at least 80 x 24, or press Esc to");  // broken between words
@@ -774,6 +775,7 @@ TEST_F(AccountsTest, AnEditIsNeverLostWithoutAWord) {
     ASSERT_TRUE(lost.WaitForText("Norvane Accounts"));
     lost.Send("\r\x1b" "b77");
     ASSERT_TRUE(lost.WaitForText("77"));
+    lost.Settle(200);
     lost.HangUp();
     EXPECT_EQ(lost.WaitExit(), 128 + SIGHUP);
     EXPECT_EQ(FileBytes(err), "nvaccounts: ended with the form of account 0 open; its edit was not saved.\n");
