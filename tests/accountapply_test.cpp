@@ -40,16 +40,8 @@ struct Laid {
 
 // The game's bytes in every place no field names, so that a write of more than a field shows.
 AccountRecord Account(const Laid& laid, std::size_t number) {
-    AccountRecord r;
-    for (std::size_t i = 0; i < r.bytes.size(); ++i) r.bytes[i] = static_cast<std::uint8_t>(i * 7 + number);
-    std::fill_n(r.bytes.begin(), kAccountName.size, 0xEE);  // what lies past a name's length
-    SetShortString(r.bytes, kAccountName, laid.name);
-    r.bytes[kAccountState.offset] = static_cast<std::uint8_t>(laid.state);
-    SetReal6(r.bytes, kBalance, Real6FromText(laid.balance).value);
-    SetReal6(r.bytes, kSafeDeposit, Real6FromText("100").value);
-    SetReal6(r.bytes, kInterestRate, Real6FromText("0.00157").value);
-    SetWord(r.bytes, kDailyTurns, 12);
-    return r;
+    return AccountOf({.name = laid.name, .state = laid.state, .balance = laid.balance, .safeDeposit = "100",
+                      .rate = "0.00157", .turns = 12, .game = static_cast<int>(number), .pastName = 0xEE});
 }
 
 const Laid kAccounts[] = {

@@ -32,15 +32,8 @@ using namespace account_field;
 constexpr std::size_t kRecord = AccountRecord::kSize;
 
 std::string Account(std::string_view name, std::int8_t state, std::int32_t balance) {
-    AccountRecord r;
-    for (std::size_t i = 0; i < r.bytes.size(); ++i) r.bytes[i] = static_cast<std::uint8_t>(i * 7 + 3);  // the game's bytes
-    std::fill_n(r.bytes.begin(), kAccountName.size, 0xEE);  // what lies past a name's length
-    SetShortString(r.bytes, kAccountName, name);
-    r.bytes[kAccountState.offset] = static_cast<std::uint8_t>(state);
-    SetReal6(r.bytes, kBalance, Real6FromInt(balance));
-    SetReal6(r.bytes, kSafeDeposit, Real6FromInt(10));
-    SetReal6(r.bytes, kInterestRate, Real6FromText("0.00157").value);
-    SetWord(r.bytes, kDailyTurns, 12);
+    const AccountRecord r = AccountOf({.name = name, .state = state, .balance = std::to_string(balance), .safeDeposit = "10",
+                                             .rate = "0.00157", .turns = 12, .game = 3, .pastName = 0xEE});
     return {r.bytes.begin(), r.bytes.end()};
 }
 

@@ -22,12 +22,7 @@ namespace fs = std::filesystem;
 using namespace account_field;
 
 AccountRecord Account(std::string_view name, int state, const char* balance, const char* safeDeposit) {
-    AccountRecord r;
-    SetShortString(r.bytes, kAccountName, name);
-    r.bytes[kAccountState.offset] = static_cast<std::uint8_t>(state);
-    SetReal6(r.bytes, kBalance, Real6FromText(balance).value);
-    SetReal6(r.bytes, kSafeDeposit, Real6FromText(safeDeposit).value);
-    return r;
+    return AccountOf({.name = name, .state = state, .balance = balance, .safeDeposit = safeDeposit});
 }
 
 // Two players tied (by name, case aside), a name of all 25 characters, one with code page 437

@@ -11,6 +11,7 @@
 #include "console/keys.h"
 #include "testing/scriptedkeys.h"
 #include "testing/nulldisplay.h"
+#include "tests/testsupport.h"
 
 namespace nv::test {
 
@@ -34,9 +35,6 @@ struct FormConsole {
     NullDisplay display;
     Console console{screen, keys, display};
 };
-
-// Characters of columns x1..x2 of a row, as stored.
-std::string CellText(const Screen& screen, int x1, int x2, int y);
 
 // A text expected from column x of row y, every cell of it in one attribute.
 struct ScreenText {

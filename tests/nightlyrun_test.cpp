@@ -25,16 +25,9 @@ using namespace account_field;
 
 Real6 Value(const char* text) { return Real6FromText(text).value; }
 
-AccountRecord Account(std::string_view name, int state, const char* balance, const char* safe,
-                      const char* rate) {
-    AccountRecord r;
-    for (std::size_t i = 0; i < r.bytes.size(); ++i) r.bytes[i] = static_cast<std::uint8_t>(i * 7 + 3);
-    WriteShortString(std::span(r.bytes).subspan(kAccountName.offset, kAccountName.size), name);
-    SetReal6(r.bytes, kBalance, Value(balance));
-    SetReal6(r.bytes, kSafeDeposit, Value(safe));
-    SetReal6(r.bytes, kInterestRate, Value(rate));
-    r.bytes[kAccountState.offset] = static_cast<std::uint8_t>(state);
-    return r;
+// An account whose every byte no field names is the game's.
+AccountRecord Account(std::string_view name, int state, const char* balance, const char* safe, const char* rate) {
+    return test::AccountOf({.name = name, .state = state, .balance = balance, .safeDeposit = safe, .rate = rate, .game = 3});
 }
 
 // Keys that show up only after the run has asked for a waiting key `delay` times; the screen
@@ -56,11 +49,9 @@ private:
 };
 
 std::string Row(const Screen& s, int y) {
-    std::string text;
-    for (int x = 1; x <= Screen::kWidth; ++x) text += static_cast<char>(s.At(x, y).ch);
+    const std::string text = test::CellText(s, 1, Screen::kWidth, y);
     return text.substr(0, text.find_last_not_of(' ') + 1);
 }
-
 class NightlyRunTest : public ::testing::Test {
 protected:
     void Lay(const std::vector<AccountRecord>& records, std::string_view tail = {}) {

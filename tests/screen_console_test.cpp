@@ -15,11 +15,7 @@
 namespace nv {
 namespace {
 
-std::string Row(const Screen& s, int y, int x1 = 1, int x2 = Screen::kWidth) {
-    std::string text;
-    for (int x = x1; x <= x2; ++x) text += static_cast<char>(s.At(x, y).ch);
-    return text;
-}
+std::string Row(const Screen& s, int y, int x1 = 1, int x2 = Screen::kWidth) { return test::CellText(s, x1, x2, y); }
 
 TEST(ScreenWrites, PlacementRulesAndFrames) {
     Screen s;

@@ -15,9 +15,33 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "record/accountfields.h"
+#include "record/recordfield.h"
 #include "store/logfile.h"
 
 namespace nv::test {
+
+AccountRecord AccountOf(const AccountSpec& spec) {
+    using namespace account_field;
+    AccountRecord r;
+    for (std::size_t i = 0; i < r.bytes.size(); ++i) {
+        r.bytes[i] = spec.game < 0 ? 0 : static_cast<std::uint8_t>(i * 7 + static_cast<std::size_t>(spec.game));
+    }
+    if (spec.pastName >= 0) std::fill_n(r.bytes.begin(), kAccountName.size, static_cast<std::uint8_t>(spec.pastName));
+    SetShortString(r.bytes, kAccountName, spec.name);
+    r.bytes[kAccountState.offset] = static_cast<std::uint8_t>(spec.state);
+    SetReal6(r.bytes, kBalance, Real6FromText(spec.balance).value);
+    SetReal6(r.bytes, kSafeDeposit, Real6FromText(spec.safeDeposit).value);
+    SetReal6(r.bytes, kInterestRate, Real6FromText(spec.rate).value);
+    SetWord(r.bytes, kDailyTurns, static_cast<std::uint16_t>(spec.turns));
+    return r;
+}
+
+std::string CellText(const Screen& screen, int x1, int x2, int y) {
+    std::string text;
+    for (int x = x1; x <= x2; ++x) text += static_cast<char>(screen.At(x, y).ch);
+    return text;
+}
 
 Real6 Real6FromHex(std::string_view hex) {
     Real6 x{};
