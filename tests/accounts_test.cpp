@@ -747,6 +747,7 @@ TEST_F(AccountsTest, AnEditIsNeverLostWithoutAWord) {
     s.Settle(200);  // "99" may stand elsewhere before the field has the keys
     s.Resize(20, 60);
     ASSERT_TRUE(s.WaitForText("Please make the terminal"));
+    s.Settle(200);  // the notice's second row may come in a later write
     EXPECT_EQ(s.Row(1), "Please make the terminal at least 80 x 24, or press Esc to");  // broken between words
     EXPECT_EQ(s.Row(2), "leave.");
     s.Settle(100);
