@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "store/accountfile.h"
+#include "store/crashprotocol.h"
 #include "store/journal.h"
 #include "store/dosname.h"
 #include "number/real6.h"
@@ -190,33 +191,36 @@ std::string WhereStopped(const NightPlan& plan, const PassDone& done) {
 }
 
 // An apply cut short comes before the night: its records are the file the night is to find.
-// Its journal's state when it may not be applied (damaged, or another file's); else none.
-JournalFound FinishApplyFirst(AccountFile& file, NightMode mode) {
+// Its journal as found, refused or not.
+JournalNow FinishApplyFirst(AccountFile& file, NightMode mode) {
     if (mode == NightMode::real) {
         const AccountFile::JournalFinish finish = file.FinishApply();
         if (finish.failed) RaiseRuntimeError(finish.failed->error);  // its journal stays, for the next run
         if (finish.Finished()) SayApplyFinished(finish);
-        return finish.Refused() ? finish.found : JournalFound::none;
+        return finish;
     }
     const JournalNow apply = file.JournalBeside(JournalKind::apply);
     if (apply.Unfinished()) {
         NoteForSysop("nvmaint: an apply of nvaccounts begun " + JournalTime(apply.began) +
                      " was cut short: a real run finishes it before the night.");
     }
-    return apply.Refused() ? apply.found : JournalFound::none;
+    return apply;
 }
 
-// How the run begins, from the night journal it finds: a night's receipt of tonight's is no
-// reason for another, unless the sysop asks for one (--again).
+// How the run begins, from what the night journal it finds means (the file's lock is its own):
+// a night's receipt of tonight's is no reason for another, unless the sysop asks (--again).
 enum class NightStart { ownNight, finish, doneAlready, refused };
 
-NightStart StartFrom(const AccountFile& file, const Journal& journal, JournalFound found, const NightClock& now,
-                     const NightOptions& options) {
-    const bool belongs = journal.Belongs(file.Owner());
-    if (found == JournalFound::damaged || (found == JournalFound::unfinished && !belongs)) return NightStart::refused;
-    if (found == JournalFound::unfinished) return NightStart::finish;
-    if (found == JournalFound::done && belongs && !options.again && SameNight(journal.BeganClock(), now)) {
-        return NightStart::doneAlready;
+NightStart StartFrom(JournalMeaning meaning, const NightOptions& options) {
+    switch (meaning) {
+        case JournalMeaning::damaged:
+        case JournalMeaning::foreign: return NightStart::refused;
+        case JournalMeaning::unfinished:
+        case JournalMeaning::running: return NightStart::finish;
+        case JournalMeaning::tonightsDone: return options.again ? NightStart::ownNight : NightStart::doneAlready;
+        case JournalMeaning::none:
+        case JournalMeaning::cutShort:
+        case JournalMeaning::done: break;
     }
     return NightStart::ownNight;
 }
@@ -244,7 +248,7 @@ void LogNight(Journal& journal, const NightTotals& totals, const AccountFile& fi
     options.log(NightLine(finished ? "finished the night begun " + began + ", which had been cut short:"
                                    : "the night begun " + began + " served",
                           totals, file));
-    journal.MarkSaid();
+    MarkNightLogged(journal);
 }
 
 // Tonight's night paid already: nothing more, unless the sysop asks (--again).
@@ -301,8 +305,8 @@ Failed BeginNight(const AccountFile& file, Journal& journal, const std::string& 
     for (const JournalEntry& entry : entries) plan.order.push_back(entry.record);
     if (options.mode != NightMode::real) return std::nullopt;
     CopyRotation rotation = PlanTheCopy(file, found, path, options.keep);
-    if (Failed failed = journal.Make(Journal::PathBeside(path, JournalKind::night), file.Owner(), file.Size(), now,
-                                     std::move(entries), rotation)) {
+    if (Failed failed = BeginJournaledWrite(journal, Journal::PathBeside(path, JournalKind::night), file.Owner(), file.Size(),
+                                            now, std::move(entries), rotation)) {
         AbandonNightCopies(path);
         return failed;
     }
@@ -317,22 +321,20 @@ RoundEnd ServeRound(Console& console, AccountFile& file, const std::string& path
     const bool real = mode == NightMode::real;
     const std::string journalPath = Journal::PathBeside(path, JournalKind::night);
     Journal journal(JournalKind::night);
-    const JournalFound found = journal.Read(journalPath);
-    const NightStart start = StartFrom(file, journal, found, now, options);
+    const JournalMeaning meaning = MeaningOf(journal, journal.Read(journalPath), file.Owner(), false, &now);
+    const NightStart start = StartFrom(meaning, options);
     if (start == NightStart::refused) {
-        RefuseJournal(console, journalPath, found == JournalFound::damaged, JournalKind::night);
+        RefuseJournal(console, journalPath, meaning == JournalMeaning::damaged, JournalKind::night);
         return RoundEnd::refused;
     }
     // A done night whose line never reached the log (stopped between the two): logged now.
-    if (found == JournalFound::done && journal.Belongs(file.Owner()) && real && !journal.Said()) {
-        LogNight(journal, TotalsOf(file, journal), file, options, false);
-    }
+    const bool receipt = meaning == JournalMeaning::tonightsDone ||
+                         (meaning == JournalMeaning::done && journal.Belongs(file.Owner()));
+    if (receipt && real && !journal.Said()) LogNight(journal, TotalsOf(file, journal), file, options, false);
     if (start == NightStart::doneAlready) {
         SayDoneAlready(journal, mode);
         return RoundEnd::done;
     }
-    // The receipt of an earlier night, or a journal cut short while written, gives way to tonight's.
-    if (start == NightStart::ownNight && found != JournalFound::none && real) RemoveJournal(journalPath);
     NightPlan plan;
     NightTotals totals;
     if (start == NightStart::finish) {
@@ -353,15 +355,21 @@ RoundEnd ServeRound(Console& console, AccountFile& file, const std::string& path
         if (real && !whole) NoteForSysop(WhereStopped(plan, done));
     });
     ServePass(console, file, plan, path, done, totals);
-    // USER.NRV on the disk, whatever this run wrote, before the journal says the night is done.
-    if (Failed failed = file.Flush(); failed && !done.failure) done.failure = std::move(failed);
+    // USER.NRV on the disk, whatever this run wrote, before the journal says the night is done;
+    // a night that could not write a record is never marked done.
     if (done.failure) {
+        [[maybe_unused]] const Failed unflushed = file.Flush();  // the first failure is the one told
         ClearWholeScreen(console);
         RaiseRuntimeError(done.failure->error);  // a sysop's log must not say all went well
     }
+    const Commit commit = real ? CommitJournaledWrite(journal, [&file] { return file.Flush(); }) : Commit{};
+    if (commit.unflushed) {
+        ClearWholeScreen(console);
+        RaiseRuntimeError(commit.unflushed->error);
+    }
     whole = true;
     RoundEnd end = RoundEnd::done;
-    if (real && Succeeded(journal.MarkDone())) {
+    if (real && commit.done) {
         // The economy's history: a line a night in the system log, the whole night's.
         LogNight(journal, plan.finishing ? TotalsOf(file, journal) : totals, file, options, plan.finishing);
         options.afterNight(file);
@@ -412,9 +420,8 @@ int RunNightly(Console& console, const std::string& path, const NightOptions& op
         ClearWholeScreen(console);
         return 0;
     }
-    if (const JournalFound refused = FinishApplyFirst(file, mode); refused != JournalFound::none) {
-        return RefuseJournal(console, Journal::PathBeside(path, JournalKind::apply), refused == JournalFound::damaged,
-                             JournalKind::apply);
+    if (const JournalNow apply = FinishApplyFirst(file, mode); apply.Refused()) {
+        return RefuseJournal(console, apply.path, apply.meaning == JournalMeaning::damaged, JournalKind::apply);
     }
 
     const NightClock now = ReadNightClock();

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <optional>
 
+#include "store/crashprotocol.h"
+
 namespace nv {
 
 namespace {

@@ -156,11 +156,10 @@ JournalNow JournalBesidePath(const std::string& accountPath, const JournalOwner&
     JournalNow now;
     now.path = Journal::PathBeside(accountPath, kind);
     Journal journal(kind);
-    now.found = journal.Read(now.path);
-    if (now.found != JournalFound::unfinished) return now;
-    now.belongs = journal.Belongs(owner);
+    const JournalFound found = journal.Read(now.path);
+    const bool held = found == JournalFound::unfinished && LockHeldElsewhere(accountPath);
+    now.meaning = MeaningOf(journal, found, owner, held);
     now.began = journal.Began();
-    now.held = LockHeldElsewhere(accountPath);
     return now;
 }
 
@@ -220,18 +219,15 @@ Failed AccountFile::Flush() {
 AccountFile::JournalFinish AccountFile::FinishApply() {
     JournalFinish finish;
     finish.path = Journal::PathBeside(path_, JournalKind::apply);
-    const std::string& path = finish.path;
     Journal journal(JournalKind::apply);
-    finish.found = journal.Read(path);
-    if (finish.found == JournalFound::done || finish.found == JournalFound::cutShort) RemoveJournal(path);
-    if (finish.found != JournalFound::unfinished) return finish;
-    finish.belongs = journal.Belongs(owner_);
+    finish.meaning = MeaningOf(journal, journal.Read(finish.path), owner_, false);
     finish.began = journal.Began();
-    if (!finish.belongs) return finish;
+    if (finish.meaning == JournalMeaning::done || finish.meaning == JournalMeaning::cutShort) EndJournaledWrite(finish.path);
+    if (finish.meaning != JournalMeaning::unfinished) return finish;
     for (const JournalEntry& entry : journal.Entries()) {
         const auto n = static_cast<std::int64_t>(entry.record);
         AccountRecord now;
-        if (ReadRecord(n, now) || StandingOf(entry.found, entry.edited, now) == RecordStanding::changed) {
+        if (!Succeeded(ReadRecord(n, now)) || StandingOf(entry.found, entry.edited, now) == RecordStanding::changed) {
             finish.changed.push_back(n);
             continue;
         }
@@ -240,8 +236,10 @@ AccountFile::JournalFinish AccountFile::FinishApply() {
         finish.finished.push_back(entry);
         ++finish.written;
     }
-    if (!finish.failed) finish.failed = file_.Flush();
-    if (!finish.failed && Succeeded(journal.MarkDone())) RemoveJournal(path);  // else it stays, for the next program to finish
+    if (finish.failed) return finish;  // the journal stays, for the next program to finish
+    const Commit commit = CommitJournaledWrite(journal, [this] { return file_.Flush(); });
+    finish.failed = commit.unflushed;
+    if (commit.done) EndJournaledWrite(finish.path);
     return finish;
 }
 
@@ -297,20 +295,22 @@ SaveOutcome AccountFile::SaveRecords(std::span<const RecordEdit> edits, const Sa
     Journal journal(JournalKind::apply);
     const std::string journalPath = Journal::PathBeside(path_, JournalKind::apply);
     if (!entries.empty()) {
-        if (Failed unjournaled = journal.Make(journalPath, owner_, size_, ReadNightClock(), std::move(entries))) {
+        if (Failed unjournaled = BeginJournaledWrite(journal, journalPath, owner_, size_, ReadNightClock(), std::move(entries))) {
             return FailedWith(*unjournaled, SaveOutcome::noJournal);
         }
     }
-    Failed failed;
     for (const RecordEdit* edit : toWrite) {
-        if ((failed = file_.Write(edit->number * kRecordSize, edit->edited.bytes))) break;
+        // The journal stays, for the next program to finish.
+        if (Failed failed = file_.Write(edit->number * kRecordSize, edit->edited.bytes)) {
+            return FailedWith(*failed, SaveOutcome::writeFailed);
+        }
         if (options.written) options.written(*edit);
     }
     // Flushed whatever was written now: a save found already as asked may follow one whose
     // records never reached the disk.
-    if (!failed) failed = file_.Flush();
-    if (failed) return FailedWith(*failed, SaveOutcome::writeFailed);  // the journal stays, for the next program to finish
-    if (journal.Made() && Succeeded(journal.MarkDone())) RemoveJournal(journalPath);
+    const Commit commit = CommitJournaledWrite(journal, [this] { return file_.Flush(); });
+    if (commit.unflushed) return FailedWith(*commit.unflushed, SaveOutcome::writeFailed);
+    if (commit.done) EndJournaledWrite(journalPath);
     return SaveOutcome::saved;
 }
 
@@ -329,7 +329,7 @@ std::string RefusedJournalWords(const std::string& journalPath, bool damaged, Jo
 std::string JournalSentence(const JournalNow& journal, JournalKind kind, bool inspecting) {
     const bool night = kind == JournalKind::night;
     if (journal.Refused()) {
-        return RefusedJournalWords(journal.path, journal.found == JournalFound::damaged, kind, inspecting);
+        return RefusedJournalWords(journal.path, journal.meaning == JournalMeaning::damaged, kind, inspecting);
     }
     if (!journal.Unfinished()) return {};
     if (journal.Running()) return night ? "A night is running now." : "An apply of nvaccounts is running now.";

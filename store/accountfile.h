@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "record/accountrecord.h"
+#include "store/crashprotocol.h"
 #include "store/journal.h"
 #include "store/recordfile.h"
 #include "store/recordstream.h"
@@ -42,15 +43,13 @@ enum class AccountFileUse {
 // file's lock: a journal in R whose file is locked belongs to a night or an apply running now,
 // never to one cut short.
 struct JournalNow {
-    JournalFound found = JournalFound::none;
-    bool belongs = true;  // made for this file (an unfinished journal of another is refused)
-    bool held = false;
+    JournalMeaning meaning = JournalMeaning::none;
     std::int64_t began = 0;
     std::string path;
-    bool Unfinished() const { return found == JournalFound::unfinished && belongs; }
-    bool CutShort() const { return Unfinished() && !held; }
-    bool Running() const { return Unfinished() && held; }
-    bool Refused() const { return found == JournalFound::damaged || (found == JournalFound::unfinished && !belongs); }
+    bool Unfinished() const { return meaning == JournalMeaning::unfinished || meaning == JournalMeaning::running; }
+    bool CutShort() const { return meaning == JournalMeaning::unfinished; }
+    bool Running() const { return meaning == JournalMeaning::running; }
+    bool Refused() const { return meaning == JournalMeaning::damaged || meaning == JournalMeaning::foreign; }
 };
 JournalNow JournalBesidePath(const std::string& accountPath, const JournalOwner& owner, JournalKind kind);
 // The journal as one short sentence for the sysop ("A night was cut short: run nvmaint to

@@ -191,14 +191,6 @@ bool FoundFrom(const JournalEntry& entry, JournalKind kind, const AccountRecord&
     return WordsDigest(found.bytes) == entry.foundDigest;
 }
 
-RecordStanding StandingOf(const AccountRecord& found, const AccountRecord& left, const AccountRecord& now) {
-    if (now.bytes == left.bytes) return RecordStanding::asLeft;
-    for (std::size_t i = 0; i < now.bytes.size(); ++i) {
-        if (now.bytes[i] != found.bytes[i] && now.bytes[i] != left.bytes[i]) return RecordStanding::changed;
-    }
-    return RecordStanding::toWrite;
-}
-
 std::string Journal::PathBeside(const std::string& accountPath, JournalKind kind) {
     const std::string folder = FolderOf(accountPath);
     return (folder == "." ? std::string() : folder + "/") + NameOf(kind);

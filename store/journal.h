@@ -23,22 +23,14 @@
 // boot and no copies) and a night's "NVNIGHT1" (24-byte entries of the fields the night reads,
 // the rate standing for the rest of the record).
 //
-// The rules every writer keeps, in this order, so that each state a power cut can leave is one
-// the next program can tell and finish:
-// 1. The journal is written in state W, flushed, marked R, flushed, and its folder flushed,
-//    before the first record is written (or the first copy of a night renamed). A journal in W,
-//    or of zeros, never let a record be written: it is removed.
-// 2. USER.NRV is flushed before the journal is marked D, and the D is flushed before an apply's
-//    journal is removed; the removal (and its folder's flush) is the run's last act. A night's
-//    journal stays, marked S once its line is logged.
-// 3. A record is finished byte by byte: it may be written when each of its bytes is as found or
-//    as the run leaves it (a record torn by a power cut included); one with any other byte was
-//    changed by something else, and is left as it is and named.
+// What each writer must keep to, and in which order, is the crash protocol (crashprotocol.h): its
+// journaled write is the only maker of a journal, and the only one to mark or remove it.
 #pragma once
 
 #include <sys/types.h>
 
 #include <array>
+#include <functional>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -81,10 +73,6 @@ JournalEntry ApplyEntryOf(std::uint32_t number, const AccountRecord& found, cons
 // nothing when the rest of the record is no longer as found.
 bool FoundFrom(const JournalEntry& entry, JournalKind kind, const AccountRecord& now, AccountRecord& found);
 
-// Where a record stands against what a run found and what it leaves (rule 3).
-enum class RecordStanding { asLeft, toWrite, changed };
-RecordStanding StandingOf(const AccountRecord& found, const AccountRecord& left, const AccountRecord& now);
-
 // The rotation of the nights' copies a night makes (backups.h), carried in its journal so that a
 // run that finishes the night finishes the rotation too, each step once: the copies the night
 // keeps (0 when it made none), and which of USER.N01 .. USER.N0(keep) were there before it.
@@ -116,6 +104,8 @@ enum class JournalFound {
     damaged,     // not a journal, not whole, of another kind, or changed by hand
 };
 
+struct Commit;
+
 class Journal {
 public:
     explicit Journal(JournalKind kind) : kind_(kind) {}
@@ -145,19 +135,25 @@ public:
     std::int64_t FileSize() const { return fileSize_; }
     const std::vector<JournalEntry>& Entries() const { return entries_; }
 
-    // The journal made at `path` with these entries (rule 1). It fails, with nothing left
-    // behind, where it cannot be made (a folder that takes no new file, a full disk).
+    // Made here or read: a journal at Path().
+    bool Known() const { return !path_.empty(); }
+    const std::string& Path() const { return path_; }
+
+private:
+    friend Failed BeginJournaledWrite(Journal&, const std::string&, const JournalOwner&, std::int64_t, const NightClock&,
+                                      std::vector<JournalEntry>, CopyRotation);
+    friend Commit CommitJournaledWrite(Journal&, const std::function<Failed()>&);
+    friend void MarkNightLogged(Journal&);
+    // The journal made at `path` with these entries (the protocol's rule 1). It fails, with
+    // nothing left behind, where it cannot be made (a folder that takes no new file, a full disk).
     Failed Make(const std::string& path, const JournalOwner& owner, std::int64_t fileSize, const NightClock& began,
-                std::vector<JournalEntry> entries, CopyRotation copies = {});
-    bool Made() const { return fd_ >= 0; }
+                std::vector<JournalEntry> entries, CopyRotation copies);
     // Once USER.NRV is flushed: marked D and flushed (rule 2). A journal read (not made here)
     // is marked done through the path it was read from. It fails when the mark is not on the disk.
     Failed MarkDone();
     // A done night's line is in the system log: marked S, not flushed (a power cut that loses
     // the mark has the next run log the line once more, never lose it).
     void MarkSaid();
-
-private:
     Failed Mark(std::uint8_t state, bool flushed);
     JournalFound Take(const std::string& path, std::span<const std::uint8_t> bytes, JournalKind kind,
                       std::vector<JournalEntry> entries);

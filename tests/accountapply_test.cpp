@@ -19,6 +19,7 @@
 #include "store/accountfile.h"
 #include "record/accountrecord.h"
 #include "store/disk.h"
+#include "store/crashprotocol.h"
 #include "store/journal.h"
 #include "store/logfile.h"
 #include "number/real6.h"
@@ -700,7 +701,7 @@ TEST_F(AccountApply, ARefusedJournalEndsEveryDoorWith65) {
         AccountRecord found;
         std::copy_n(laid_.begin(), found.bytes.size(), found.bytes.begin());
         Journal journal(JournalKind::apply);
-        ASSERT_FALSE(journal.Make(In("APPLY.JNL"), {}, 0, {}, {ApplyEntryOf(0, found, found)}));
+        ASSERT_FALSE(BeginJournaledWrite(journal, In("APPLY.JNL"), {}, 0, {}, {ApplyEntryOf(0, found, found)}));
     }
     std::fstream(In("APPLY.JNL"), std::ios::binary | std::ios::in | std::ios::out).seekp(70).put('\x55');  // by hand
     const std::string words = In("APPLY.JNL") + " is damaged; nothing done. Look at it with 'nvdump " + In("APPLY.JNL") +

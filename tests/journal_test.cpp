@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "store/crashprotocol.h"
 #include "store/journal.h"
 #include "tests/testsupport.h"
 
@@ -30,7 +31,7 @@ TEST(Journal, EntriesAreReadBackWhole) {
         }
         {
             Journal made(kind);
-            ASSERT_FALSE(made.Make(path, owner, 308, {.wall = 1}, entries));
+            ASSERT_FALSE(BeginJournaledWrite(made, path, owner, 308, {.wall = 1}, entries));
         }
         Journal read(kind);
         ASSERT_EQ(read.Read(path), JournalFound::unfinished);

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "store/crashprotocol.h"
 #include "store/journal.h"
 #include "tests/nightreference.h"
 #include "tests/ptyharness.h"
@@ -45,11 +46,11 @@ void AgeJournal(const std::string& path, std::int64_t seconds) {
     began.sinceBoot -= seconds;
     fs::remove(path);
     Journal aged(JournalKind::night);
-    ASSERT_FALSE(aged.Make(path, {found.Device(), found.Inode(), st.st_uid, st.st_gid, st.st_mode}, found.FileSize(), began,
+    ASSERT_FALSE(BeginJournaledWrite(aged, path, {found.Device(), found.Inode(), st.st_uid, st.st_gid, st.st_mode}, found.FileSize(), began,
                            found.Entries(), found.Copies()));
     if (state != JournalFound::done) return;
-    ASSERT_FALSE(aged.MarkDone());
-    if (found.Said()) aged.MarkSaid();
+    ASSERT_TRUE(CommitJournaledWrite(aged, [] { return Failed(); }).done);
+    if (found.Said()) MarkNightLogged(aged);
 }
 
 class NvmaintHost : public ::testing::Test {
@@ -185,7 +186,11 @@ TEST_F(NvmaintHost, WhatIsWrittenIsFlushedBeforeTheEnd) {
         const std::size_t folderFlush = after("fsync(", dir_.string() + ">", readyFlush);
         const std::size_t doneMark = calls("pwrite64(", "NIGHT.JNL>, \"D\", 1, 8)").front();
         const std::size_t doneFlush = after("fsync(", "NIGHT.JNL>", doneMark);
-        const std::size_t removed = calls("unlink(", "NIGHT.JNL").front();
+        // An unlink of the journal that removed it (one of nothing fails, ENOENT).
+        std::size_t removed = lines.size();
+        for (const std::size_t i : calls("unlink(", "NIGHT.JNL")) {
+            if (i < lines.size() && lines[i].ends_with("= 0")) removed = std::min(removed, i);
+        }
         const std::size_t end = calls("exit_group(", "").front();
         const std::string trace = FileBytes(dir_ / "trace.txt");
         ASSERT_LT(lastRecord, lines.size()) << c.name << trace;
@@ -419,7 +424,7 @@ TEST_F(NvmaintHost, AJournalIsAppliedOnlyWhenItBelongs) {
         if (!done) return;
         Journal aged(JournalKind::night);
         ASSERT_EQ(aged.Read(journal), JournalFound::unfinished);
-        ASSERT_FALSE(aged.MarkDone());
+        ASSERT_TRUE(CommitJournaledWrite(aged, [] { return Failed(); }).done);
     };
     enum class Then { refused, ownNight, nothing, finishedAndOwnNight };
     const struct {
