@@ -24,6 +24,7 @@ inline constexpr ProgramInfo kNvdumpInfo{
     .help = "Usage: nvdump [-j | --json | --csv] [--user | --config | --journal] [FILE]\n"
             "       nvdump --summary [-j | --json] [FILE]\n"
             "       nvdump --bulletin ansi|ascii [--top N] [FILE]\n"
+            "       nvdump -h | --help | --version\n"
             "Lists what a Norvane file holds, without changing it (when no FILE is named,\n"
             "USER.NRV in the current folder, or its CONFIG.NRV or NIGHT.JNL as --config or\n"
             "--journal says): the accounts of USER.NRV or of a copy of it (a\n"

@@ -240,6 +240,8 @@ TEST_F(AccountApply, ARefusedDocumentWritesNothing) {
          "safeDeposit, interestRate, dailyTurns, version, damaged)"},
         {"no record number", edited([](Json& d) { d["accounts"][1].erase("record"); }),
          "account 2 of the list: no \"record\" number"},
+        {"a record below 0", edited([](Json& d) { d["accounts"][1]["record"] = -1; }),
+         "account 2 of the list: \"record\" is -1, not a record number (0, 1, 2...)"},
         {"an unknown record", edited([](Json& d) { d["accounts"][1]["record"] = 4; }),
          "record 4: not in USER.NRV, which holds 4 accounts"},
         {"a record twice", edited([](Json& d) { d["accounts"][1]["record"] = 0; }), "record 0: in the document twice"},
