@@ -5,6 +5,7 @@
 // each night's copy the file its name says, and nothing left behind but the night's receipt.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <sstream>
@@ -64,6 +65,10 @@ protected:
             ADD_FAILURE() << "state " << i << " of " << states.size() << ": " << wrong;
             if (++failures == 5) break;
         }
+        // The long step of the tests: a line for each run replayed, so that its progress shows.
+        std::printf("%s: %zu states of the run replayed\n", ::testing::UnitTest::GetInstance()->current_test_info()->name(),
+                    states.size());
+        std::fflush(stdout);
         return states.size();
     }
 
