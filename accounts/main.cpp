@@ -28,7 +28,6 @@
 
 namespace {
 
-
 // What the arguments ask: the editor, an apply of a document, or a restore of a copy (of the
 // records given, or all).
 struct Arguments {
@@ -57,7 +56,8 @@ std::vector<std::int64_t> RecordNumbers(std::string_view list) {
 
 Arguments ReadArguments(int argc, char** argv) {
     const nv::GivenArguments given = nv::StartProgram(argc, argv, nv::kNvaccountsInfo);
-    Arguments arguments{.apply = given.Value("--apply"), .restore = given.Value("--restore"), .records = {}, .dryRun = given.Has("--dry-run")};
+    Arguments arguments{
+        .apply = given.Value("--apply"), .restore = given.Value("--restore"), .records = {}, .dryRun = given.Has("--dry-run")};
     if (const auto records = given.Value("--record")) arguments.records = RecordNumbers(*records);
     if (arguments.dryRun && !arguments.apply && !arguments.restore) RefuseArguments("--dry-run is for --apply and --restore");
     if (arguments.records && !arguments.restore) RefuseArguments("--record is for --restore");

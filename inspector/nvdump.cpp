@@ -20,7 +20,6 @@
 
 namespace {
 
-
 enum class Kind { unknown, user, config, journal, bulletin };
 
 Kind KindOfName(const std::string& path) {

@@ -1,9 +1,7 @@
 // nvmaint: the nightly maintenance run over "USER.NRV" in the current directory.
 #include <unistd.h>
 
-#include <optional>
 #include <string>
-#include <string_view>
 
 #include "bulletin/bulletin.h"
 #include "console/console.h"
@@ -13,7 +11,6 @@
 #include "maint/nvmaintinfo.h"
 #include "program/programend.h"
 #include "program/ioerror.h"
-#include "program/programinfo.h"
 #include "program/startup.h"
 #include "terminal/terminal.h"
 
