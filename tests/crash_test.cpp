@@ -56,6 +56,10 @@ protected:
     // says what it finds wrong; the number of states tried.
     std::size_t EveryState(const RecordingDisk& disk, const std::function<std::string(const FolderFiles&)>& check) const {
         const std::vector<FolderFiles> states = CrashStates(disk);
+        // The long step of the tests: a line as each run's replay begins, so that its progress shows.
+        std::printf("%s: replaying the %zu states a power cut can leave\n",
+                    ::testing::UnitTest::GetInstance()->current_test_info()->name(), states.size());
+        std::fflush(stdout);
         const UnflushedDisk fast;
         std::size_t failures = 0;
         for (std::size_t i = 0; i < states.size(); ++i) {
@@ -65,10 +69,6 @@ protected:
             ADD_FAILURE() << "state " << i << " of " << states.size() << ": " << wrong;
             if (++failures == 5) break;
         }
-        // The long step of the tests: a line for each run replayed, so that its progress shows.
-        std::printf("%s: %zu states of the run replayed\n", ::testing::UnitTest::GetInstance()->current_test_info()->name(),
-                    states.size());
-        std::fflush(stdout);
         return states.size();
     }
 
