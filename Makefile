@@ -50,7 +50,7 @@ test-sanitize: deps
 demo: deps
 	@echo "== Building the four programs and nvsample in $(BUILD)"
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
-	@MAKEFLAGS=--no-print-directory cmake --build $(BUILD) -j $(JOBS) --target nvmaint nvconfig nvaccounts nvdump nvsample
+	@MAKEFLAGS=--no-print-directory cmake --build $(BUILD) -j $(JOBS) --target nv_demo_programs
 	@sh tools/demo.sh $(BUILD)
 
 bench: build
