@@ -32,7 +32,7 @@ struct ProgramInfo {
     std::string_view version;  // the program's own, as its screens show it
     std::string_view help;     // the text of --help, ending in a line end
     std::span<const Option> options = {};
-    std::string_view file = {};  // the one file it may be given, as --help names it ("FILE"); none
+    std::string_view file = {};  // the one file it may be given, as --help names it ("FILE"); empty: none
 };
 
 // The options given, each by its table entry with its value, and the file, if any.
