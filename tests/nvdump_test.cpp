@@ -389,6 +389,11 @@ TEST_F(NvdumpTest, OptionsReadAlikeInEveryForm) {
         EXPECT_TRUE(said.ends_with("status 0\n")) << one << "\n" << said;
         EXPECT_EQ(run(other), said) << other;
     }
+    // A value after the options between: "--apply -n -" is "--apply - -n".
+    const std::string accounts = "cd '" + dir_.string() + "' && echo '{\"accounts\": []}' | '" NV_NVACCOUNTS "' ";
+    const std::string dryRun = RunShell(accounts + "--apply - -n 2>&1; echo \"status $?\"").output;
+    EXPECT_TRUE(dryRun.starts_with("nvaccounts: a dry run, nothing was written") && dryRun.ends_with("status 0\n")) << dryRun;
+    EXPECT_EQ(RunShell(accounts + "--apply -n - 2>&1; echo \"status $?\"").output, dryRun);
     // A file that is not there is said as missing, whatever its name.
     EXPECT_EQ(run(dump + " NOFILE.NRV"), "nvdump: no NOFILE.NRV in " + dir_.string() + "\nstatus 2\n");
 }
