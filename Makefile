@@ -16,25 +16,41 @@ deps:
 	@sh tools/ensure-deps.sh
 
 build: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
-	cmake --build $(BUILD) -j $(JOBS)
+	@echo "== Building the programs and the tests in $(BUILD)"
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@MAKEFLAGS=--no-print-directory cmake --build $(BUILD) -j $(JOBS)
 
 # Every test, then the same tests under AddressSanitizer and UndefinedBehaviorSanitizer. Leaks
-# are traced through whole stacks, so that tests/lsan.supp can name the library's own.
+# are traced through whole stacks, so that tests/lsan.supp can name the library's own. Each
+# phase says itself; the power-cut replays, the longest step, run last on their own and say
+# each file they replay.
 test: test-plain test-sanitize
+SANITIZER_OPTIONS = ASAN_OPTIONS=detect_leaks=1:fast_unwind_on_malloc=0 UBSAN_OPTIONS=print_stacktrace=1 \
+                    LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp
+
+# The tests of the build $(1), run with the environment $(2).
+define run_tests
+	@echo "== The tests in $(1), but the power-cut replays"
+	@$(2) ctest --test-dir $(1) $(CTEST_ARGS) -E '^CrashTest[.]'
+	@echo "== The power-cut replays in $(1) (what the programs say is in $(1)/crash_test.err)"
+	@$(2) $(1)/tests/crash_test --gtest_brief=1 2>$(1)/crash_test.err
+endef
 
 test-plain: build
-	ctest --test-dir $(BUILD) $(CTEST_ARGS)
+	$(call run_tests,$(BUILD),)
 
 test-sanitize: deps
-	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DNV_SANITIZE=address,undefined \
-	      -DNV_BUILD_BENCHMARKS=OFF
-	cmake --build $(ASAN_BUILD) -j $(JOBS)
-	ASAN_OPTIONS=detect_leaks=1:fast_unwind_on_malloc=0 UBSAN_OPTIONS=print_stacktrace=1 \
-	    LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp \
-	    ctest --test-dir $(ASAN_BUILD) $(CTEST_ARGS)
+	@echo "== Building with AddressSanitizer and UndefinedBehaviorSanitizer in $(ASAN_BUILD)"
+	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DNV_SANITIZE=address,undefined \
+	      -DNV_BUILD_BENCHMARKS=OFF >/dev/null
+	@MAKEFLAGS=--no-print-directory cmake --build $(ASAN_BUILD) -j $(JOBS)
+	$(call run_tests,$(ASAN_BUILD),$(SANITIZER_OPTIONS))
 
-demo: build
+# Only what the demo runs, built without make's directory notices.
+demo: deps
+	@echo "== Building the four programs and nvsample in $(BUILD)"
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@MAKEFLAGS=--no-print-directory cmake --build $(BUILD) -j $(JOBS) --target nv_demo_programs
 	@sh tools/demo.sh $(BUILD)
 
 bench: build

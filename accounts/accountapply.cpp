@@ -79,8 +79,9 @@ private:
     void Account(const Json& account, std::size_t position) {
         const std::string place = "account " + std::to_string(position) + " of the list";
         if (!account.is_object()) return Problem(place, "not an object");
-        if (!account.contains("record") || !account["record"].is_number_unsigned()) {
-            return Problem(place, "no \"record\" number");
+        if (!account.contains("record")) return Problem(place, "no \"record\" number");
+        if (!account["record"].is_number_unsigned()) {
+            return Problem(place, "\"record\" is " + JsonText(account["record"]) + ", not a record number (0, 1, 2...)");
         }
         const auto number = account["record"].get<std::uint64_t>();
         const std::string where = "record " + std::to_string(number);

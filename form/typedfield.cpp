@@ -29,11 +29,13 @@ TypedField::TypedField(const FormLook& look, const FormRules& rules, const Field
     SetText(FieldText(record, field));
 }
 
-// Digits; a "-" where the range goes below zero; an amount's point; the thousands' commas.
+// Digits; a "-" where the range goes below zero, a "+" where it goes above; an amount's point;
+// the thousands' commas.
 bool TypedField::Accepts(std::uint8_t ch, std::string_view, int) const {
     if (ch >= '0' && ch <= '9') return true;
     switch (ch) {
         case '-': return Real6Compare(DecimalLimit(field_.minimum), Real6{}) < 0;
+        case '+': return Real6Compare(DecimalLimit(field_.maximum), Real6{}) > 0;
         case '.': return field_.kind == FieldKind::fixedDecimal;
         case ',': return GroupsThousands(field_);
         default: return false;

@@ -33,9 +33,9 @@ void PrepareProgram() {
     std::set_terminate(EndOnUncaughtException);
 }
 
-bool StartProgram(int argc, char** argv, const ProgramInfo& info) {
+GivenArguments StartProgram(int argc, char** argv, const ProgramInfo& info) {
     PrepareProgram();
-    return ReadProgramArguments(argc, argv, info);
+    return ReadArguments(argc, argv, info);
 }
 
 }  // namespace nv

@@ -11,9 +11,8 @@ namespace nv {
 // the terminal given back: 203 for memory, as for any other.
 void PrepareProgram();
 
-// The opening of nvmaint, nvconfig and nvaccounts: PrepareProgram, then the arguments read
-// (--help, --version, the program's own flag; anything else refused). True when the flag was
-// given.
-bool StartProgram(int argc, char** argv, const ProgramInfo& info);
+// The opening of every program: PrepareProgram, then the arguments read from the program's
+// table (--help and --version answered; anything wrong refused).
+GivenArguments StartProgram(int argc, char** argv, const ProgramInfo& info);
 
 }  // namespace nv

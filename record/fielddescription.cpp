@@ -68,7 +68,7 @@ std::optional<NumberParts> ReadNumber(std::string_view text, bool decimalsAllowe
     text = Trimmed(text);
     NumberParts parts;
     parts.negative = text.starts_with('-');
-    if (parts.negative) text.remove_prefix(1);
+    if (parts.negative || text.starts_with('+')) text.remove_prefix(1);
     const std::size_t point = text.find('.');
     parts.point = point != std::string_view::npos;
     if (parts.point && !decimalsAllowed) return std::nullopt;
@@ -80,11 +80,15 @@ std::optional<NumberParts> ReadNumber(std::string_view text, bool decimalsAllowe
     return parts;
 }
 
-Failure NotWritten(const FieldDescription& field) { return {"not a number as typed: " + HowWritten(field)}; }
+Failure NotWritten(const FieldDescription& field, ValueSource source) {
+    return {(source == ValueSource::typed ? "not a number as typed: " : "not a number as the rule reads one: ") +
+            HowWritten(field, source)};
+}
 
-Failed StoreWholeNumber(std::span<std::uint8_t> record, const FieldDescription& field, std::string_view typed) {
+Failed StoreWholeNumber(std::span<std::uint8_t> record, const FieldDescription& field, std::string_view typed,
+                        ValueSource source) {
     const std::optional<NumberParts> parts = ReadNumber(typed, false);
-    if (!parts) return NotWritten(field);
+    if (!parts) return NotWritten(field, source);
     std::int64_t value = 0;
     const std::string& digits = parts->whole;
     const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
@@ -99,9 +103,9 @@ Failed StoreWholeNumber(std::span<std::uint8_t> record, const FieldDescription& 
 Failed StoreAmount(std::span<std::uint8_t> record, const FieldDescription& field, std::string_view typed,
                    ValueSource source) {
     const std::optional<NumberParts> parts = ReadNumber(typed, true);
-    if (!parts) return NotWritten(field);
+    if (!parts) return NotWritten(field, source);
     if (source == ValueSource::typed && parts->decimals.size() > static_cast<std::size_t>(field.decimals)) {
-        return Failure{"more than " + std::to_string(field.decimals) + " decimals: " + HowWritten(field)};
+        return Failure{"more than " + std::to_string(field.decimals) + " decimals: " + HowWritten(field, source)};
     }
     const std::string number = (parts->negative ? "-" : "") + (parts->whole.empty() ? "0" : parts->whole) +
                                (parts->decimals.empty() ? "" : "." + parts->decimals);
@@ -131,7 +135,7 @@ Failed StoreTypedValue(std::span<std::uint8_t> record, const FieldDescription& f
                        ValueSource source) {
     switch (field.kind) {
         case FieldKind::text: return StoreName(record, field, typed);
-        case FieldKind::wholeNumber: return StoreWholeNumber(record, field, typed);
+        case FieldKind::wholeNumber: return StoreWholeNumber(record, field, typed, source);
         case FieldKind::fixedDecimal: return StoreAmount(record, field, typed, source);
         case FieldKind::checkBox: break;
     }
@@ -154,12 +158,18 @@ bool GroupsThousands(const FieldDescription& field) {
                                                 : Real6Compare(DecimalLimit(field.maximum), Real6FromInt(1000)) >= 0;
 }
 
-std::string HowWritten(const FieldDescription& field) {
+std::string HowWritten(const FieldDescription& field, ValueSource source) {
     const bool negative = std::string_view(field.minimum).starts_with('-');
     const bool thousands = GroupsThousands(field);
     const bool amount = field.kind == FieldKind::fixedDecimal;
     std::string examples = amount ? (negative ? "-250.50, .25" : ".25") : (negative ? "12, -5" : "12");
     if (thousands) examples += amount ? " or 1,000.00" : " or 1,000";
+    if (source == ValueSource::script) {
+        // A script's amount may have any decimals, and where the range is only the form's
+        // cells, any value the six-byte real holds.
+        const bool anyValue = amount && field.rangeOfCells;
+        return "write it as " + examples + (anyValue ? "" : ", from " + RangeText(field));
+    }
     const std::string decimals = amount ? ", with at most " + std::to_string(field.decimals) + " decimals" : "";
     return "type it as " + examples + decimals + ", from " + RangeText(field);
 }

@@ -97,7 +97,7 @@ enum class ValueSource { typed, script };
 // - A name: no control character, at most the field's characters, blanks at either end
 //   dropped, not blanks only.
 // - A whole number or an amount: blanks at either end dropped; a "-" where the range goes below
-//   zero; the whole digits, which may be grouped by commas in their thousands places
+//   zero, or a "+"; the whole digits, which may be grouped by commas in their thousands places
 //   ("1,000.00"); for an amount, a point and the decimals, either part empty but not both
 //   (".25"); in the field's range. Any other character (a comma elsewhere, an exponent) refuses
 //   the whole text, so that it never becomes another number ("1,5" is not 15).
@@ -118,7 +118,8 @@ std::optional<Real6> NearestReal6(std::string_view number);
 bool GroupsThousands(const FieldDescription& field);
 
 // How a value of the field is typed, for a refusal: "type it as -250.50, .25 or 1,000.00, with
-// at most 2 decimals, from -999999999.99 to 999999999.99".
-std::string HowWritten(const FieldDescription& field);
+// at most 2 decimals, from -999999999.99 to 999999999.99"; from a script, as the rule reads a
+// script's: "write it as -250.50, .25 or 1,000.00" (any decimals; the range where it holds).
+std::string HowWritten(const FieldDescription& field, ValueSource source = ValueSource::typed);
 
 }  // namespace nv

@@ -233,6 +233,8 @@ TEST_F(AccountApply, ARefusedDocumentWritesNothing) {
          "safeDeposit, interestRate, dailyTurns, version, damaged)"},
         {"no record number", edited([](Json& d) { d["accounts"][1].erase("record"); }),
          "account 2 of the list: no \"record\" number"},
+        {"a record below 0", edited([](Json& d) { d["accounts"][1]["record"] = -1; }),
+         "account 2 of the list: \"record\" is -1, not a record number (0, 1, 2...)"},
         {"an unknown record", edited([](Json& d) { d["accounts"][1]["record"] = 4; }),
          "record 4: not in USER.NRV, which holds 4 accounts"},
         {"a record twice", edited([](Json& d) { d["accounts"][1]["record"] = 0; }), "record 0: in the document twice"},
@@ -245,7 +247,7 @@ TEST_F(AccountApply, ARefusedDocumentWritesNothing) {
         {"a state out of range", edited([](Json& d) { d["accounts"][0]["state"] = 128; }),
          "record 0, state: out of range: -128 to 127"},
         {"an emptied whole number", edited([](Json& d) { d["accounts"][0]["dailyTurns"] = ""; }),
-         "record 0, dailyTurns: not a number as typed: type it as 12 or 1,000, from 0 to 65535"},
+         "record 0, dailyTurns: not a number as the rule reads one: write it as 12 or 1,000, from 0 to 65535"},
         {"a rate past its rule", edited([](Json& d) { d["accounts"][0]["interestRate"] = "1.5"; }),
          "record 0, interestRate: out of range: 0 to 1"},
         {"an amount past the six-byte real", edited([](Json& d) { d["accounts"][0]["balance"] = std::string(44, '9'); }),
@@ -254,8 +256,9 @@ TEST_F(AccountApply, ARefusedDocumentWritesNothing) {
         {"a sign where the range has none", edited([](Json& d) { d["accounts"][0]["interestRate"] = "-0"; }),
          "record 0, interestRate: out of range: 0 to 1"},
         {"a comma outside the thousands", edited([](Json& d) { d["accounts"][0]["balance"] = "1,5"; }),
-         "record 0, balance: not a number as typed: type it as -250.50, .25 or 1,000.00, with at most 2 decimals, "
-         "from -999999999.99 to 999999999.99"},
+         "record 0, balance: not a number as the rule reads one: write it as -250.50, .25 or 1,000.00"},
+        {"a rate's words", edited([](Json& d) { d["accounts"][0]["interestRate"] = "0,5"; }),
+         "record 0, interestRate: not a number as the rule reads one: write it as .25, from 0 to 1"},
         {"a name of blanks", edited([](Json& d) { d["accounts"][0]["name"] = "   "; }),
          "record 0, name: blanks only"},
         {"a name too long", edited([](Json& d) { d["accounts"][0]["name"] = std::string(26, 'x'); }),
@@ -275,7 +278,7 @@ TEST_F(AccountApply, ARefusedDocumentWritesNothing) {
              d["accounts"][0]["balance"] = "5";
              d["accounts"][3]["balance"] = "five";
          }),
-         "record 3, balance: not a number as typed"},
+         "record 3, balance: not a number as the rule reads one"},
     };
     for (const auto& c : cases) {
         const Result r = Apply(c.document);

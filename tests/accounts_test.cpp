@@ -377,6 +377,8 @@ TEST_F(AccountsTest, ATextMeansOneValueThroughTheFormAndTheApply) {
         {kBalance, "12,34.00", nullptr, nullptr},
         {kBalance, " 42 ", "42.00", nullptr},
         {kBalance, "-", nullptr, nullptr},
+        {kBalance, "+5", "5.00", nullptr},  // a sign either way, as a sysop may write it
+        {kBalance, "+-5", nullptr, nullptr},
         {kBalance, "", nullptr, nullptr},
         {kBalance, "999999999", "999999999.00", nullptr},
         {kBalance, "-999999999.99", "-999999999.99", nullptr},
@@ -389,6 +391,7 @@ TEST_F(AccountsTest, ATextMeansOneValueThroughTheFormAndTheApply) {
         {kTurns, " 42 ", "42", nullptr},
         {kTurns, "1,000", "1000", nullptr},
         {kTurns, "1,5", nullptr, nullptr},
+        {kTurns, "+7", "7", nullptr},
         {kTurns, "65536", nullptr, nullptr},
         {kName, "   ", nullptr, nullptr},
         {kName, "  Aldric  ", "Aldric", nullptr},

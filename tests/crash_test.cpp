@@ -5,6 +5,7 @@
 // each night's copy the file its name says, and nothing left behind but the night's receipt.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <sstream>
@@ -55,6 +56,10 @@ protected:
     // says what it finds wrong; the number of states tried.
     std::size_t EveryState(const RecordingDisk& disk, const std::function<std::string(const FolderFiles&)>& check) const {
         const std::vector<FolderFiles> states = CrashStates(disk);
+        // The long step of the tests: a line as each run's replay begins, so that its progress shows.
+        std::printf("%s: replaying the %zu states a power cut can leave\n",
+                    ::testing::UnitTest::GetInstance()->current_test_info()->name(), states.size());
+        std::fflush(stdout);
         const UnflushedDisk fast;
         std::size_t failures = 0;
         for (std::size_t i = 0; i < states.size(); ++i) {

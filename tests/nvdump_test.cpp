@@ -271,8 +271,7 @@ TEST_F(NvdumpTest, StreamsFoldersAndAnyName) {
         }
     }
     EXPECT_NE(run(dump + " USER.NRV").output.find("Aldric"), std::string::npos);  // user.nrv, as DOS finds it
-    EXPECT_EQ(run(dump + " -").output, "nvdump: say --user, --config or --journal for -\nUsage: nvdump [--json | --csv] [--user | --config | --journal] FILE\n       nvdump --summary [--json] FILE\n"
-              "       nvdump --bulletin ansi|ascii [--top N] FILE\nstatus 2\n");
+    EXPECT_EQ(run(dump + " -").output, "nvdump: say --user, --config or --journal for -; see nvdump --help.\nstatus 2\n");
 
     fs::create_directory(dir_ / "folder");
     fs::create_symlink("loop", dir_ / "loop");
@@ -318,36 +317,85 @@ TEST_F(NvdumpTest, HelpAndVersionPrintAndTouchNothing) {
     }
 }
 
-// nvmaint and nvconfig read no arguments of their own but -n for nvmaint: anything else is
-// refused before a file is opened, in one line that names it (its control bytes escaped).
+// Every program reads its arguments from its table of options, in GNU's forms, and refuses
+// anything else before a file is opened, in one line that names what is wrong (control bytes
+// escaped).
 TEST_F(NvdumpTest, OtherArgumentsAreRefusedAndTouchNothing) {
     const std::string user = Account("Someone", 1, 100);
     Put("USER.NRV", user);
     const struct {
         const char* program;
-        std::string argument;
-        std::string shown;
+        std::string arguments;  // as the shell reads them
+        std::string said;       // after "<program>: ", before "; see <program> --help."
     } cases[] = {
-        {NV_NVMAINT, "--nightly", "--nightly"},
-        {NV_NVMAINT, "/srv/bbs/norvane/USER.NRV", "/srv/bbs/norvane/USER.NRV"},
-        {NV_NVMAINT, "-nx", "-nx"},
-        {NV_NVMAINT, "--", "--"},
-        {NV_NVCONFIG, "-n", "-n"},
-        {NV_NVCONFIG, "CONFIG.NRV", "CONFIG.NRV"},
-        {NV_NVCONFIG, "\x1b[2J\xff", "\\x1B[2J\\xFF"},
-        {NV_NVACCOUNTS, "USER.NRV", "USER.NRV"},
+        {NV_NVMAINT, "--nightly", "unknown option '--nightly'"},
+        {NV_NVMAINT, "/srv/bbs/norvane/USER.NRV", "'/srv/bbs/norvane/USER.NRV': nvmaint takes no file, it works in the current folder"},
+        {NV_NVMAINT, "-nx", "unknown option '-nx'"},
+        {NV_NVMAINT, "-- -n", "'-n': nvmaint takes no file, it works in the current folder"},
+        {NV_NVMAINT, "--keep 100", "--keep takes 0 to 99, not '100'"},
+        {NV_NVMAINT, "--keep=-1 -n", "--keep takes 0 to 99, not '-1'"},
+        {NV_NVMAINT, "-n --keep", "--keep needs a count"},
+        {NV_NVMAINT, "--keep= ", "--keep needs a count"},
+        {NV_NVMAINT, "--top=0", "--top takes 1 to 999, not '0'"},
+        {NV_NVMAINT, "--quiet=yes", "--quiet takes no value"},
+        {NV_NVMAINT, "--bulletins", "--bulletins needs a folder"},
+        {NV_NVMAINT, "--no-bulletins --bulletins=bbs", "--no-bulletins and --bulletins cannot go together"},
+        {NV_NVCONFIG, "-n", "unknown option '-n'"},
+        {NV_NVCONFIG, "CONFIG.NRV", "'CONFIG.NRV': nvconfig takes no file, it works in the current folder"},
+        {NV_NVCONFIG, "$(printf '\\033[2J\\377')", "'\\x1B[2J\\xFF': nvconfig takes no file, it works in the current folder"},
+        {NV_NVACCOUNTS, "USER.NRV", "'USER.NRV': nvaccounts takes no file, it works in the current folder"},
+        {NV_NVACCOUNTS, "--apply", "--apply needs a file, or - for standard input"},
+        {NV_NVACCOUNTS, "--apply a.json --restore USER.N01", "--apply and --restore cannot go together"},
+        {NV_NVACCOUNTS, "--restore USER.N01 --record -1", "--record takes record numbers such as 3 or 3,17,250, not '-1'"},
+        {NV_NVACCOUNTS, "--record=3", "--record is for --restore"},
+        {NV_NVACCOUNTS, "-n", "--dry-run is for --apply and --restore"},
+        {NV_NVDUMP, "--json --csv USER.NRV", "--json and --csv cannot go together"},
+        {NV_NVDUMP, "-j --csv", "--json and --csv cannot go together"},
+        {NV_NVDUMP, "--user --config", "--user and --config cannot go together"},
+        {NV_NVDUMP, "USER.NRV USER.N01", "one file at a time: 'USER.NRV' or 'USER.N01'"},
+        {NV_NVDUMP, "--bulletin", "--bulletin needs ansi or ascii"},
+        {NV_NVDUMP, "--bulletin=html", "--bulletin takes ansi or ascii, not 'html'"},
+        {NV_NVDUMP, "--top 3", "--bulletin (and its --top) is of a player file, alone"},
+        {NV_NVDUMP, "--table", "unknown option '--table'"},
     };
     for (const auto& c : cases) {
-        const std::string command = "cd '" + dir_.string() + "' && '" + c.program + "' '" + c.argument +
-                                    "' </dev/null >out.txt 2>err.txt";
-        EXPECT_EQ(WEXITSTATUS(std::system(command.c_str())), 2) << c.argument;
+        const std::string command = "cd '" + dir_.string() + "' && '" + c.program + "' " + c.arguments +
+                                    " </dev/null >out.txt 2>err.txt";
+        EXPECT_EQ(WEXITSTATUS(std::system(command.c_str())), 2) << c.arguments;
         const std::string name = fs::path(c.program).filename().string();
-        EXPECT_EQ(FileBytes(dir_ / "err.txt"),
-                  name + ": unknown argument '" + c.shown + "'; see " + name + " --help.\n");
-        EXPECT_TRUE(FileBytes(dir_ / "out.txt").empty()) << c.argument;
+        EXPECT_EQ(FileBytes(dir_ / "err.txt"), name + ": " + c.said + "; see " + name + " --help.\n");
+        EXPECT_TRUE(FileBytes(dir_ / "out.txt").empty()) << c.arguments;
         EXPECT_EQ(FileBytes(dir_ / "USER.NRV"), user);
         EXPECT_FALSE(fs::exists(dir_ / "CONFIG.NRV"));
     }
+}
+
+// The same arguments in GNU's other forms, around the file: each pair reads alike.
+TEST_F(NvdumpTest, OptionsReadAlikeInEveryForm) {
+    Put("USER.NRV", Account("Someone", 1, 100) + Account("Else", 2, 7));
+    const auto run = [&](const std::string& line) {
+        return RunShell("cd '" + dir_.string() + "' && " + line + " </dev/null 2>&1; echo \"status $?\"").output;
+    };
+    const std::string dump = "'" NV_NVDUMP "'", maint = "'" NV_NVMAINT "'";
+    const std::pair<std::string, std::string> alike[] = {
+        {dump + " --json USER.NRV", dump + " USER.NRV -j"},
+        {dump + " USER.NRV", dump},  // the current folder's, as the other programs read it
+        {dump + " --bulletin ascii --top 1 USER.NRV", dump + " --top=1 user.nrv --bulletin=ascii"},
+        {dump + " --user -- USER.NRV", dump + " USER.NRV --user"},
+        {maint + " --dry-run --keep 3 --top 2", maint + " --top=2 -n --keep=3"},
+    };
+    for (const auto& [one, other] : alike) {
+        const std::string said = run(one);
+        EXPECT_TRUE(said.ends_with("status 0\n")) << one << "\n" << said;
+        EXPECT_EQ(run(other), said) << other;
+    }
+    // A value after the options between: "--apply -n -" is "--apply - -n".
+    const std::string accounts = "cd '" + dir_.string() + "' && echo '{\"accounts\": []}' | '" NV_NVACCOUNTS "' ";
+    const std::string dryRun = RunShell(accounts + "--apply - -n 2>&1; echo \"status $?\"").output;
+    EXPECT_TRUE(dryRun.starts_with("nvaccounts: a dry run, nothing was written") && dryRun.ends_with("status 0\n")) << dryRun;
+    EXPECT_EQ(RunShell(accounts + "--apply -n - 2>&1; echo \"status $?\"").output, dryRun);
+    // A file that is not there is said as missing, whatever its name.
+    EXPECT_EQ(run(dump + " NOFILE.NRV"), "nvdump: no NOFILE.NRV in " + dir_.string() + "\nstatus 2\n");
 }
 
 // CSV for a spreadsheet (RFC 4180): a header of the JSON's names, a row for each account with

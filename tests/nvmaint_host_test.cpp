@@ -590,7 +590,7 @@ TEST_F(NvmaintHost, EachNightKeepsTheFileItFound) {
 
     const std::string before = Bytes();
     EXPECT_EQ(Shell("'" NV_NVMAINT "' --keep many </dev/null 2>&1 >/dev/null; echo $?").output,
-              "nvmaint: unknown argument '--keep many'; see nvmaint --help.\n2\n");
+              "nvmaint: --keep takes 0 to 99, not 'many'; see nvmaint --help.\n2\n");
     EXPECT_TRUE(Bytes() == before);
 }
 
