@@ -26,8 +26,8 @@ void ShowNotSaved(Console& console, std::string_view why) {
     ShowMessageBox(console, " Not Saved ", views);
 }
 
-std::string SaveRefusal(SaveOutcome outcome, const AccountFile& file) {
-    switch (outcome) {
+std::string SaveRefusal(const AccountFile::SaveResult& saved, const AccountFile& file) {
+    switch (saved.outcome) {
         case SaveOutcome::readOnly: return "USER.NRV may not be written: " + file.ReadOnlyWhy() + ". Not saved.";
         case SaveOutcome::inUse:
             return "A nightly run holds USER.NRV. Not saved: the edit stays in the form; press F10 again "
@@ -38,7 +38,7 @@ std::string SaveRefusal(SaveOutcome outcome, const AccountFile& file) {
         case SaveOutcome::journalRefused:
             return JournalSentence(file.JournalBeside(JournalKind::apply), JournalKind::apply) + " Not saved.";
         case SaveOutcome::noJournal:
-            return "Not saved: " + NoJournalWords(file.Path(), JournalKind::apply, file.LastFailure()) + ". The edit stays in the form.";
+            return "Not saved: " + NoJournalWords(file.Path(), JournalKind::apply, saved.failure) + ". The edit stays in the form.";
         case SaveOutcome::changed: break;  // asked about (AskAboutChange)
         case SaveOutcome::writeFailed: break;  // ended with its run-time error
         case SaveOutcome::replaced:
@@ -168,14 +168,14 @@ void EditAccount(Console& console, AccountFile& file, AccountList& list, const A
             console.Present(true);
         };
         saving = true;
-        const SaveOutcome outcome = file.SaveRecord(
+        const AccountFile::SaveResult saved = file.SaveRecord(
             number, loaded, edited, {.wait = kSaveLockWait, .waiting = waiting, .duringUnfinishedNight = duringNight});
         RestoreRect(console.screen(), beneath);
-        const AccountFile::JournalFinish& finish = file.LastFinish();
-        AuditFinishedApply(file, audit);
+        const AccountFile::JournalFinish& finish = saved.finish;
+        AuditFinishedApply(file, finish, audit);
         // A write that failed: the run-time error (101 for a full disk); the journal finishes it.
-        if (outcome == SaveOutcome::writeFailed) RaiseRuntimeError(file.LastFailure().error);
-        if (outcome == SaveOutcome::saved) {
+        if (saved.outcome == SaveOutcome::writeFailed) RaiseRuntimeError(saved.failure.error);
+        if (saved.outcome == SaveOutcome::saved) {
             audit(AuditLine(AuditSourceOf(file.Path()), AuditDoor::save, number, loaded, edited));
             list.SetNotice("Account " + std::to_string(number) + " saved" +
                            (finish.Finished() ? "; a cut-short apply finished (" + std::to_string(finish.written) + " written)."
@@ -183,7 +183,7 @@ void EditAccount(Console& console, AccountFile& file, AccountList& list, const A
             break;
         }
         saving = false;  // not saved: the edit is the form's again
-        if (outcome == SaveOutcome::changed) {
+        if (saved.outcome == SaveOutcome::changed) {
             AccountRecord now;
             if (!Succeeded(file.ReadRecord(number, now))) {
                 ShowNotSaved(console, "Record " + std::to_string(number) + " is no longer in the file: the edit cannot be saved.");
@@ -195,7 +195,7 @@ void EditAccount(Console& console, AccountFile& file, AccountList& list, const A
             }
             continue;
         }
-        ShowNotSaved(console, SaveRefusal(outcome, file));
+        ShowNotSaved(console, SaveRefusal(saved, file));
     }
     LeaveFormScreen(console.screen());
 }

@@ -55,9 +55,9 @@ std::string AuditLine(const AuditSource& source, AuditDoor door, std::int64_t nu
            ShownField(before, kAccountFields[0]) + ") of " + source.file + " by " + source.login + ": " + changes;
 }
 
-void AuditFinishedApply(const AccountFile& file, const AuditSink& audit) {
+void AuditFinishedApply(const AccountFile& file, const AccountFile::JournalFinish& finish, const AuditSink& audit) {
     const AuditSource source = AuditSourceOf(file.Path());
-    for (const JournalEntry& entry : file.LastFinish().finished) {
+    for (const JournalEntry& entry : finish.finished) {
         audit(AuditLine(source, AuditDoor::finish, entry.record, entry.found, entry.edited));
     }
 }

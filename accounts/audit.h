@@ -42,6 +42,6 @@ std::string AuditLine(const AuditSource& source, AuditDoor door, std::int64_t nu
                       const AccountRecord& after);
 
 // The line of each account that the file's last save wrote for an apply cut short before it.
-void AuditFinishedApply(const AccountFile& file, const AuditSink& audit);
+void AuditFinishedApply(const AccountFile& file, const AccountFile::JournalFinish& finish, const AuditSink& audit);
 
 }  // namespace nv

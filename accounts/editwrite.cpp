@@ -49,9 +49,9 @@ std::string Counts(const EditPlan& plan, std::string_view changed) {
 }
 
 // Why the save did not land, as a line.
-std::string NotSaved(SaveOutcome outcome, const AccountFile& file, std::int64_t changed, AuditDoor door) {
+std::string NotSaved(const AccountFile::SaveResult& saved, const AccountFile& file, AuditDoor door) {
     const std::string again = "run the " + std::string(DoorName(door)) + " again";
-    switch (outcome) {
+    switch (saved.outcome) {
         case SaveOutcome::nightUnfinished: return "a night was cut short and waits to be finished: run nvmaint first";
         case SaveOutcome::journalRefused: {
             const std::string said = JournalSentence(file.JournalBeside(JournalKind::apply), JournalKind::apply);
@@ -60,10 +60,10 @@ std::string NotSaved(SaveOutcome outcome, const AccountFile& file, std::int64_t 
         case SaveOutcome::readOnly: return "USER.NRV may not be written: " + file.ReadOnlyWhy();
         case SaveOutcome::inUse: return NightRunning(door);
         case SaveOutcome::changed:
-            return "record " + std::to_string(changed) + " changed while the " + std::string(DoorName(door)) +
+            return "record " + std::to_string(saved.changed) + " changed while the " + std::string(DoorName(door)) +
                    " was checked: " + (door == AuditDoor::apply ? "dump it again" : again);
         case SaveOutcome::replaced: return "USER.NRV was replaced since it was opened: " + again;
-        case SaveOutcome::noJournal: return NoJournalWords(file.Path(), JournalKind::apply, file.LastFailure());
+        case SaveOutcome::noJournal: return NoJournalWords(file.Path(), JournalKind::apply, saved.failure);
         case SaveOutcome::writeFailed:  // ended with its run-time error (EndIfWriteFailed)
         case SaveOutcome::saved: break;
     }
@@ -87,16 +87,16 @@ int StatusOf(SaveOutcome outcome) {
 
 // A write or a flush that failed ends the program with its run-time error (101 for a full disk):
 // the journal lets the next program finish the apply.
-void EndIfWriteFailed(SaveOutcome outcome, const AccountFile& file) {
-    if (outcome == SaveOutcome::writeFailed) RaiseRuntimeError(file.LastFailure().error);
+void EndIfWriteFailed(const AccountFile::SaveResult& saved) {
+    if (saved.outcome == SaveOutcome::writeFailed) RaiseRuntimeError(saved.failure.error);
 }
 
 // An apply cut short that this save finished first: one line, and the audit line of each
 // account it wrote now.
-void SayFinished(const AccountFile& file, std::ostream& err, const AuditSink& audit) {
-    const AccountFile::JournalFinish& finish = file.LastFinish();
+void SayFinished(const AccountFile& file, const AccountFile::JournalFinish& finish, std::ostream& err,
+                 const AuditSink& audit) {
     if (!finish.Finished()) return;
-    AuditFinishedApply(file, audit);
+    AuditFinishedApply(file, finish, audit);
     err << kSaid << "finished the apply begun " << JournalTime(finish.began) << ", which was cut short: "
         << Accounts(finish.written) << "written now";
     if (!finish.changed.empty()) {
@@ -135,7 +135,9 @@ std::optional<int> ReadyToWrite(AccountFile& file, const EditRun& run) {
         return kStatusInUse;
     }
     if (file.ReadOnly() && !run.dryRun) {
-        err << kSaid << NotSaved(SaveOutcome::readOnly, file, -1, run.door) << "; " << NothingDone(run.door) << ".\n";
+        AccountFile::SaveResult readOnly;
+        readOnly.outcome = SaveOutcome::readOnly;
+        err << kSaid << NotSaved(readOnly, file, run.door) << "; " << NothingDone(run.door) << ".\n";
         return StatusOf(SaveOutcome::readOnly);
     }
     if (!apply.Unfinished()) return std::nullopt;
@@ -143,13 +145,13 @@ std::optional<int> ReadyToWrite(AccountFile& file, const EditRun& run) {
         err << kSaid << JournalSentence(apply, JournalKind::apply) << " The changes below are against the file as it is.\n";
         return std::nullopt;
     }
-    const SaveOutcome outcome = file.SaveRecords({}, SavingFor(run));
-    EndIfWriteFailed(outcome, file);
-    if (outcome != SaveOutcome::saved) {
-        err << kSaid << NotSaved(outcome, file, -1, run.door) << "; " << NothingDone(run.door) << ".\n";
-        return StatusOf(outcome);
+    const AccountFile::SaveResult saved = file.SaveRecords({}, SavingFor(run));
+    EndIfWriteFailed(saved);
+    if (saved.outcome != SaveOutcome::saved) {
+        err << kSaid << NotSaved(saved, file, run.door) << "; " << NothingDone(run.door) << ".\n";
+        return StatusOf(saved.outcome);
     }
-    SayFinished(file, err, run.audit);
+    SayFinished(file, saved.finish, err, run.audit);
     return std::nullopt;
 }
 
@@ -159,18 +161,17 @@ int WriteEdits(AccountFile& file, const EditPlan& plan, const EditRun& run) {
         run.out << kSaid << "a dry run, nothing was written: " << Counts(plan, "would change") << ".\n";
         return 0;
     }
-    std::int64_t changed = -1;
     AccountFile::SaveOptions options = SavingFor(run);
     options.written = [&run, source = AuditSourceOf(file.Path())](const AccountFile::RecordEdit& edit) {
         run.audit(AuditLine(source, run.door, edit.number, edit.loaded, edit.edited));
     };
     // Saved even when nothing differs: the flush puts on the disk what an apply cut short wrote.
-    const SaveOutcome outcome = file.SaveRecords(plan.edits, options, &changed);
-    SayFinished(file, run.err, run.audit);
-    EndIfWriteFailed(outcome, file);
-    if (outcome != SaveOutcome::saved) {
-        run.err << kSaid << NotSaved(outcome, file, changed, run.door) << "; nothing was written.\n";
-        return StatusOf(outcome);
+    const AccountFile::SaveResult saved = file.SaveRecords(plan.edits, options);
+    SayFinished(file, saved.finish, run.err, run.audit);
+    EndIfWriteFailed(saved);
+    if (saved.outcome != SaveOutcome::saved) {
+        run.err << kSaid << NotSaved(saved, file, run.door) << "; nothing was written.\n";
+        return StatusOf(saved.outcome);
     }
     run.out << kSaid << ShownName(AbsolutePath(file.Path())) << ": " << Counts(plan, "changed") << ".\n";
     return 0;

@@ -243,8 +243,8 @@ AccountFile::JournalFinish AccountFile::FinishApply() {
     return finish;
 }
 
-SaveOutcome AccountFile::SaveRecord(std::int64_t n, const AccountRecord& loaded, const AccountRecord& edited,
-                                    const SaveOptions& options) {
+AccountFile::SaveResult AccountFile::SaveRecord(std::int64_t n, const AccountRecord& loaded, const AccountRecord& edited,
+                                               const SaveOptions& options) {
     const RecordEdit edit{n, loaded, edited};
     return SaveRecords(std::span(&edit, 1), options);
 }
@@ -259,24 +259,27 @@ struct HeldLock {
 
 }  // namespace
 
-SaveOutcome AccountFile::SaveRecords(std::span<const RecordEdit> edits, const SaveOptions& options,
-                                     std::int64_t* changed) {
-    lastFinish_ = {};
-    lastFailure_ = {};
-    if (ReadOnly()) return SaveOutcome::readOnly;
-    if (!NameLeadsHere()) return SaveOutcome::replaced;
+AccountFile::SaveResult AccountFile::SaveRecords(std::span<const RecordEdit> edits, const SaveOptions& options) {
+    SaveResult result;
+    const auto ended = [&result](SaveOutcome outcome, Failure failure = {}) {
+        result.outcome = outcome;
+        result.failure = std::move(failure);
+        return result;
+    };
+    if (ReadOnly()) return ended(SaveOutcome::readOnly);
+    if (!NameLeadsHere()) return ended(SaveOutcome::replaced);
     const auto giveUp = std::chrono::steady_clock::now() + options.wait;
     for (bool told = false; !file_.TryLock(LockKind::exclusive); told = true) {
         if (!told && options.waiting) options.waiting();
-        if (std::chrono::steady_clock::now() >= giveUp) return SaveOutcome::inUse;
+        if (std::chrono::steady_clock::now() >= giveUp) return ended(SaveOutcome::inUse);
         std::this_thread::sleep_for(kLockRetry);
     }
     const HeldLock held{file_};
-    lastFinish_ = FinishApply();
-    if (lastFinish_.failed) return FailedWith(*lastFinish_.failed, SaveOutcome::writeFailed);
-    if (lastFinish_.Refused()) return SaveOutcome::journalRefused;
+    result.finish = FinishApply();
+    if (result.finish.failed) return ended(SaveOutcome::writeFailed, *result.finish.failed);
+    if (result.finish.Refused()) return ended(SaveOutcome::journalRefused);
     if (!options.duringUnfinishedNight && JournalBeside(JournalKind::night).Unfinished()) {
-        return SaveOutcome::nightUnfinished;
+        return ended(SaveOutcome::nightUnfinished);
     }
     // Read again under the lock: a night that ran, or the game, has the last word.
     std::vector<JournalEntry> entries;
@@ -285,8 +288,8 @@ SaveOutcome AccountFile::SaveRecords(std::span<const RecordEdit> edits, const Sa
         AccountRecord now;
         const bool read = Succeeded(ReadRecord(edit.number, now));
         if (!read || (now.bytes != edit.loaded.bytes && now.bytes != edit.edited.bytes)) {
-            if (changed != nullptr) *changed = edit.number;
-            return SaveOutcome::changed;
+            result.changed = edit.number;
+            return ended(SaveOutcome::changed);
         }
         if (now.bytes == edit.edited.bytes) continue;
         entries.push_back(ApplyEntryOf(static_cast<std::uint32_t>(edit.number), edit.loaded, edit.edited));
@@ -296,22 +299,22 @@ SaveOutcome AccountFile::SaveRecords(std::span<const RecordEdit> edits, const Sa
     const std::string journalPath = Journal::PathBeside(path_, JournalKind::apply);
     if (!entries.empty()) {
         if (Failed unjournaled = BeginJournaledWrite(journal, journalPath, owner_, size_, ReadNightClock(), std::move(entries))) {
-            return FailedWith(*unjournaled, SaveOutcome::noJournal);
+            return ended(SaveOutcome::noJournal, *unjournaled);
         }
     }
     for (const RecordEdit* edit : toWrite) {
         // The journal stays, for the next program to finish.
         if (Failed failed = file_.Write(edit->number * kRecordSize, edit->edited.bytes)) {
-            return FailedWith(*failed, SaveOutcome::writeFailed);
+            return ended(SaveOutcome::writeFailed, *failed);
         }
         if (options.written) options.written(*edit);
     }
     // Flushed whatever was written now: a save found already as asked may follow one whose
     // records never reached the disk.
     const Commit commit = CommitJournaledWrite(journal, [this] { return file_.Flush(); });
-    if (commit.unflushed) return FailedWith(*commit.unflushed, SaveOutcome::writeFailed);
+    if (commit.unflushed) return ended(SaveOutcome::writeFailed, *commit.unflushed);
     if (commit.done) EndJournaledWrite(journalPath);
-    return SaveOutcome::saved;
+    return ended(SaveOutcome::saved);
 }
 
 std::string RefusedJournalWords(const std::string& journalPath, bool damaged, JournalKind kind, bool inspecting) {

@@ -68,8 +68,8 @@ enum class SaveOutcome {
     inUse,     // another program held the file for all of the wait
     changed,   // the record is no longer what the form was opened on: nothing was written
     replaced,  // the name no longer leads to the file that was opened (moved over): nothing written
-    writeFailed,  // a write or the flush failed (LastFailure says how): the journal finishes it
-    noJournal,    // no apply journal could be made beside the file (LastFailure says why): nothing written
+    writeFailed,  // a write or the flush failed (the result's failure says how): the journal finishes it
+    noJournal,    // no apply journal could be made beside the file (the failure says why): nothing written
 };
 
 class AccountFile {
@@ -151,23 +151,27 @@ public:
         bool duringUnfinishedNight = false;             // the sysop chose to save before the night is finished
         std::function<void(const RecordEdit&)> written = {};  // told of each record once it is written
     };
+    // What a save did: its outcome, what it finished first of an apply cut short, the failure
+    // of a write, a flush or the journal (writeFailed, noJournal), and the first record that held
+    // neither its `loaded` nor its `edited` (changed).
+    struct SaveResult {
+        SaveOutcome outcome = SaveOutcome::saved;
+        JournalFinish finish;
+        Failure failure;
+        std::int64_t changed = -1;
+    };
     // Edits saved as one under one hold of the nightly run's lock (waited for, taken only for the
-    // save): an apply cut short finished first (LastFinish tells of it); each record read
-    // again, and nothing written unless every one still holds its `loaded` or already its
-    // `edited` (which is not written again); then, through the apply journal, each written and
-    // told at once (so that what a kill leaves written has been told), and the file flushed,
-    // also when nothing needed writing. Where no journal can be made, nothing is written
-    // (noJournal): an apply that could not be finished is never begun. `changed`, when given, is told the first record that
-    // holds neither. A write or a flush that fails is writeFailed, told by LastFailure: the
-    // journal then lets the next save or night finish the apply.
-    SaveOutcome SaveRecords(std::span<const RecordEdit> edits, const SaveOptions& options,
-                            std::int64_t* changed = nullptr);
+    // save): an apply cut short finished first; each record read again, and nothing written
+    // unless every one still holds its `loaded` or already its `edited` (which is not written
+    // again); then, through the apply journal, each written and told at once (so that what a kill
+    // leaves written has been told), and the file flushed, also when nothing needed writing. Where
+    // no journal can be made, nothing is written (noJournal): an apply that could not be finished
+    // is never begun. A write or a flush that fails is writeFailed: the journal then lets the
+    // next save or night finish the apply.
+    SaveResult SaveRecords(std::span<const RecordEdit> edits, const SaveOptions& options);
     // An edit's save of one record, the same way.
-    SaveOutcome SaveRecord(std::int64_t n, const AccountRecord& loaded, const AccountRecord& edited,
-                           const SaveOptions& options);
-    // What the last save finished of an apply cut short.
-    const JournalFinish& LastFinish() const { return lastFinish_; }
-    const Failure& LastFailure() const { return lastFailure_; }
+    SaveResult SaveRecord(std::int64_t n, const AccountRecord& loaded, const AccountRecord& edited,
+                          const SaveOptions& options);
 
     static constexpr std::int64_t kRecordSize = static_cast<std::int64_t>(AccountRecord::kSize);
 
@@ -191,12 +195,7 @@ private:
     JournalOwner owner_;
     std::string path_;
     std::vector<std::uint8_t> copy_;
-    JournalFinish lastFinish_;
-    Failure lastFailure_;
-    SaveOutcome FailedWith(const Failure& failure, SaveOutcome outcome) {
-        lastFailure_ = failure;
-        return outcome;
-    }
+
 };
 
 // Why no journal of a kind can be made beside the account file, in the words every program uses:

@@ -455,9 +455,9 @@ TEST_F(AccountApply, ARecordChangedBeforeTheWriteMakesTheSaveWriteNothing) {
     std::string played = laid_;
     played[2 * AccountRecord::kSize + 300] ^= 1;  // the game, after the check
     Lay(played);
-    std::int64_t changed = -1;
-    EXPECT_EQ(file.SaveRecords(edits, {}, &changed), SaveOutcome::changed);
-    EXPECT_EQ(changed, 2);
+    const AccountFile::SaveResult saved = file.SaveRecords(edits, {});
+    EXPECT_EQ(saved.outcome, SaveOutcome::changed);
+    EXPECT_EQ(saved.changed, 2);
     EXPECT_EQ(Bytes(), played);
     EXPECT_FALSE(std::filesystem::exists(scratch_.Path() / "APPLY.JNL"));
 }

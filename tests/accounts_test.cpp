@@ -670,18 +670,18 @@ TEST_F(AccountsTest, ASaveNeverOverwritesAChangeOrAProtectedFile) {
 
     const std::string night = Account("Aldric", 1, 45070) + kThree.substr(kRecord);
     std::ofstream(path_, std::ios::binary | std::ios::in | std::ios::out) << night.substr(0, kRecord);
-    EXPECT_EQ(file_.SaveRecord(0, loaded, edited, {}), SaveOutcome::changed);
+    EXPECT_EQ(file_.SaveRecord(0, loaded, edited, {}).outcome, SaveOutcome::changed);
     EXPECT_EQ(Bytes(), night);
 
     ASSERT_FALSE(file_.ReadRecord(0, loaded));
     const int holder = ::open(path_.c_str(), O_RDONLY);
     ASSERT_EQ(::flock(holder, LOCK_EX), 0);
     int told = 0;
-    EXPECT_EQ(file_.SaveRecord(0, loaded, edited, {.wait = std::chrono::milliseconds(100), .waiting = [&told] { ++told; }}), SaveOutcome::inUse);
+    EXPECT_EQ(file_.SaveRecord(0, loaded, edited, {.wait = std::chrono::milliseconds(100), .waiting = [&told] { ++told; }}).outcome, SaveOutcome::inUse);
     EXPECT_EQ(told, 1);  // the wait is said, once
     ::close(holder);
     EXPECT_EQ(Bytes(), night);
-    EXPECT_EQ(file_.SaveRecord(0, loaded, edited, {.wait = std::chrono::milliseconds(100)}), SaveOutcome::saved);
+    EXPECT_EQ(file_.SaveRecord(0, loaded, edited, {.wait = std::chrono::milliseconds(100)}).outcome, SaveOutcome::saved);
     EXPECT_EQ(static_cast<unsigned char>(Bytes()[kAccountState.offset]), 9u);
 
     fs::permissions(path_, fs::perms::owner_read | fs::perms::group_read);
@@ -689,7 +689,7 @@ TEST_F(AccountsTest, ASaveNeverOverwritesAChangeOrAProtectedFile) {
     ASSERT_EQ(readOnly.Open(path_, AccountFileUse::edit), AccountFileOpening::opened);
     EXPECT_EQ(readOnly.ReadOnlyWhy(), "it is read-only (its mode has no write permission bit)");
     const std::string before = Bytes();
-    EXPECT_EQ(readOnly.SaveRecord(0, edited, loaded, {}), SaveOutcome::readOnly);
+    EXPECT_EQ(readOnly.SaveRecord(0, edited, loaded, {}).outcome, SaveOutcome::readOnly);
     EXPECT_EQ(Bytes(), before);
 }
 
