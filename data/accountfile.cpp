@@ -206,10 +206,11 @@ Failed AccountFile::ReadNextRecord(AccountRecord& record, std::int64_t& got) {
     return stream_.Read(record.bytes, got);
 }
 
-Failed AccountFile::WriteRecord(std::int64_t n, const AccountRecord& record) {
-    if (n < 0 || n >= RecordCount()) return NoSuchRecord(n, kErrorDiskWrite);
+Failed AccountFile::WriteRecords(std::int64_t n, std::span<const std::uint8_t> records) {
+    const auto count = static_cast<std::int64_t>(records.size()) / kRecordSize;
+    if (n < 0 || n + count > RecordCount()) return NoSuchRecord(n < 0 ? n : std::max(n, RecordCount()), kErrorDiskWrite);
     if (use_ == AccountFileUse::copy) return std::nullopt;
-    return file_.Write(n * kRecordSize, record.bytes);
+    return file_.Write(n * kRecordSize, records);
 }
 
 Failed AccountFile::Flush() {

@@ -77,17 +77,19 @@ void ForEachNightField(Visit visit) {
     }
 }
 
-void PutEntry(std::uint8_t* at, const JournalEntry& e, JournalKind kind) {
-    PutNumber(at, e.record, 4);
-    if (kind == JournalKind::apply) {
-        std::copy(e.found.bytes.begin(), e.found.bytes.end(), at + 4);
-        std::copy(e.edited.bytes.begin(), e.edited.bytes.end(), at + 4 + AccountRecord::kSize);
-        return;
-    }
-    PutNumber(at + 4, e.foundDigest);
+void PutNightEntry(std::uint8_t* at, std::uint32_t number, std::uint64_t digest, const AccountRecord& found) {
+    PutNumber(at, number, 4);
+    PutNumber(at + 4, digest);
     ForEachNightField([&](FieldSpan field, std::size_t place) {
-        std::copy_n(e.found.bytes.begin() + static_cast<std::ptrdiff_t>(field.offset), field.size, at + 12 + place);
+        std::copy_n(found.bytes.begin() + static_cast<std::ptrdiff_t>(field.offset), field.size, at + 12 + place);
     });
+}
+
+void PutEntry(std::uint8_t* at, const JournalEntry& e, JournalKind kind) {
+    if (kind == JournalKind::night) return PutNightEntry(at, e.record, e.foundDigest, e.found);
+    PutNumber(at, e.record, 4);
+    std::copy(e.found.bytes.begin(), e.found.bytes.end(), at + 4);
+    std::copy(e.edited.bytes.begin(), e.edited.bytes.end(), at + 4 + AccountRecord::kSize);
 }
 
 JournalEntry EntryAt(const std::uint8_t* at, JournalKind kind) {
@@ -175,6 +177,19 @@ JournalEntry ApplyEntryOf(std::uint32_t number, const AccountRecord& found, cons
     e.foundDigest = WordsDigest(found.bytes);
     e.edited = edited;
     return e;
+}
+
+std::size_t JournalEntries::Count() const { return bytes_.size() / EntrySize(kind_); }
+
+void JournalEntries::Add(const JournalEntry& entry) {
+    bytes_.resize(bytes_.size() + EntrySize(kind_));
+    PutEntry(&*(bytes_.end() - static_cast<std::ptrdiff_t>(EntrySize(kind_))), entry, kind_);
+}
+
+void JournalEntries::AddNight(std::uint32_t number, const AccountRecord& found) {
+    bytes_.resize(bytes_.size() + EntrySize(JournalKind::night));
+    PutNightEntry(&*(bytes_.end() - static_cast<std::ptrdiff_t>(EntrySize(JournalKind::night))), number,
+                  WordsDigest(found.bytes), found);
 }
 
 bool FoundFrom(const JournalEntry& entry, JournalKind kind, const AccountRecord& now, AccountRecord& found) {
@@ -285,11 +300,18 @@ int CreateLike(const std::string& path, const JournalOwner& owner) {
 }
 
 Failed Journal::Make(const std::string& path, const JournalOwner& owner, std::int64_t fileSize, const NightClock& began,
-                     std::vector<JournalEntry> entries, CopyRotation copies) {
-    const std::size_t entrySize = EntrySize(kind_);
+                     const std::vector<JournalEntry>& entries, CopyRotation copies) {
+    JournalEntries gathered(kind_);
+    for (const JournalEntry& entry : entries) gathered.Add(entry);
+    return Make(path, owner, fileSize, began, gathered, std::move(copies));
+}
+
+Failed Journal::Make(const std::string& path, const JournalOwner& owner, std::int64_t fileSize, const NightClock& began,
+                     const JournalEntries& entries, CopyRotation copies) {
+    kind_ = entries.Kind();
     const std::size_t slots = copies.found.size();
     const std::size_t firstEntry = kHeaderSize + slots * kSlotSize;
-    std::vector<std::uint8_t> bytes(JournalBytes(kind_, entries.size()) + slots * kSlotSize);
+    std::vector<std::uint8_t> bytes(JournalBytes(kind_, entries.Count()) + slots * kSlotSize);
     std::copy(std::begin(kMagic), std::end(kMagic), bytes.begin());
     bytes[kStateAt] = kWriting;
     bytes[kKindAt] = static_cast<std::uint8_t>(kind_);
@@ -297,14 +319,14 @@ Failed Journal::Make(const std::string& path, const JournalOwner& owner, std::in
     PutNumber(&bytes[kDeviceAt], static_cast<std::uint64_t>(owner.device));
     PutNumber(&bytes[kInodeAt], static_cast<std::uint64_t>(owner.inode));
     PutNumber(&bytes[kSizeAt], static_cast<std::uint64_t>(fileSize));
-    PutNumber(&bytes[kCountAt], entries.size());
+    PutNumber(&bytes[kCountAt], entries.Count());
     std::copy(began.boot.begin(), began.boot.end(), &bytes[kBootAt]);
     PutNumber(&bytes[kSinceBootAt], static_cast<std::uint64_t>(began.sinceBoot));
     PutNumber(&bytes[kSlotsAt], slots);
     for (std::size_t k = 0; k < slots; ++k) {
         PutNumber(&bytes[kHeaderSize + k * kSlotSize], copies.found[k] ? 1 : 0);
     }
-    for (std::size_t i = 0; i < entries.size(); ++i) PutEntry(&bytes[firstEntry + i * entrySize], entries[i], kind_);
+    std::copy(entries.Bytes().begin(), entries.Bytes().end(), bytes.begin() + static_cast<std::ptrdiff_t>(firstEntry));
     PutNumber(&bytes[kCheckAt], CheckOf(bytes));
 
     const int fd = CreateLike(path, owner);
@@ -328,7 +350,7 @@ Failed Journal::Make(const std::string& path, const JournalOwner& owner, std::in
     fileSize_ = fileSize;
     device_ = owner.device;
     inode_ = owner.inode;
-    entries_ = std::move(entries);
+    entries_.clear();
     return std::nullopt;
 }
 

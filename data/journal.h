@@ -77,6 +77,23 @@ struct JournalEntry {
 JournalEntry NightEntryOf(std::uint32_t number, const AccountRecord& record);
 JournalEntry ApplyEntryOf(std::uint32_t number, const AccountRecord& found, const AccountRecord& edited);
 
+// Entries as they lie in a journal, gathered at their own size (a night's 26 bytes, not two
+// whole records): what a run makes its journal from.
+class JournalEntries {
+public:
+    explicit JournalEntries(JournalKind kind) : kind_(kind) {}
+    void Add(const JournalEntry& entry);
+    // A night's entry of a record as found, put straight into its bytes.
+    void AddNight(std::uint32_t number, const AccountRecord& found);
+    JournalKind Kind() const { return kind_; }
+    std::size_t Count() const;
+    std::span<const std::uint8_t> Bytes() const { return bytes_; }
+
+private:
+    JournalKind kind_;
+    std::vector<std::uint8_t> bytes_;
+};
+
 // The record as found, from the record as it is now: a night's entry puts its fields into it;
 // nothing when the rest of the record is no longer as found.
 bool FoundFrom(const JournalEntry& entry, JournalKind kind, const AccountRecord& now, AccountRecord& found);
@@ -145,10 +162,13 @@ public:
     std::int64_t FileSize() const { return fileSize_; }
     const std::vector<JournalEntry>& Entries() const { return entries_; }
 
-    // The journal made at `path` with these entries (rule 1). It fails, with nothing left
-    // behind, where it cannot be made (a folder that takes no new file, a full disk).
+    // The journal made at `path` with these entries, of its kind (rule 1). It fails, with
+    // nothing left behind, where it cannot be made (a folder that takes no new file, a full
+    // disk). A journal made keeps no entries of its own (Entries is a read journal's).
     Failed Make(const std::string& path, const JournalOwner& owner, std::int64_t fileSize, const NightClock& began,
-                std::vector<JournalEntry> entries, CopyRotation copies = {});
+                const JournalEntries& entries, CopyRotation copies = {});
+    Failed Make(const std::string& path, const JournalOwner& owner, std::int64_t fileSize, const NightClock& began,
+                const std::vector<JournalEntry>& entries, CopyRotation copies = {});
     bool Made() const { return fd_ >= 0; }
     // Once USER.NRV is flushed: marked D and flushed (rule 2). A journal read (not made here)
     // is marked done through the path it was read from. It fails when the mark is not on the disk.
