@@ -82,6 +82,8 @@ JournalEntry ApplyEntryOf(std::uint32_t number, const AccountRecord& found, cons
 class JournalEntries {
 public:
     explicit JournalEntries(JournalKind kind) : kind_(kind) {}
+    // Room for so many entries at most, taken at once rather than grown.
+    void Reserve(std::size_t entries);
     void Add(const JournalEntry& entry);
     // A night's entry of a record as found, put straight into its bytes.
     void AddNight(std::uint32_t number, const AccountRecord& found);
@@ -160,7 +162,10 @@ public:
     dev_t Device() const { return device_; }
     ino_t Inode() const { return inode_; }
     std::int64_t FileSize() const { return fileSize_; }
-    const std::vector<JournalEntry>& Entries() const { return entries_; }
+    // A read journal's entries, decoded from its bytes on each call (a night's receipt is read
+    // at every run, its entries seldom wanted).
+    std::vector<JournalEntry> Entries() const;
+    std::size_t EntryCount() const;
 
     // The journal made at `path` with these entries, of its kind (rule 1). It fails, with
     // nothing left behind, where it cannot be made (a folder that takes no new file, a full
@@ -170,6 +175,9 @@ public:
     Failed Make(const std::string& path, const JournalOwner& owner, std::int64_t fileSize, const NightClock& began,
                 const std::vector<JournalEntry>& entries, CopyRotation copies = {});
     bool Made() const { return fd_ >= 0; }
+    // The entries read let go, for a journal that gives way to the one made next in its place
+    // (their bytes are the bulk of a night's receipt).
+    void ForgetEntries() { entryBytes_ = std::vector<std::uint8_t>(); }
     // Once USER.NRV is flushed: marked D and flushed (rule 2). A journal read (not made here)
     // is marked done through the path it was read from. It fails when the mark is not on the disk.
     Failed MarkDone();
@@ -180,7 +188,7 @@ public:
 private:
     Failed Mark(std::uint8_t state, bool flushed);
     JournalFound Take(const std::string& path, std::span<const std::uint8_t> bytes, JournalKind kind,
-                      std::vector<JournalEntry> entries);
+                      std::size_t firstEntry);
 
     JournalKind kind_;
     int fd_ = -1;
@@ -191,7 +199,8 @@ private:
     std::int64_t fileSize_ = 0;
     dev_t device_ = 0;
     ino_t inode_ = 0;
-    std::vector<JournalEntry> entries_;
+    std::vector<std::uint8_t> entryBytes_;  // as they lie in the journal
+    bool firstVersion_ = false;             // a night's "NVNIGHT1", whose entries have their own form
 };
 
 // A journal that has served: removed, and its folder flushed.

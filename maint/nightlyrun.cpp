@@ -384,7 +384,7 @@ RoundEnd ServeRound(Console& console, AccountFile& file, const std::string& path
         RefuseJournal(console, journalPath, found == JournalFound::damaged, JournalKind::night);
         return RoundEnd::refused;
     }
-    if (found == JournalFound::done && journal.Belongs(file.Owner()) && real) {
+    if (found == JournalFound::done && journal.Belongs(file.Owner()) && real && !journal.Said()) {
         LogNight(journal, TotalsOf(file, journal), file, options, false);
     }
     if (start == NightStart::doneAlready) {
@@ -393,6 +393,7 @@ RoundEnd ServeRound(Console& console, AccountFile& file, const std::string& path
     }
     // The receipt of an earlier night, or a journal cut short while written, gives way to tonight's.
     if (start == NightStart::ownNight && found != JournalFound::none && real) RemoveJournal(journalPath);
+    if (start == NightStart::ownNight) journal.ForgetEntries();
     NightPlan plan;
     NightTotals totals;
     if (start == NightStart::finish) {

@@ -55,6 +55,8 @@ void NightTotals::Served(const AccountNight& n, const AccountRecord& found, cons
 
 JournalEntries GatherEntries(const AccountFile& file, Money& money, NightPlan& plan) {
     JournalEntries entries(JournalKind::night);
+    entries.Reserve(static_cast<std::size_t>(file.RecordCount()));
+    plan.order.reserve(static_cast<std::size_t>(file.RecordCount()));
     plan.fileFound = ForEachRecord(file, [&](std::int64_t n, const AccountRecord& record) {
         money.Add(record);
         if (AccountState(record) <= 0) return;

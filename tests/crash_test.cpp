@@ -135,7 +135,7 @@ TEST_F(CrashTest, ANightIsOneNightInEveryState) {
         const std::string night = ReferenceNight(original).value();
         const auto disk = Recorded(dir_, With(EarlierCopies(), original), [&] { ASSERT_EQ(Night(), 0); });
         ASSERT_EQ(OneNight(night, CopiesAfter(original)), "");
-        const std::size_t states = EveryState(*disk, [&](const FolderFiles& state) {
+        const std::size_t states = EveryState(*disk, [&](const FolderFiles&) {
             if (Night() != 0) return std::string("the next run failed");
             return OneNight(night, CopiesAfter(original));
         });
