@@ -51,14 +51,13 @@ const fs::path& Folder(int records) {
     return it->second;
 }
 
-// Runs the program in dir, on a pty when asked; returns its peak resident size in KiB. nvmaint
-// pays a night more each time (a night's receipt would have it pay none).
-long RunProgramIn(const char* program, const fs::path& dir, bool onPty) {
+// Runs the program in dir, on a pty when asked. nvmaint pays a night more each time (a night's
+// receipt would have it pay none).
+void RunProgramIn(const char* program, const fs::path& dir, bool onPty) {
     const bool night = std::string_view(program) == NV_NVMAINT;
     const nv::tools::ProgramRun run = nv::tools::RunProgramIn(program, dir, onPty, night ? std::vector<std::string>{"--again"}
                                                                                          : std::vector<std::string>{});
     if (!run.succeeded) std::abort();
-    return run.peakKiB;
 }
 
 void FlushFolder(const fs::path& folder) {
@@ -156,6 +155,16 @@ std::string Read(const fs::path& path) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
+// nvmaint's peak resident size in KiB, a night in dir, as /usr/bin/time tells it: a child forked
+// from this process would count this process's pages too.
+long PeakKiB(const fs::path& dir) {
+    const fs::path told = dir / "peak.txt";
+    const std::string line = "cd '" + dir.string() + "' && /usr/bin/time -f %M -o '" + told.string() + "' '" NV_NVMAINT
+                             "' --again </dev/null >/dev/null 2>&1";
+    if (std::system(line.c_str()) != 0) std::abort();
+    return std::stol(Read(told));
+}
+
 // nvmaint and the limit night, each in a folder of its own laid with the same file: the same
 // USER.NRV after, the same copy of the file found, and the same journal entries.
 bool LimitLeavesWhatNvmaintLeaves() {
@@ -185,9 +194,7 @@ void BM_LimitNight(benchmark::State& state) {
 
 void RunProgram(benchmark::State& state, bool onPty) {
     const fs::path& dir = Folder(static_cast<int>(state.range(0)));
-    long peak = 0;
-    for (auto _ : state) peak = std::max(peak, RunProgramIn(NV_NVMAINT, dir, onPty));
-    state.counters["peakKiB"] = static_cast<double>(peak);
+    for (auto _ : state) RunProgramIn(NV_NVMAINT, dir, onPty);
 }
 
 void BM_NoTerminal(benchmark::State& state) { RunProgram(state, false); }
@@ -202,7 +209,7 @@ void BM_ConsoleOnPty(benchmark::State& state) {
 }
 
 // Each case in several repetitions, interleaved at random with the others' (see main): the table
-// of their times and peak sizes.
+// of their times.
 constexpr int kRepetitions = 7;
 
 // How every case is run: in milliseconds of real time, repeated.
@@ -236,7 +243,7 @@ int main(int argc, char** argv) {
     const fs::path& dir = Folder(kRecords);
     const fs::path console = fs::temp_directory_path();
     long peak = 0;
-    for (int run = 0; run < 5; ++run) peak = std::max(peak, RunProgramIn(NV_NVMAINT, dir, false));
+    for (int run = 0; run < 5; ++run) peak = std::max(peak, PeakKiB(dir));
     std::printf("nvmaint's peak resident size, 32767 records: %ld KiB (goal %ld KiB)%s\n", peak, kPeakGoalKiB,
                 peak <= kPeakGoalKiB ? "" : "  NOT MET");
     const auto limit = [&] { LimitNight(dir); };
