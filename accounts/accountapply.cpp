@@ -68,12 +68,21 @@ public:
         }
         const Json& accounts = document["accounts"];
         count_ = file_.RecordCountNow();
+        // The file read once (a record at a time only where it changed size under the read).
+        if (file_.ReadRecordsNow(records_)) records_.clear();
         for (std::size_t i = 0; i < accounts.size(); ++i) Account(accounts[i], i + 1);
         NamesTaken();
     }
 
 private:
     void Problem(const std::string& where, const std::string& why) { plan_.problems.push_back(where + ": " + why); }
+
+    Failed RecordNow(std::int64_t n, AccountRecord& record) const {
+        if (records_.empty()) return file_.ReadRecord(n, record);
+        if (n >= static_cast<std::int64_t>(records_.size())) return Failure{"there is no record " + std::to_string(n)};
+        record = records_[static_cast<std::size_t>(n)];
+        return std::nullopt;
+    }
 
     // One account of the document against its record as it is now.
     void Account(const Json& account, std::size_t position) {
@@ -97,7 +106,7 @@ private:
             if (!NvdumpWrites(kAccountMembers, key, true)) Problem(where, NoMember(key, kAccountMembers, true));
         }
         AccountRecord now;
-        if (!Succeeded(file_.ReadRecord(n, now))) return Problem(where, "cannot be read");
+        if (!Succeeded(RecordNow(n, now))) return Problem(where, "cannot be read");
         AccountRecord edited = now;
         for (const FieldDescription& field : kAccountFields) {
             if (!account.contains(field.name)) continue;
@@ -131,7 +140,7 @@ private:
         AccountRecord record;
         for (std::int64_t n = 0; n < file_.RecordCountNow(); ++n) {
             const auto edit = edited.find(n);
-            if (edit == edited.end() && file_.ReadRecord(n, record)) continue;
+            if (edit == edited.end() && RecordNow(n, record)) continue;
             holders[Cp437LowerText(AccountName(edit != edited.end() ? edit->second->edited : record))].push_back(n);
         }
         for (const auto& edit : plan_.edits) {
@@ -149,6 +158,7 @@ private:
     EditPlan& plan_;
     std::set<std::int64_t> seen_;
     std::int64_t count_ = 0;  // the file's records as the document is checked
+    std::vector<AccountRecord> records_;
 };
 
 // The document as JSON; a problem when it is none.

@@ -50,16 +50,17 @@ constexpr int kKeySort = 15;      // Ctrl+O (not Ctrl+S, which a terminal takes 
 constexpr int kTitleRow = 2;
 constexpr std::uint8_t kSortedDown = 25, kSortedUp = 24;  // the arrows of code page 437
 
-// Whether record a comes before record b by a number column's values, largest first (ties keep
-// the file's order; names are ordered in Order).
-bool Before(const AccountRecord& a, const AccountRecord& b, const FieldDescription& field) {
+// A record's value in a number column, as the sort orders it, largest first (ties keep the
+// file's order; names are ordered in Order). A six-byte real and a whole number of the file are
+// each a double exactly.
+double SortValue(const AccountRecord& r, const FieldDescription& field) {
     switch (field.kind) {
         case FieldKind::text: break;
-        case FieldKind::wholeNumber: return GetWholeNumber(a.bytes, field) > GetWholeNumber(b.bytes, field);
-        case FieldKind::fixedDecimal: return Real6Compare(GetReal6(a.bytes, field.bytes), GetReal6(b.bytes, field.bytes)) > 0;
+        case FieldKind::wholeNumber: return static_cast<double>(GetWholeNumber(r.bytes, field));
+        case FieldKind::fixedDecimal: return Real6AsDouble(GetReal6(r.bytes, field.bytes));
         case FieldKind::checkBox: break;
     }
-    return false;
+    return 0;
 }
 
 constexpr std::size_t kRecordDigits = 10;
@@ -102,6 +103,7 @@ bool AccountList::Refresh() {
     const std::optional<AccountRecord> before = shown ? std::optional<AccountRecord>(*shown) : std::nullopt;
     const std::int64_t shownNumber = Focus();
     if (!Succeeded(file_.ReadRecordsNow(records_))) records_.clear();  // shrunk under the read: the next key reads again
+    lowerNames_.clear();
     if (records_.empty()) stamp_ = {};
     count_ = static_cast<std::int64_t>(records_.size());
     Order();
@@ -117,18 +119,24 @@ void AccountList::Order() {
     std::iota(order_.begin(), order_.end(), std::int64_t{0});
     if (sortColumn_ < 0) return;
     const FieldDescription& field = *kColumns[static_cast<std::size_t>(sortColumn_)].field;
-    if (field.kind == FieldKind::text) {  // each name in small letters once, not at every comparison
-        std::vector<std::string> names(order_.size());
-        for (std::size_t n = 0; n < names.size(); ++n) names[n] = Cp437LowerText(AccountName(records_[n]));
+    if (field.kind == FieldKind::text) {  // each name in small letters once a read, not at every sort
+        if (lowerNames_.size() != records_.size()) {
+            lowerNames_.resize(records_.size());
+            for (std::size_t n = 0; n < records_.size(); ++n) lowerNames_[n] = Cp437LowerText(AccountName(records_[n]));
+        }
         std::stable_sort(order_.begin(), order_.end(), [&](std::int64_t a, std::int64_t b) {
-            const auto& x = names[static_cast<std::size_t>(a)];
-            const auto& y = names[static_cast<std::size_t>(b)];
+            const auto& x = lowerNames_[static_cast<std::size_t>(a)];
+            const auto& y = lowerNames_[static_cast<std::size_t>(b)];
             return reversed_ ? y < x : x < y;
         });
         return;
     }
+    // Each value worked out once, not at every comparison.
+    std::vector<double> values(records_.size());
+    for (std::size_t n = 0; n < records_.size(); ++n) values[n] = SortValue(records_[n], field);
     std::stable_sort(order_.begin(), order_.end(), [&](std::int64_t a, std::int64_t b) {
-        return reversed_ ? Before(At(b), At(a), field) : Before(At(a), At(b), field);
+        const double x = values[static_cast<std::size_t>(a)], y = values[static_cast<std::size_t>(b)];
+        return reversed_ ? y > x : x > y;
     });
 }
 

@@ -25,6 +25,8 @@ public:
     std::int64_t Focus() const { return count_ == 0 ? 0 : order_[static_cast<std::size_t>(focus_)]; }
     // The focused account's record as the list shows it, which its form must find in the file.
     const AccountRecord* FocusedRecord() const { return count_ == 0 ? nullptr : &At(Focus()); }
+    // The column the rows are sorted by (Ctrl+O, a title clicked); -1 for the file's order.
+    int SortColumn() const { return sortColumn_; }
     // The file read again at the next draw or key, whatever its stamp says.
     void ReadAgain() { stamp_ = {}; }
     // A line for the status row until the next key ("Account 12 saved.").
@@ -62,6 +64,7 @@ private:
 
     const AccountFile& file_;
     std::vector<AccountRecord> records_;
+    std::vector<std::string> lowerNames_;  // the records' names in small letters, for a sort by name
     AccountFile::Stamp stamp_;
     std::int64_t count_ = 0;
     std::vector<std::int64_t> order_;  // the record shown at each row's place

@@ -2,11 +2,15 @@
 // that walks the whole list (a search that finds nothing, Ctrl+N, PgDn, End, a sort by the next
 // column), answered and the
 // list drawn, against the floor of one read of the file in the same run (a key's share of the
-// paired ratio). The goal is a frame: a key answered within 10 ms.
+// paired ratio). The goal is a frame: a key answered within 10 ms. Then each sort (Ctrl+O through
+// every column and back to the file's order), its slowest key against 5 ms, and the first screen
+// (the list made, the file read and drawn) against 10 ms, each the median of 21 runs.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,6 +27,17 @@ namespace fs = std::filesystem;
 
 constexpr int kAccounts = 32767;
 constexpr int kFindNext = 14, kSort = 15;  // Ctrl+N, Ctrl+O
+
+double Milliseconds(const std::function<void()>& run) {
+    const auto start = std::chrono::steady_clock::now();
+    run();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+double Median(std::vector<double>& times) {
+    std::nth_element(times.begin(), times.begin() + static_cast<std::ptrdiff_t>(times.size() / 2), times.end());
+    return times[times.size() / 2];
+}
 
 }  // namespace
 
@@ -61,7 +76,34 @@ int main() {
                 perKey <= kFrameMs ? "met" : "NOT MET");
     std::printf("medians of %d pairs, each case run next to its reference, in turn after and before it\n", nv::bench::kPairs);
     const double ratio = nv::bench::PairedRatio(keysOnce, readTheFile) / static_cast<double>(walk.size());
-    fs::remove_all(dir);
     const int reported = nv::bench::ReportRatios({{{"a key of the list that walks it", "a read of the file", 0}, ratio}});
-    return perKey <= kFrameMs ? reported : 1;
+
+    // Ctrl+O from the file's order through every column and back: the slowest key's median.
+    std::vector<std::vector<double>> sorts;
+    for (int round = 0; round < 21; ++round) {
+        for (std::size_t k = 0;; ++k) {
+            if (sorts.size() <= k) sorts.emplace_back();
+            sorts[k].push_back(Milliseconds([&] {
+                list.HandleKey(console, {kSort, 0, 0});
+                list.Draw(screen);
+            }));
+            if (k > 0 && list.SortColumn() < 0) break;
+        }
+    }
+    double slowestSort = 0;
+    for (std::vector<double>& times : sorts) slowestSort = std::max(slowestSort, Median(times));
+    std::vector<double> firsts;
+    for (int round = 0; round < 21; ++round) {
+        firsts.push_back(Milliseconds([&] {
+            nv::AccountList fresh(file);
+            fresh.Draw(screen);
+        }));
+    }
+    const double first = Median(firsts);
+    constexpr double kSortMs = 5;
+    std::printf("the slowest sort of the list's %zu: %.3f ms, goal %.0f ms: %s\n", sorts.size(), slowestSort, kSortMs,
+                slowestSort <= kSortMs ? "met" : "NOT MET");
+    std::printf("the list's first screen: %.3f ms, goal %.0f ms: %s\n", first, kFrameMs, first <= kFrameMs ? "met" : "NOT MET");
+    fs::remove_all(dir);
+    return perKey <= kFrameMs && slowestSort <= kSortMs && first <= kFrameMs ? reported : 1;
 }

@@ -77,13 +77,17 @@ ShownValue ShownValue::Flag(std::uint8_t state) {
     return {text, state != 0, state > 1 ? std::optional<std::int64_t>(state) : std::nullopt};
 }
 
-ShownValue FieldValue(std::span<const std::uint8_t> record, const FieldDescription& field) {
+ShownValue FieldValue(std::span<const std::uint8_t> record, const FieldDescription& field, ShownForms forms) {
+    const bool json = forms == ShownForms::textAndJson;
     switch (field.kind) {
-        case FieldKind::text: return ShownValue::Name(GetShortString(record, field.bytes));
+        case FieldKind::text: {
+            const std::string_view cp437 = GetShortString(record, field.bytes);
+            return json ? ShownValue::Name(cp437) : ShownValue{Cp437ToUtf8(cp437), {}, std::nullopt};
+        }
         case FieldKind::wholeNumber: return ShownValue::Number(GetWholeNumber(record, field));
         case FieldKind::fixedDecimal: {
-            ShownValue value = ShownValue::Text(FieldText(record, field));
-            value.json = ExactText(GetReal6(record, field.bytes));
+            ShownValue value{FieldText(record, field), {}, std::nullopt};
+            if (json) value.json = ExactText(GetReal6(record, field.bytes));
             return value;
         }
         case FieldKind::checkBox: return ShownValue::Flag(record[field.bytes.offset]);

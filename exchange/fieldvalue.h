@@ -36,7 +36,11 @@ struct ShownValue {
 // text; an amount as text at its field's decimals, rounded from its exact value, for the table,
 // and in JSON as the shortest decimal that reads back to its six bytes (99.995, 0.001574321), so
 // that a script's arithmetic keeps every digit the file holds.
-ShownValue FieldValue(std::span<const std::uint8_t> record, const FieldDescription& field);
+// A table's value may be asked for its text alone: the exact decimal and a name's JSON form are
+// then not worked out.
+enum class ShownForms { textAndJson, text };
+ShownValue FieldValue(std::span<const std::uint8_t> record, const FieldDescription& field,
+                      ShownForms forms = ShownForms::textAndJson);
 
 // A short text that changes whenever any byte of the record does (a digest of them).
 std::string RecordVersion(std::span<const std::uint8_t> record);

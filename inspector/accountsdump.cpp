@@ -30,13 +30,15 @@ constexpr auto LayColumns() {
 constexpr auto kColumns = LayColumns();
 
 // Prints the account's row, and in JSON its version, which an apply checks; true when its name
-// is damaged.
+// is damaged. The table shows texts alone (CSV gives the JSON's values).
 bool PrintAccount(DumpPrinter& printer, std::int64_t index, const AccountRecord& r) {
+    const ShownForms forms = printer.Form() == DumpForm::table ? ShownForms::text : ShownForms::textAndJson;
     std::array<ShownValue, kColumns.size()> values;
     values[0] = ShownValue::Number(index);
-    for (std::size_t i = 0; i < std::size(kAccountFields); ++i) values[i + 1] = FieldValue(r.bytes, kAccountFields[i]);
+    for (std::size_t i = 0; i < std::size(kAccountFields); ++i) values[i + 1] = FieldValue(r.bytes, kAccountFields[i], forms);
     const std::string damage = StringDamage(r.bytes, account_field::kAccountName);
-    const std::pair<std::string_view, std::string> version[] = {{"version", RecordVersion(r.bytes)}};
+    std::pair<std::string_view, std::string> version[] = {{"version", {}}};
+    if (printer.Form() == DumpForm::json) version[0].second = RecordVersion(r.bytes);
     printer.Row(values, damage.empty() ? damage : "name " + damage, "record " + std::to_string(index), version);
     return !damage.empty();
 }

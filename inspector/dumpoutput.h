@@ -58,6 +58,7 @@ class DumpPrinter {
 public:
     DumpPrinter(DumpForm form, std::ostream& out, std::span<const DumpColumn> columns)
         : form_(form), out_(out), columns_(columns) {}
+    DumpForm Form() const { return form_; }
     // The table's header; JSON's {"file": ..., "<listKey>": [.
     void Begin(std::string_view shownFile, std::string_view listKey, const std::optional<DumpNotice>& notice = std::nullopt);
     // A row, one value per column; a damage found in it is said after it, as what is damaged.

@@ -63,10 +63,10 @@ DumpNotice Description(const std::string& path, const Journal& journal, JournalF
     const bool night = journal.Kind() == JournalKind::night;
     const std::string kind = night ? "night" : "apply";
     const std::string state = StateOf(found, running);
-    const std::string count = std::to_string(journal.Entries().size());
+    const std::string count = std::to_string(journal.EntryCount());
     std::string line = "The journal of " + std::string(night ? "a night" : "an apply of nvaccounts") + " begun " +
                        JournalTime(journal.Began()) + ", " + state + ", " + beside + "; " + count +
-                       (journal.Entries().size() == 1 ? " account" : " accounts") + ".";
+                       (journal.EntryCount() == 1 ? " account" : " accounts") + ".";
     if (found == JournalFound::unfinished && belongs && !running) {
         line += night ? " nvmaint finishes it." : " The next save, apply or night finishes it.";
     }

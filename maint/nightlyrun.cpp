@@ -4,6 +4,7 @@
 #include <array>
 #include <ctime>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -128,32 +129,107 @@ int RefuseJournal(Console& console, const std::string& journalPath, bool damaged
     return kStatusJournalRefused;
 }
 
-// What a pass did: the accounts it served, the last it wrote, and the first write that failed
-// (its error and record).
+// What a pass did: the accounts it served, the last it wrote, and the first write that failed.
 struct PassDone {
     std::int64_t served = 0;
     std::int64_t lastWritten = -1;
     Failed failure;  // the first write that failed
-    std::int64_t firstFailed = -1;
 };
 
+// Served records that lie next to each other, written as one: one write for a run of neighbours
+// rather than one a record, counted once written. A run is cut at kRunBytes, which bounds what
+// it holds.
+struct ServedRun {
+    static constexpr std::size_t kRunBytes = 64 * 1024;
+    std::int64_t first = 0;
+    std::vector<std::uint8_t> found, served;
+    std::vector<AccountNight> nights;
+    std::int64_t Count() const { return static_cast<std::int64_t>(nights.size()); }
+    bool Takes(std::int64_t n) const {
+        return nights.empty() || (n == first + Count() && served.size() + AccountRecord::kSize <= kRunBytes);
+    }
+    std::span<const std::uint8_t> Found(std::size_t k) const { return {&found[k * AccountRecord::kSize], AccountRecord::kSize}; }
+    std::span<const std::uint8_t> Served(std::size_t k) const { return {&served[k * AccountRecord::kSize], AccountRecord::kSize}; }
+};
+
+void AddToRun(ServedRun& run, std::int64_t n, const AccountRecord& found, const AccountRecord& served,
+              const AccountNight& night) {
+    if (run.nights.empty()) run.first = n;
+    run.found.insert(run.found.end(), found.bytes.begin(), found.bytes.end());
+    run.served.insert(run.served.end(), served.bytes.begin(), served.bytes.end());
+    run.nights.push_back(night);
+}
+
+// The run's k-th record on the disk: the pass counts it.
+void CountWritten(const ServedRun& run, std::size_t k, PassDone& done, NightTotals& totals) {
+    AccountRecord found, left;
+    std::ranges::copy(run.Found(k), found.bytes.begin());
+    std::ranges::copy(run.Served(k), left.bytes.begin());
+    ++done.served;
+    done.lastWritten = run.first + static_cast<std::int64_t>(k);
+    totals.Served(run.nights[k], found, left);
+}
+
+// The run written. A write cut short (a full disk) may have left its records half new: the
+// records as found go back, then each is written alone, and one whose write fails again goes
+// back as found, so that each stays wholly as it was or wholly served, and the others are
+// still serviced. A file cut short under the night keeps its new end: the records past it are
+// told as records that could not be read, and never written back from the night's memory.
+void WriteRun(AccountFile& file, ServedRun& run, PassDone& done, NightTotals& totals, UnreadRecords& unread) {
+    const std::int64_t held = std::clamp<std::int64_t>(file.RecordCountNow() - run.first, 0, run.Count());
+    for (std::int64_t n = run.first + held; n < run.first + run.Count(); ++n) {
+        AccountRecord gone;
+        if (Failed failed = file.ReadRecord(n, gone)) unread.Add(n, *failed);
+    }
+    const auto count = static_cast<std::size_t>(held);
+    const auto bytes = count * AccountRecord::kSize;
+    const std::span<const std::uint8_t> served(run.served.data(), bytes), found(run.found.data(), bytes);
+    if (Failed failed = file.WriteRecords(run.first, served)) {
+        // Each record's own write below tells whether it is whole; the first failure is the one told.
+        [[maybe_unused]] const Failed restored = file.WriteRecords(run.first, found);
+        if (!done.failure) done.failure = std::move(failed);
+        for (std::size_t k = 0; k < count; ++k) {
+            const std::int64_t n = run.first + static_cast<std::int64_t>(k);
+            if (Succeeded(file.WriteRecords(n, run.Served(k)))) {
+                CountWritten(run, k, done, totals);
+            } else {
+                [[maybe_unused]] const Failed stays = file.WriteRecords(n, run.Found(k));
+            }
+        }
+    } else {
+        for (std::size_t k = 0; k < count; ++k) CountWritten(run, k, done, totals);
+    }
+    run.found.clear();
+    run.served.clear();
+    run.nights.clear();
+}
+
 // The pass over the records the run serves, in order: each one's progress line, its report and
-// its write, and a pause after it once a key has been pressed. `done` follows the pass, for
-// whatever ends the run in the middle.
+// its write, and a pause after it once a key has been pressed. Its own night serves from the file
+// as it found it (read once under the lock) until a pause, and writes neighbours together where
+// no pause comes between them. `done` follows the pass, for whatever ends the run in the middle.
 void ServePass(Console& console, AccountFile& file, const NightPlan& plan, const std::string& path, PassDone& done,
                NightTotals& totals) {
     bool pause = false;
     AccountRecord record, before;
     UnreadRecords unread(NameOf(path));
+    ServedRun run;
+    // Whatever ends the program in the middle of the pass (an overflow, Ctrl-C), what it has
+    // served is written first.
+    EndStep writeRun([&] { WriteRun(file, run, done, totals, unread); });
     const std::int64_t count = file.RecordCount();
     const std::string countText = std::to_string(count);
     const std::int64_t steps = plan.finishing ? static_cast<std::int64_t>(plan.toServe.size()) : count;
+    // After a pause, which may last, each record is read again: the file is what it is now.
+    const bool inMemory = !plan.finishing && !plan.fileFound.empty();
     for (std::int64_t k = 0; k < steps; ++k) {
         const std::int64_t i = plan.finishing ? plan.toServe[static_cast<std::size_t>(k)] : k;
         console.ClearWrittenRows();  // nothing else draws in the run's window
         if (console.KeyPressed()) pause = true;
         ShowProgress(console, i, countText);
-        if (const Failed failed = file.ReadRecord(i, before)) {
+        if (inMemory && !pause) {
+            std::copy_n(plan.fileFound.begin() + i * AccountFile::kRecordSize, before.bytes.size(), before.bytes.begin());
+        } else if (const Failed failed = file.ReadRecord(i, before)) {
             unread.Add(i, *failed);  // never written back: the buffer holds another record
             continue;
         }
@@ -162,20 +238,15 @@ void ServePass(Console& console, AccountFile& file, const NightPlan& plan, const
         // cut left written.
         record = plan.finishing ? plan.found[static_cast<std::size_t>(k)] : before;
         const AccountNight night = ServiceAccount(console, record);
-        if (Failed failed = file.WriteRecord(i, record)) {
-            // A write cut short (a full disk) may have left the record half new: the old record
-            // goes back, so that it stays wholly as it was, and the others are still serviced. Its
-            // own failure is the first one's, which the run ends with.
-            [[maybe_unused]] const Failed restored = file.WriteRecord(i, before);
-            if (!done.failure) done.failure = std::move(failed), done.firstFailed = i;
-        } else {
-            ++done.served;
-            done.lastWritten = i;
-            totals.Served(night, before, record);
-        }
+        if (!run.Takes(i)) WriteRun(file, run, done, totals, unread);
+        AddToRun(run, i, before, record, night);
         // A stop request or a hang-up takes no more pauses: the pass is finished first.
-        if (pause && !StopRequested()) console.ReadLine();
+        if (pause && !StopRequested()) {
+            WriteRun(file, run, done, totals, unread);  // the pause comes after the account is written
+            console.ReadLine();
+        }
     }
+    WriteRun(file, run, done, totals, unread);
 }
 
 // Where a night stopped, as the sysop reads it after Ctrl-C or an error: the last record served
@@ -300,13 +371,11 @@ void RotateTheCopies(const std::string& path, const CopyRotation& rotation) {
 // night whose journal cannot be made is not begun: were it cut short, no run could finish it.
 Failed BeginNight(const AccountFile& file, Journal& journal, const std::string& path, const NightClock& now,
                   const NightOptions& options, NightPlan& plan, NightTotals& totals) {
-    std::vector<std::uint8_t> found;
-    std::vector<JournalEntry> entries = GatherEntries(file, totals.before, found);
-    for (const JournalEntry& entry : entries) plan.order.push_back(entry.record);
+    const JournalEntries entries = GatherEntries(file, totals.before, plan);
     if (options.mode != NightMode::real) return std::nullopt;
-    CopyRotation rotation = PlanTheCopy(file, found, path, options.keep);
+    CopyRotation rotation = PlanTheCopy(file, plan.fileFound, path, options.keep);
     if (Failed failed = BeginJournaledWrite(journal, Journal::PathBeside(path, JournalKind::night), file.Owner(), file.Size(),
-                                            now, std::move(entries), rotation)) {
+                                            now, entries, rotation)) {
         AbandonNightCopies(path);
         return failed;
     }
@@ -335,6 +404,7 @@ RoundEnd ServeRound(Console& console, AccountFile& file, const std::string& path
         SayDoneAlready(journal, mode);
         return RoundEnd::done;
     }
+    if (start == NightStart::ownNight) journal.ForgetEntries();  // the bulk of a receipt, not wanted now
     NightPlan plan;
     NightTotals totals;
     if (start == NightStart::finish) {
@@ -355,6 +425,7 @@ RoundEnd ServeRound(Console& console, AccountFile& file, const std::string& path
         if (real && !whole) NoteForSysop(WhereStopped(plan, done));
     });
     ServePass(console, file, plan, path, done, totals);
+    plan.fileFound = std::vector<std::uint8_t>();  // the bulletins read the file as the night leaves it
     // USER.NRV on the disk, whatever this run wrote, before the journal says the night is done;
     // a night that could not write a record is never marked done.
     if (done.failure) {

@@ -55,11 +55,15 @@ void NightTotals::Served(const AccountNight& n, const AccountRecord& found, cons
     after.Add(left);
 }
 
-std::vector<JournalEntry> GatherEntries(const AccountFile& file, Money& money, std::vector<std::uint8_t>& found) {
-    std::vector<JournalEntry> entries;
-    found = ForEachRecord(file, [&](std::int64_t n, const AccountRecord& record) {
+JournalEntries GatherEntries(const AccountFile& file, Money& money, NightPlan& plan) {
+    JournalEntries entries(JournalKind::night);
+    entries.Reserve(static_cast<std::size_t>(file.RecordCount()));
+    plan.order.reserve(static_cast<std::size_t>(file.RecordCount()));
+    plan.fileFound = ForEachRecord(file, [&](std::int64_t n, const AccountRecord& record) {
         money.Add(record);
-        if (AccountState(record) > 0) entries.push_back(NightEntryOf(static_cast<std::uint32_t>(n), record));
+        if (AccountState(record) <= 0) return;
+        entries.AddNight(static_cast<std::uint32_t>(n), record);
+        plan.order.push_back(n);
     });
     return entries;
 }

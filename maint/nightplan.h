@@ -24,6 +24,9 @@ struct NightPlan {
     std::vector<std::int64_t> changed;  // neither as that night found them nor as it leaves them
     std::int64_t stoppedAt = -1;        // the first record that night had not written
     std::vector<std::int64_t> order;    // the records the run writes, in their order
+    // Its own night's: the file as found, read once under the lock, which the pass serves from
+    // (none where it could not be read whole).
+    std::vector<std::uint8_t> fileFound;
 };
 
 // The money in the game: every account's balance and safe deposit, added exactly.
@@ -43,9 +46,10 @@ struct NightTotals {
     void Served(const AccountNight& n, const AccountRecord& found, const AccountRecord& left);
 };
 
-// The serviced accounts as the night finds them (its journal's entries), the money in the game
-// then, and the file's bytes as found, read once (none where they could not be read whole).
-std::vector<JournalEntry> GatherEntries(const AccountFile& file, Money& money, std::vector<std::uint8_t>& found);
+// The serviced accounts as the night finds them (its journal's entries, and their numbers as the
+// plan's order), the money in the game then, and the file's bytes as found, read once (the
+// plan's fileFound).
+JournalEntries GatherEntries(const AccountFile& file, Money& money, NightPlan& plan);
 Money MoneyOf(const AccountFile& file);
 
 // What the night of `journal` did, from the file as it is now: the accounts that hold what that

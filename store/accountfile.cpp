@@ -179,7 +179,10 @@ Failed AccountFile::ReadRecordsNow(std::vector<AccountRecord>& records) const {
 
 std::int64_t AccountFile::TailBytesNow() const { return std::max<std::int64_t>(file_.Size(), 0) % kRecordSize; }
 
-std::int64_t AccountFile::RecordCountNow() const { return std::max<std::int64_t>(file_.Size(), 0) / kRecordSize; }
+std::int64_t AccountFile::RecordCountNow() const {
+    if (use_ == AccountFileUse::copy) return RecordCount();  // a copy is as it was taken
+    return std::max<std::int64_t>(file_.Size(), 0) / kRecordSize;
+}
 
 Failed AccountFile::ReadRecord(std::int64_t n, AccountRecord& record) const {
     // An edit's file is read as it is now: a record past its end reads short (error 100), with no
@@ -205,10 +208,11 @@ Failed AccountFile::ReadNextRecord(AccountRecord& record, std::int64_t& got) {
     return stream_.Read(record.bytes, got);
 }
 
-Failed AccountFile::WriteRecord(std::int64_t n, const AccountRecord& record) {
-    if (n < 0 || n >= RecordCount()) return NoSuchRecord(n, kErrorDiskWrite);
+Failed AccountFile::WriteRecords(std::int64_t n, std::span<const std::uint8_t> records) {
+    const auto count = static_cast<std::int64_t>(records.size()) / kRecordSize;
+    if (n < 0 || n + count > RecordCount()) return NoSuchRecord(n < 0 ? n : std::max(n, RecordCount()), kErrorDiskWrite);
     if (use_ == AccountFileUse::copy) return std::nullopt;
-    return file_.Write(n * kRecordSize, record.bytes);
+    return file_.Write(n * kRecordSize, records);
 }
 
 Failed AccountFile::Flush() {

@@ -97,8 +97,8 @@ public:
     std::int64_t RecordCount() const { return size_ / kRecordSize; }
     // The file as opened, for its night's journal.
     const JournalOwner& Owner() const { return owner_; }
-    // An edit's file as it is now, which the game may have made longer or shorter: its whole
-    // records, and the bytes of a part record after them.
+    // The file as it is now, which the game may have made longer or shorter (a copy: as it was
+    // taken): its whole records, and the bytes of a part record after them.
     std::int64_t RecordCountNow() const;
     std::int64_t TailBytesNow() const;
     // When the file last changed as the system tells it (its size, its modification and change
@@ -122,9 +122,11 @@ public:
     Failed ReadNextRecord(AccountRecord& record, std::int64_t& got);
     bool IsStream() const { return stream_.IsStream(); }
 
-    // The night's write: the 308 bytes over record n, in the file at once. A write that failed
-    // (error 101 for a full disk) may have written part of the record. A copy takes no writes.
-    Failed WriteRecord(std::int64_t n, const AccountRecord& record);
+    // The night's write: whole records over records n, n + 1... (308 bytes each), in the file at
+    // once. A write that failed (error 101 for a full disk) may have written part of them. A copy
+    // takes no writes.
+    Failed WriteRecords(std::int64_t n, std::span<const std::uint8_t> records);
+    Failed WriteRecord(std::int64_t n, const AccountRecord& record) { return WriteRecords(n, record.bytes); }
     // What was written to the file, by this run or an earlier one, is on the disk (error 101
     // when it is not). A copy, or a file never opened, has nothing to flush.
     Failed Flush();

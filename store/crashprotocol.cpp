@@ -21,9 +21,17 @@ JournalMeaning MeaningOf(const Journal& journal, JournalFound found, const Journ
 }
 
 Failed BeginJournaledWrite(Journal& journal, const std::string& path, const JournalOwner& owner, std::int64_t fileSize,
-                           const NightClock& began, std::vector<JournalEntry> entries, CopyRotation copies) {
+                           const NightClock& began, const JournalEntries& entries, CopyRotation copies) {
     RemoveJournal(path);
-    return journal.Make(path, owner, fileSize, began, std::move(entries), std::move(copies));
+    return journal.Make(path, owner, fileSize, began, entries, std::move(copies));
+}
+
+Failed BeginJournaledWrite(Journal& journal, const std::string& path, const JournalOwner& owner, std::int64_t fileSize,
+                           const NightClock& began, const std::vector<JournalEntry>& entries, CopyRotation copies) {
+    JournalEntries gathered(journal.Kind());
+    gathered.Reserve(entries.size());
+    for (const JournalEntry& entry : entries) gathered.Add(entry);
+    return BeginJournaledWrite(journal, path, owner, fileSize, began, gathered, std::move(copies));
 }
 
 Commit CommitJournaledWrite(Journal& journal, const std::function<Failed()>& flush) {

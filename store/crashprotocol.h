@@ -49,7 +49,10 @@ JournalMeaning MeaningOf(const Journal& journal, JournalFound found, const Journ
 // (one cut short while written, an earlier night's receipt, an apply's left done) gives way. It
 // fails, with nothing written, where no journal can be made.
 Failed BeginJournaledWrite(Journal& journal, const std::string& path, const JournalOwner& owner, std::int64_t fileSize,
-                           const NightClock& began, std::vector<JournalEntry> entries, CopyRotation copies = {});
+                           const NightClock& began, const JournalEntries& entries, CopyRotation copies = {});
+// The same from entries one by one, of the journal's kind.
+Failed BeginJournaledWrite(Journal& journal, const std::string& path, const JournalOwner& owner, std::int64_t fileSize,
+                           const NightClock& began, const std::vector<JournalEntry>& entries, CopyRotation copies = {});
 
 // Rule 2: the records written are put on the disk (`flush`), and only then is the journal (if
 // one was made or read) marked done. `unflushed` where the flush failed: the journal stays as it

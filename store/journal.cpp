@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cstring>
 #include <ctime>
-#include <optional>
 #include <span>
 
 #include "store/disk.h"
@@ -77,17 +76,19 @@ void ForEachNightField(Visit visit) {
     }
 }
 
-void PutEntry(std::uint8_t* at, const JournalEntry& e, JournalKind kind) {
-    PutNumber(at, e.record, 4);
-    if (kind == JournalKind::apply) {
-        std::copy(e.found.bytes.begin(), e.found.bytes.end(), at + 4);
-        std::copy(e.edited.bytes.begin(), e.edited.bytes.end(), at + 4 + AccountRecord::kSize);
-        return;
-    }
-    PutNumber(at + 4, e.foundDigest);
+void PutNightEntry(std::uint8_t* at, std::uint32_t number, std::uint64_t digest, const AccountRecord& found) {
+    PutNumber(at, number, 4);
+    PutNumber(at + 4, digest);
     ForEachNightField([&](FieldSpan field, std::size_t place) {
-        std::copy_n(e.found.bytes.begin() + static_cast<std::ptrdiff_t>(field.offset), field.size, at + 12 + place);
+        std::copy_n(found.bytes.begin() + static_cast<std::ptrdiff_t>(field.offset), field.size, at + 12 + place);
     });
+}
+
+void PutEntry(std::uint8_t* at, const JournalEntry& e, JournalKind kind) {
+    if (kind == JournalKind::night) return PutNightEntry(at, e.record, e.foundDigest, e.found);
+    PutNumber(at, e.record, 4);
+    std::copy(e.found.bytes.begin(), e.found.bytes.end(), at + 4);
+    std::copy(e.edited.bytes.begin(), e.edited.bytes.end(), at + 4 + AccountRecord::kSize);
 }
 
 JournalEntry EntryAt(const std::uint8_t* at, JournalKind kind) {
@@ -106,28 +107,25 @@ JournalEntry EntryAt(const std::uint8_t* at, JournalKind kind) {
     return e;
 }
 
-// The first version's night journal read as this one's: its entries with no digest. Nothing
-// when it is not whole.
-std::optional<std::vector<JournalEntry>> FirstNightEntries(std::span<const std::uint8_t> bytes) {
+// Whether the first version's night journal is whole.
+bool FirstNightWhole(std::span<const std::uint8_t> bytes) {
     const std::uint64_t count = NumberAt(&bytes[kCountAt]);
     const std::uint64_t check = BytesDigest(bytes.subspan(kBeganAt, kCheckAt - kBeganAt)) ^ BytesDigest(bytes.subspan(kEarlierHeaderSize));
-    if (count > bytes.size() / kFirstNightEntrySize || bytes.size() != kEarlierHeaderSize + count * kFirstNightEntrySize ||
-        NumberAt(&bytes[kCheckAt]) != check) {
-        return std::nullopt;
+    return count <= bytes.size() / kFirstNightEntrySize && bytes.size() == kEarlierHeaderSize + count * kFirstNightEntrySize &&
+           NumberAt(&bytes[kCheckAt]) == check;
+}
+
+// An entry of the first version's night journal read as this one's: with no digest.
+JournalEntry FirstNightEntryAt(const std::uint8_t* at) {
+    JournalEntry e;
+    e.record = static_cast<std::uint32_t>(NumberAt(at, 4));
+    e.digestKept = false;
+    std::size_t place = 4;
+    for (const FieldSpan& field : kFirstNightFields) {
+        std::copy_n(at + place, field.size, e.found.bytes.begin() + static_cast<std::ptrdiff_t>(field.offset));
+        place += field.size;
     }
-    std::vector<JournalEntry> entries;
-    for (std::size_t at = kEarlierHeaderSize; at < bytes.size(); at += kFirstNightEntrySize) {
-        JournalEntry e;
-        e.record = static_cast<std::uint32_t>(NumberAt(&bytes[at], 4));
-        e.digestKept = false;
-        std::size_t place = at + 4;
-        for (const FieldSpan& field : kFirstNightFields) {
-            std::copy_n(&bytes[place], field.size, e.found.bytes.begin() + static_cast<std::ptrdiff_t>(field.offset));
-            place += field.size;
-        }
-        entries.push_back(e);
-    }
-    return entries;
+    return e;
 }
 
 // The flush of a journal's own bytes (fsync: its size too, for a new one).
@@ -177,6 +175,21 @@ JournalEntry ApplyEntryOf(std::uint32_t number, const AccountRecord& found, cons
     return e;
 }
 
+std::size_t JournalEntries::Count() const { return bytes_.size() / EntrySize(kind_); }
+
+void JournalEntries::Reserve(std::size_t entries) { bytes_.reserve(entries * EntrySize(kind_)); }
+
+void JournalEntries::Add(const JournalEntry& entry) {
+    bytes_.resize(bytes_.size() + EntrySize(kind_));
+    PutEntry(&*(bytes_.end() - static_cast<std::ptrdiff_t>(EntrySize(kind_))), entry, kind_);
+}
+
+void JournalEntries::AddNight(std::uint32_t number, const AccountRecord& found) {
+    bytes_.resize(bytes_.size() + EntrySize(JournalKind::night));
+    PutNightEntry(&*(bytes_.end() - static_cast<std::ptrdiff_t>(EntrySize(JournalKind::night))), number,
+                  WordsDigest(found.bytes), found);
+}
+
 bool FoundFrom(const JournalEntry& entry, JournalKind kind, const AccountRecord& now, AccountRecord& found) {
     if (kind == JournalKind::apply) {
         found = entry.found;
@@ -211,9 +224,8 @@ JournalFound Journal::Read(const std::string& path, bool anyKind) {
     if (!Succeeded(file.Read(0, bytes))) return JournalFound::damaged;
     const bool first = bytes.size() >= kEarlierHeaderSize && Begins(bytes, kFirstNightMagic);
     if (first && (anyKind || kind_ == JournalKind::night) && Marked(bytes[kStateAt])) {
-        std::optional<std::vector<JournalEntry>> entries = FirstNightEntries(bytes);
-        if (!entries) return JournalFound::damaged;
-        return Take(path, bytes, JournalKind::night, std::move(*entries));
+        if (!FirstNightWhole(bytes)) return JournalFound::damaged;
+        return Take(path, bytes, JournalKind::night, kEarlierHeaderSize);
     }
     if (first && bytes[kStateAt] == kWriting) return JournalFound::cutShort;
     const bool earlier = Begins(bytes, kSecondMagic);
@@ -231,17 +243,27 @@ JournalFound Journal::Read(const std::string& path, bool anyKind) {
         bytes.size() != header + slots * kSlotSize + count * entrySize || NumberAt(&bytes[kCheckAt]) != CheckOf(bytes)) {
         return JournalFound::damaged;
     }
-    const std::size_t firstEntry = header + slots * kSlotSize;
+    return Take(path, bytes, kind, header + slots * kSlotSize);
+}
+
+std::size_t Journal::EntryCount() const {
+    return entryBytes_.size() / (firstVersion_ ? kFirstNightEntrySize : EntrySize(kind_));
+}
+
+std::vector<JournalEntry> Journal::Entries() const {
     std::vector<JournalEntry> entries;
-    entries.reserve(count);
-    for (std::size_t at = firstEntry; at < bytes.size(); at += entrySize) entries.push_back(EntryAt(&bytes[at], kind));
-    return Take(path, bytes, kind, std::move(entries));
+    entries.reserve(EntryCount());
+    const std::size_t size = firstVersion_ ? kFirstNightEntrySize : EntrySize(kind_);
+    for (std::size_t at = 0; at < entryBytes_.size(); at += size) {
+        entries.push_back(firstVersion_ ? FirstNightEntryAt(&entryBytes_[at]) : EntryAt(&entryBytes_[at], kind_));
+    }
+    return entries;
 }
 
 // A whole journal, read: its header's facts (the same places in every version, the clock of
 // the boot and the copies only in this one's) and its entries.
 JournalFound Journal::Take(const std::string& path, std::span<const std::uint8_t> bytes, JournalKind kind,
-                           std::vector<JournalEntry> entries) {
+                           std::size_t firstEntry) {
     kind_ = kind;
     began_ = {};
     copies_ = {};
@@ -256,7 +278,8 @@ JournalFound Journal::Take(const std::string& path, std::span<const std::uint8_t
     device_ = static_cast<dev_t>(NumberAt(&bytes[kDeviceAt]));
     inode_ = static_cast<ino_t>(NumberAt(&bytes[kInodeAt]));
     fileSize_ = static_cast<std::int64_t>(NumberAt(&bytes[kSizeAt]));
-    entries_ = std::move(entries);
+    entryBytes_.assign(bytes.begin() + static_cast<std::ptrdiff_t>(firstEntry), bytes.end());
+    firstVersion_ = Begins(bytes, kFirstNightMagic);
     path_ = path;
     said_ = bytes[kStateAt] == kSaid;
     return bytes[kStateAt] == kReady ? JournalFound::unfinished : JournalFound::done;
@@ -277,11 +300,11 @@ int CreateLike(const std::string& path, const JournalOwner& owner) {
 }
 
 Failed Journal::Make(const std::string& path, const JournalOwner& owner, std::int64_t fileSize, const NightClock& began,
-                     std::vector<JournalEntry> entries, CopyRotation copies) {
-    const std::size_t entrySize = EntrySize(kind_);
+                     const JournalEntries& entries, CopyRotation copies) {
+    kind_ = entries.Kind();
     const std::size_t slots = copies.found.size();
     const std::size_t firstEntry = kHeaderSize + slots * kSlotSize;
-    std::vector<std::uint8_t> bytes(JournalBytes(kind_, entries.size()) + slots * kSlotSize);
+    std::vector<std::uint8_t> bytes(JournalBytes(kind_, entries.Count()) + slots * kSlotSize);
     std::copy(std::begin(kMagic), std::end(kMagic), bytes.begin());
     bytes[kStateAt] = kWriting;
     bytes[kKindAt] = static_cast<std::uint8_t>(kind_);
@@ -289,14 +312,14 @@ Failed Journal::Make(const std::string& path, const JournalOwner& owner, std::in
     PutNumber(&bytes[kDeviceAt], static_cast<std::uint64_t>(owner.device));
     PutNumber(&bytes[kInodeAt], static_cast<std::uint64_t>(owner.inode));
     PutNumber(&bytes[kSizeAt], static_cast<std::uint64_t>(fileSize));
-    PutNumber(&bytes[kCountAt], entries.size());
+    PutNumber(&bytes[kCountAt], entries.Count());
     std::copy(began.boot.begin(), began.boot.end(), &bytes[kBootAt]);
     PutNumber(&bytes[kSinceBootAt], static_cast<std::uint64_t>(began.sinceBoot));
     PutNumber(&bytes[kSlotsAt], slots);
     for (std::size_t k = 0; k < slots; ++k) {
         PutNumber(&bytes[kHeaderSize + k * kSlotSize], copies.found[k] ? 1 : 0);
     }
-    for (std::size_t i = 0; i < entries.size(); ++i) PutEntry(&bytes[firstEntry + i * entrySize], entries[i], kind_);
+    std::copy(entries.Bytes().begin(), entries.Bytes().end(), bytes.begin() + static_cast<std::ptrdiff_t>(firstEntry));
     PutNumber(&bytes[kCheckAt], CheckOf(bytes));
 
     const int fd = CreateLike(path, owner);
@@ -320,7 +343,8 @@ Failed Journal::Make(const std::string& path, const JournalOwner& owner, std::in
     fileSize_ = fileSize;
     device_ = owner.device;
     inode_ = owner.inode;
-    entries_ = std::move(entries);
+    entryBytes_.clear();
+    firstVersion_ = false;
     return std::nullopt;
 }
 

@@ -69,6 +69,25 @@ struct JournalEntry {
 JournalEntry NightEntryOf(std::uint32_t number, const AccountRecord& record);
 JournalEntry ApplyEntryOf(std::uint32_t number, const AccountRecord& found, const AccountRecord& edited);
 
+// Entries as they lie in a journal, gathered at their own size (a night's 26 bytes, not two
+// whole records): what a run makes its journal from.
+class JournalEntries {
+public:
+    explicit JournalEntries(JournalKind kind) : kind_(kind) {}
+    // Room for so many entries at most, taken at once rather than grown.
+    void Reserve(std::size_t entries);
+    void Add(const JournalEntry& entry);
+    // A night's entry of a record as found, put straight into its bytes.
+    void AddNight(std::uint32_t number, const AccountRecord& found);
+    JournalKind Kind() const { return kind_; }
+    std::size_t Count() const;
+    std::span<const std::uint8_t> Bytes() const { return bytes_; }
+
+private:
+    JournalKind kind_;
+    std::vector<std::uint8_t> bytes_;
+};
+
 // The record as found, from the record as it is now: a night's entry puts its fields into it;
 // nothing when the rest of the record is no longer as found.
 bool FoundFrom(const JournalEntry& entry, JournalKind kind, const AccountRecord& now, AccountRecord& found);
@@ -133,21 +152,28 @@ public:
     dev_t Device() const { return device_; }
     ino_t Inode() const { return inode_; }
     std::int64_t FileSize() const { return fileSize_; }
-    const std::vector<JournalEntry>& Entries() const { return entries_; }
+    // A read journal's entries, decoded from its bytes on each call (a night's receipt is read
+    // at every run, its entries seldom wanted).
+    std::vector<JournalEntry> Entries() const;
+    std::size_t EntryCount() const;
 
     // Made here or read: a journal at Path().
     bool Known() const { return !path_.empty(); }
     const std::string& Path() const { return path_; }
+    // The entries read let go, for a journal that gives way to the one made next in its place
+    // (their bytes are the bulk of a night's receipt).
+    void ForgetEntries() { entryBytes_ = std::vector<std::uint8_t>(); }
 
 private:
     friend Failed BeginJournaledWrite(Journal&, const std::string&, const JournalOwner&, std::int64_t, const NightClock&,
-                                      std::vector<JournalEntry>, CopyRotation);
+                                      const JournalEntries&, CopyRotation);
     friend Commit CommitJournaledWrite(Journal&, const std::function<Failed()>&);
     friend void MarkNightLogged(Journal&);
-    // The journal made at `path` with these entries (the protocol's rule 1). It fails, with
-    // nothing left behind, where it cannot be made (a folder that takes no new file, a full disk).
+    // The journal made at `path` with these entries, of its kind (the protocol's rule 1). It
+    // fails, with nothing left behind, where it cannot be made (a folder that takes no new file,
+    // a full disk). A journal made keeps no entries of its own (Entries is a read journal's).
     Failed Make(const std::string& path, const JournalOwner& owner, std::int64_t fileSize, const NightClock& began,
-                std::vector<JournalEntry> entries, CopyRotation copies);
+                const JournalEntries& entries, CopyRotation copies);
     // Once USER.NRV is flushed: marked D and flushed (rule 2). A journal read (not made here)
     // is marked done through the path it was read from. It fails when the mark is not on the disk.
     Failed MarkDone();
@@ -156,7 +182,7 @@ private:
     void MarkSaid();
     Failed Mark(std::uint8_t state, bool flushed);
     JournalFound Take(const std::string& path, std::span<const std::uint8_t> bytes, JournalKind kind,
-                      std::vector<JournalEntry> entries);
+                      std::size_t firstEntry);
 
     JournalKind kind_;
     int fd_ = -1;
@@ -167,7 +193,8 @@ private:
     std::int64_t fileSize_ = 0;
     dev_t device_ = 0;
     ino_t inode_ = 0;
-    std::vector<JournalEntry> entries_;
+    std::vector<std::uint8_t> entryBytes_;  // as they lie in the journal
+    bool firstVersion_ = false;             // a night's "NVNIGHT1", whose entries have their own form
 };
 
 // A journal that has served: removed, and its folder flushed.

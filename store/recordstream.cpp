@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "store/recordfile.h"
 #include "program/errornumbers.h"
 #include "program/ioerror.h"
@@ -42,11 +44,18 @@ Failed RecordStream::Open(const std::string& path) {
 Failed RecordStream::Read(std::span<std::uint8_t> bytes, std::int64_t& got) {
     got = 0;
     while (got < static_cast<std::int64_t>(bytes.size())) {
-        const auto done = static_cast<std::size_t>(got);
-        const ssize_t n = RetryInterrupted([&] { return ::read(fd_, bytes.data() + done, bytes.size() - done); });
-        if (n < 0) return FailureOfErrno(errno);
-        if (n == 0) break;
-        got += n;
+        if (at_ == chunk_.size()) {
+            chunk_.resize(kChunk);
+            const ssize_t n = RetryInterrupted([&] { return ::read(fd_, chunk_.data(), chunk_.size()); });
+            chunk_.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+            at_ = 0;
+            if (n < 0) return FailureOfErrno(errno);
+            if (n == 0) break;
+        }
+        const std::size_t n = std::min(chunk_.size() - at_, bytes.size() - static_cast<std::size_t>(got));
+        std::copy_n(chunk_.begin() + static_cast<std::ptrdiff_t>(at_), n, bytes.begin() + got);
+        at_ += n;
+        got += static_cast<std::int64_t>(n);
     }
     return std::nullopt;
 }

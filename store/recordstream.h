@@ -1,11 +1,13 @@
 // A file or a stream (a pipe, a FIFO, a process substitution, a character device, or standard
 // input named "-") read once from front to back, a record at a time, so that input of any size
-// needs no more memory than a small one.
+// needs no more memory than a small one. The input is read 64 KiB at a time (as much as a stream
+// holds then): a read a record would cost more than the work on it.
 #pragma once
 
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "program/failure.h"
 
@@ -29,9 +31,12 @@ public:
     bool IsStream() const { return stream_; }
 
 private:
+    static constexpr std::size_t kChunk = 64 * 1024;
     int fd_ = -1;
     bool ownFd_ = false;
     bool stream_ = false;
+    std::vector<std::uint8_t> chunk_;  // read, and not yet given from `at_` on
+    std::size_t at_ = 0;
 };
 
 }  // namespace nv

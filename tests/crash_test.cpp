@@ -144,7 +144,7 @@ TEST_F(CrashTest, ANightIsOneNightInEveryState) {
             if (Night() != 0) return std::string("the next run failed");
             return OneNight(night, CopiesAfter(original));
         });
-        EXPECT_GT(states, 100u);
+        EXPECT_GT(states, 60u);  // neighbours are written together: fewer writes, fewer states
     }
 }
 
@@ -154,11 +154,13 @@ TEST_F(CrashTest, ANightIsOneNightInEveryState) {
 TEST_F(CrashTest, AFinishingRunIsOneNightInEveryState) {
     const std::string original = Files()[1], night = ReferenceNight(original).value();
     const auto first = Recorded(dir_, With(EarlierCopies(), original), [&] { ASSERT_EQ(Night(), 0); });
-    // The changes up to the 30th write of a record, the 30th torn at its sector's end.
-    std::size_t writes = 0, at = 0;
-    for (; at < first->Changes().size() && writes < 30; ++at) {
+    // The changes up to the write that holds the 30th record written (a run of neighbours is
+    // one write; the night's copy, the whole file, is none), torn at its first sector's end.
+    std::size_t records = 0, at = 0;
+    for (; at < first->Changes().size() && records < 30; ++at) {
         const DiskChange& change = first->Changes()[at];
-        writes += change.kind == DiskChange::Kind::write && change.bytes.size() == 308;
+        const bool ofRecords = change.bytes.size() % 308 == 0 && change.bytes.size() < original.size();
+        if (change.kind == DiskChange::Kind::write && ofRecords) records += change.bytes.size() / 308;
     }
     FolderFiles cut = FolderAfter(*first, at - 1);
     const DiskChange& torn = first->Changes()[at - 1];

@@ -35,9 +35,10 @@ TEST(Journal, EntriesAreReadBackWhole) {
         }
         Journal read(kind);
         ASSERT_EQ(read.Read(path), JournalFound::unfinished);
-        ASSERT_EQ(read.Entries().size(), std::size(records));
+        const std::vector<JournalEntry> readEntries = read.Entries();
+        ASSERT_EQ(readEntries.size(), std::size(records));
         for (std::size_t i = 0; i < std::size(records); ++i) {
-            const JournalEntry& e = read.Entries()[i];
+            const JournalEntry& e = readEntries[i];
             EXPECT_EQ(e.record, records[i]) << Journal::NameOf(kind);
             AccountRecord asFound;
             EXPECT_TRUE(FoundFrom(e, kind, found, asFound) && asFound.bytes == found.bytes) << Journal::NameOf(kind);

@@ -65,10 +65,12 @@ protected:
 // A night cut short is told wherever USER.NRV is looked at: nvdump's table and JSON, and a dry
 // run of nvmaint, which shows what the finishing run would do and writes nothing.
 TEST_F(NvdumpTest, AnUnfinishedNightIsTold) {
-    const std::string path = Put("USER.NRV", Account("Aldric", 1, 45000) + Account("Bryn", 2, 7) + Account("Cai", 1, 9));
+    // An account out of service between the first and the others: they are two writes.
+    const std::string path = Put("USER.NRV", Account("Aldric", 1, 45000) + Account("Ghost", 0, 1) + Account("Bryn", 2, 7) +
+                                                 Account("Cai", 1, 9));
     const std::string kill = "cd '" + dir_.string() + "' && " + TracedLine(AtRecordWrite(NV_NVMAINT, "signal=KILL", 2)) +
                              " </dev/null >/dev/null 2>&1";
-    ASSERT_NE(std::system(kill.c_str()), 0);  // record 0 has its night, 1 and 2 have not
+    ASSERT_NE(std::system(kill.c_str()), 0);  // record 0 has its night, 2 and 3 have not
     const std::string cutShort = FileBytes(path);
 
     const Result table = Run(DumpAccounts, path, DumpForm::table);
@@ -81,11 +83,11 @@ TEST_F(NvdumpTest, AnUnfinishedNightIsTold) {
     const ChildResult dry = RunShell("cd '" + dir_.string() + "' && '" NV_NVMAINT "' -n </dev/null 2>err.txt");
     EXPECT_EQ(dry.exitStatus, 0);
     EXPECT_EQ(dry.output.find("Processing Record 0 "), std::string::npos);  // written: left
-    EXPECT_NE(dry.output.find("Processing Record 1 out of 3\nAccount: Bryn"), std::string::npos) << dry.output;
-    EXPECT_NE(dry.output.find("Processing Record 2 out of 3\nAccount: Cai"), std::string::npos) << dry.output;
+    EXPECT_NE(dry.output.find("Processing Record 2 out of 4\nAccount: Bryn"), std::string::npos) << dry.output;
+    EXPECT_NE(dry.output.find("Processing Record 3 out of 4\nAccount: Cai"), std::string::npos) << dry.output;
     const std::string said = FileBytes(dir_ / "err.txt");
     EXPECT_NE(said.find("nvmaint: a dry run: nothing was written.\n"), std::string::npos) << said;
-    EXPECT_NE(said.find(", which had stopped at record 1: 2 accounts to serve.\n"), std::string::npos) << said;
+    EXPECT_NE(said.find(", which had stopped at record 2: 2 accounts to serve.\n"), std::string::npos) << said;
     EXPECT_NE(said.find("nvmaint: would finish the night begun "), std::string::npos) << said;
     EXPECT_EQ(FileBytes(path), cutShort);
     EXPECT_TRUE(fs::exists(journal));
@@ -98,13 +100,13 @@ TEST_F(NvdumpTest, AnUnfinishedNightIsTold) {
     EXPECT_NE(jnl.out.find(", cut short, made for the USER.NRV beside it; 3 accounts. nvmaint finishes it.\n"),
               std::string::npos) << jnl.out;
     EXPECT_NE(jnl.out.find("\n    0       45000.00"), std::string::npos) << jnl.out;
-    EXPECT_NE(jnl.out.find("\n    2           9.00"), std::string::npos) << jnl.out;
+    EXPECT_NE(jnl.out.find("\n    3           9.00"), std::string::npos) << jnl.out;
     const Json entries = Json::parse(Run(DumpJournal, journal, DumpForm::json).out);
     EXPECT_EQ(entries["journal"]["kind"], "night");
     EXPECT_EQ(entries["journal"]["state"], "cut short");
     EXPECT_EQ(entries["journal"]["userFileBeside"], "yes");
     ASSERT_EQ(entries["entries"].size(), 3u);
-    EXPECT_EQ(entries["entries"][2]["record"], 2);
+    EXPECT_EQ(entries["entries"][2]["record"], 3);
     EXPECT_EQ(entries["entries"][2]["balance"], "9");
     const ChildResult named = RunShell("cd '" + dir_.string() + "' && '" NV_NVDUMP "' night.jnl >/dev/null; echo $?");
     EXPECT_EQ(named.output, "0\n");  // found by its name, in any case

@@ -121,7 +121,9 @@ ChildResult RunPlain(const std::string& dir, std::vector<std::string> arguments 
 constexpr std::size_t kRecord = 308, kPage = 4096;
 
 // Records 132 and 146 cross into page 10, which is a hole: writing either needs a new page. The
-// disk is filled with room left for the night's journal alone (--keep 0 asks for no copy).
+// disk is filled with room left for the night's journal alone (--keep 0 asks for no copy). The
+// 200 accounts are neighbours, written as one: the write that fails leaves each record wholly as
+// it was or wholly served, and every one that can be written is.
 TEST(NvmaintFaults, FullDiskLeavesNoRecordTornAndEndsWith101) {
     SmallDisk disk(128 * 1024);
     NV_REQUIRE_SMALL_DISK(disk);

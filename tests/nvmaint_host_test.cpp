@@ -288,10 +288,11 @@ TEST_F(NvmaintHost, StopAndHangUpFinishThePassFirst) {
     }
 }
 
-// Killed at its 1,000th record write, before that write: the records before it hold their
-// night, whole, and the rest are as they were, whole too.
+// Killed at a write in the middle of its pass (neighbours are written together), before that
+// write: the records before it hold their night, whole, and the rest are as they were, whole too.
 TEST_F(NvmaintHost, KilledMidRunLeavesNoRecordTorn) {
-    constexpr std::size_t kCount = 3000, kKilledAt = 1000;
+    constexpr std::size_t kCount = 3000;
+    constexpr int kKilledAt = 5;
     LayFixture(1);
     const std::string old = original_.substr(0, kRecord), serviced = night_.substr(0, kRecord);
     std::string all;
@@ -300,9 +301,11 @@ TEST_F(NvmaintHost, KilledMidRunLeavesNoRecordTorn) {
     EXPECT_EQ(Shell(TracedLine(AtRecordWrite("signal=KILL", kKilledAt)) + " </dev/null >/dev/null 2>&1; echo $?").output, std::to_string(128 + SIGKILL) + "\n");
     const std::string after = Bytes();
     ASSERT_EQ(after.size(), all.size());
-    for (std::size_t n = 0; n < kCount; ++n) {
-        ASSERT_TRUE(after.substr(n * kRecord, kRecord) == (n < kKilledAt - 1 ? serviced : old)) << "record " << n;
-    }
+    std::size_t n = 0;
+    while (n < kCount && after.substr(n * kRecord, kRecord) == serviced) ++n;
+    EXPECT_GT(n, 0u);
+    EXPECT_LT(n, kCount);
+    for (; n < kCount; ++n) ASSERT_TRUE(after.substr(n * kRecord, kRecord) == old) << "record " << n;
 }
 
 // A night cut short at each of its boundaries, then one more run: every account has had exactly
@@ -313,6 +316,8 @@ TEST_F(NvmaintHost, ANightCutShortIsFinishedByTheNextRun) {
     const auto run = [&](const std::vector<std::string>& argv) {
         return Shell(TracedLine(argv) + " </dev/null >/dev/null 2>stderr.txt; echo $?").output;
     };
+    // Neighbours in service are written together: the fixture's records 0-3, 7-12 and 14-27 (its
+    // last ten and the next copy's first four), then two writes a copy; the 21st writes 230-239.
     const auto killedAt = [&](int k) { return AtRecordWrite("signal=KILL", k); };
     const struct {
         const char* name;
@@ -321,11 +326,11 @@ TEST_F(NvmaintHost, ANightCutShortIsFinishedByTheNextRun) {
         const char* stopped;  // as the second run tells it
     } cases[] = {
         {"killed at the first record", killedAt(1), 128 + SIGKILL, "which had stopped at record 0: 200 accounts"},
-        {"killed in the middle", killedAt(100), 128 + SIGKILL, "which had stopped at record 119: 101 accounts"},
-        {"killed at the last record", killedAt(200), 128 + SIGKILL, "which had stopped at record 239: 1 account"},
+        {"killed in the middle", killedAt(11), 128 + SIGKILL, "which had stopped at record 110: 110 accounts"},
+        {"killed at the last record", killedAt(21), 128 + SIGKILL, "which had stopped at record 230: 10 accounts"},
         {"killed after the last write", AtRecordWrite("signal=KILL", 1, "fdatasync"), 128 + SIGKILL,
          "which had written all its accounts: 0 accounts"},
-        {"a write that fails", AtRecordWrite("error=ENOSPC", 50), 101, "which had stopped at record 60: 1 account"},
+        {"a write that fails", AtRecordWrite("error=ENOSPC", 5), 101, "which had written all its accounts: 0 accounts"},
         {"killed at the flush before the done mark", AtRecordWrite("signal=KILL", 1, "fdatasync"), 128 + SIGKILL,
          "which had written all its accounts: 0 accounts"},
     };
@@ -343,10 +348,10 @@ TEST_F(NvmaintHost, ANightCutShortIsFinishedByTheNextRun) {
     // A file past the night's pieces of 1,024 records, killed past the first piece: the
     // finishing run leaves what one whole night leaves.
     LayFixture(60);  // 1,440 accounts, 1,200 in service
-    EXPECT_EQ(run(killedAt(1100)), std::to_string(128 + SIGKILL) + "\n");
+    EXPECT_EQ(run(killedAt(111)), std::to_string(128 + SIGKILL) + "\n");
     EXPECT_EQ(run({NV_NVMAINT}), "0\n");
     EXPECT_TRUE(Bytes() == night_);
-    EXPECT_NE(Bytes("stderr.txt").find(": 101 accounts served now."), std::string::npos) << Bytes("stderr.txt");
+    EXPECT_NE(Bytes("stderr.txt").find(": 110 accounts served now."), std::string::npos) << Bytes("stderr.txt");
 
     // Killed in the last milliseconds, once the night is on the disk (at the done mark's flush):
     // the rerun a sysop makes pays no second night, and says so.
@@ -385,7 +390,7 @@ TEST_F(NvmaintHost, ANightCutShortIsFinishedByTheNextRun) {
     // does, some the night had written (records 3, 7, 8, 9), some it had not (200 to 203); all
     // left as they are, and named.
     LayFixture(kCopies);
-    EXPECT_EQ(run(killedAt(100)), std::to_string(128 + SIGKILL) + "\n");
+    EXPECT_EQ(run(killedAt(11)), std::to_string(128 + SIGKILL) + "\n");
     std::string changed = Bytes();
     const std::pair<std::size_t, std::size_t> pokes[] = {{3, 292}, {200, 292},   // daily turns
                                                          {7, 26}, {201, 26},     // the balance's exponent
@@ -410,7 +415,7 @@ TEST_F(NvmaintHost, ANightCutShortIsFinishedByTheNextRun) {
 // run still pays tonight's night.
 TEST_F(NvmaintHost, AJournalIsAppliedOnlyWhenItBelongs) {
     const auto kill = [&] {
-        ASSERT_EQ(Shell(TracedLine(AtRecordWrite("signal=KILL", 5)) + " </dev/null >/dev/null 2>&1; echo $?").output, std::to_string(128 + SIGKILL) + "\n");
+        ASSERT_EQ(Shell(TracedLine(AtRecordWrite("signal=KILL", 2)) + " </dev/null >/dev/null 2>&1; echo $?").output, std::to_string(128 + SIGKILL) + "\n");
     };
     const std::string journal = (dir_ / "NIGHT.JNL").string();
     const auto poke = [&](std::size_t at, char byte) {
@@ -643,7 +648,7 @@ TEST_F(NvmaintHost, OneNightADayWhateverTheClockDoes) {
     for (const auto& c : cases) {
         LayFixture(1);
         std::vector<std::string> first{NV_NVMAINT};
-        if (c.stop == Stop::midPass) first = AtRecordWrite("signal=KILL", 5);
+        if (c.stop == Stop::midPass) first = AtRecordWrite("signal=KILL", 2);
         if (c.stop == Stop::afterDoneMark) first = AtRecordWrite("signal=KILL", 3, "fsync", journal);
         Shell(clock(c.firstClock) + TracedLine(first) + " </dev/null >/dev/null 2>&1");
         ASSERT_TRUE(fs::exists(journal)) << c.name;
@@ -892,6 +897,19 @@ TEST_F(NvmaintHost, RecordsLostUnderTheRunAreSaid) {
     EXPECT_EQ(s.WaitExit(), 143);
     EXPECT_TRUE(s.ScreenHas("nvmaint: records 5 to 23 of USER.NRV could not be read (the file ends"));
     EXPECT_TRUE(Bytes() == night_.substr(0, 5 * kRecord));
+
+    // With no pause the night serves the file as it read it: cut short meanwhile (here while the
+    // journal is flushed), its end stays where it was cut, and the accounts past it it would have
+    // served are told (7 to 12, 14 to 23: 5, 6 and 13 are out of service).
+    LayFixture(1);
+    const std::vector<std::string> slowed = AtRecordWrite("delay_enter=500000", 1, "fsync", (dir_ / "NIGHT.JNL").string());
+    const ChildResult r = Shell("( " + TracedLine(slowed) + " </dev/null >/dev/null 2>err.txt & sleep 0.25; truncate -s " +
+                                std::to_string(5 * kRecord) + " USER.NRV; wait; echo $? )");
+    EXPECT_EQ(r.output, "0\n");
+    EXPECT_TRUE(Bytes() == night_.substr(0, 5 * kRecord));
+    EXPECT_NE(Bytes("err.txt").find("nvmaint: records 7 to 12 of USER.NRV could not be read (the file ends before the "
+                                    "record does); they were left as they were.\nnvmaint: records 14 to 23 "),
+              std::string::npos) << Bytes("err.txt");
 }
 
 }  // namespace

@@ -11,7 +11,11 @@
 
 namespace nv::tools {
 
-ProgramRun RunProgramIn(const char* program, const std::filesystem::path& folder, bool onPty) {
+ProgramRun RunProgramIn(const char* program, const std::filesystem::path& folder, bool onPty,
+                        const std::vector<std::string>& arguments) {
+    std::vector<char*> argv{const_cast<char*>(program)};
+    for (const std::string& word : arguments) argv.push_back(const_cast<char*>(word.c_str()));
+    argv.push_back(nullptr);
     int master = -1;
     const winsize size{.ws_row = 25, .ws_col = 80, .ws_xpixel = 0, .ws_ypixel = 0};
     const pid_t pid = onPty ? forkpty(&master, nullptr, nullptr, &size) : fork();
@@ -24,7 +28,7 @@ ProgramRun RunProgramIn(const char* program, const std::filesystem::path& folder
             dup2(null, 1);
         }
         setenv("TERM", "xterm-256color", 1);
-        execl(program, program, static_cast<char*>(nullptr));
+        execv(program, argv.data());
         _exit(127);
     }
     if (onPty) {

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace nv::tools {
 
@@ -12,6 +14,7 @@ struct ProgramRun {
     long peakKiB;    // its peak resident size
 };
 
-ProgramRun RunProgramIn(const char* program, const std::filesystem::path& folder, bool onPty);
+ProgramRun RunProgramIn(const char* program, const std::filesystem::path& folder, bool onPty,
+                        const std::vector<std::string>& arguments = {});
 
 }  // namespace nv::tools
