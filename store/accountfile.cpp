@@ -285,12 +285,17 @@ AccountFile::SaveResult AccountFile::SaveRecords(std::span<const RecordEdit> edi
     if (!options.duringUnfinishedNight && JournalBeside(JournalKind::night).Unfinished()) {
         return ended(SaveOutcome::nightUnfinished);
     }
-    // Read again under the lock: a night that ran, or the game, has the last word.
+    // Read again under the lock: a night that ran, or the game, has the last word. Many edits
+    // read the file once, one edit its record.
+    std::vector<AccountRecord> records;
+    const bool whole = edits.size() > 1 && Succeeded(ReadRecordsNow(records));
     std::vector<JournalEntry> entries;
     std::vector<const RecordEdit*> toWrite;
     for (const RecordEdit& edit : edits) {
         AccountRecord now;
-        const bool read = Succeeded(ReadRecord(edit.number, now));
+        const bool inRecords = whole && edit.number >= 0 && edit.number < static_cast<std::int64_t>(records.size());
+        if (inRecords) now = records[static_cast<std::size_t>(edit.number)];
+        const bool read = inRecords || Succeeded(ReadRecord(edit.number, now));
         if (!read || (now.bytes != edit.loaded.bytes && now.bytes != edit.edited.bytes)) {
             result.changed = edit.number;
             return ended(SaveOutcome::changed);

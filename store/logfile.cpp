@@ -35,22 +35,24 @@ int OpenLog(const std::string& logPath, const std::string& accountPath) {
     return made;
 }
 
-// One line at the log's end, on the disk before the program goes on.
-bool AppendLine(int fd, const std::string& line) {
-    struct stat st;
-    if (::fstat(fd, &st) != 0) return false;
-    const ssize_t written = TheDisk().WriteAt(fd, line.data(), line.size(), st.st_size);
-    return written == static_cast<ssize_t>(line.size()) && TheDisk().FlushData(fd) == 0;
-}
-
 struct OpenLogFile {
-    std::string path;
+    std::string path, shown, prefix;  // the path, as the sysop reads it, and each line's program
     int fd = -1;
+    std::int64_t end = 0;  // where the next line goes (an appending file takes it at its end anyway)
     bool told = false;
     ~OpenLogFile() {
         if (fd >= 0) ::close(fd);
     }
 };
+
+// One line at the log's end, in the file at once (a kill keeps it); the disk takes the run's
+// lines together at its end, as an apply of every account has one a record.
+bool AppendLine(OpenLogFile& log, const std::string& line) {
+    const ssize_t written = TheDisk().WriteAt(log.fd, line.data(), line.size(), static_cast<off_t>(log.end));
+    if (written != static_cast<ssize_t>(line.size())) return false;
+    log.end += written;
+    return true;
+}
 
 }  // namespace
 
@@ -62,12 +64,19 @@ std::string LogFileBeside(const std::string& accountPath) {
 LineSink LogFile(const char* tag, const std::string& accountPath) {
     auto log = std::make_shared<OpenLogFile>();
     log->path = LogFileBeside(accountPath);
+    log->shown = ShownName(AbsolutePath(log->path));
+    log->prefix = std::string(" ") + tag + "[" + std::to_string(::getpid()) + "]: ";
     return [tag, accountPath, log](const std::string& said) {
-        const std::string shown = ShownName(AbsolutePath(log->path));
-        if (log->fd < 0) log->fd = OpenLog(log->path, accountPath);
-        const std::string line =
-            JournalTime(std::time(nullptr)) + " " + tag + "[" + std::to_string(::getpid()) + "]: " + said + "\n";
-        if (log->fd < 0 || !AppendLine(log->fd, line)) {
+        const std::string& shown = log->shown;
+        if (log->fd < 0) {
+            log->fd = OpenLog(log->path, accountPath);
+            struct stat st;
+            if (log->fd >= 0 && ::fstat(log->fd, &st) == 0) log->end = st.st_size;
+            // The run's lines on the disk before it ends, whichever way it ends.
+            if (log->fd >= 0) AfterLastWord([log] { [[maybe_unused]] const int flushed = TheDisk().FlushData(log->fd); });
+        }
+        const std::string line = JournalTime(std::time(nullptr)) + log->prefix + said + "\n";
+        if (log->fd < 0 || !AppendLine(*log, line)) {
             NoteForSysop(std::string(tag) + ": no system log listens, and " + shown + " cannot be written (" +
                          ErrnoText(errno) + "); the line: " + said);
             return;

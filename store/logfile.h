@@ -1,7 +1,8 @@
 // The programs' log where no system log listens: AUDIT.LOG beside USER.NRV, so that who changed
 // which account, and what each night paid, is never lost without a word. It has USER.NRV's
-// owner, group and mode, as the journals have; each line is appended and flushed as it is said,
-// with the time and the program that said it, and the run says once where its lines went.
+// owner, group and mode, as the journals have; each line is appended as it is said, with the
+// time and the program that said it, the run's lines flushed together at its end, and the run
+// says once where its lines went.
 #pragma once
 
 #include <string>
