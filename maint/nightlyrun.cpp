@@ -56,11 +56,14 @@ void SayNothingDone(const AccountFile& file, AccountFileOpening opening, const s
 }
 
 // Records that could not be read, told as runs of neighbours with the same reason rather than
-// one line each: a file cut short under the run would otherwise fill the log.
+// one line each: a file cut short under the run would otherwise fill the log. The run in hand is
+// told however the pass ends, an overflow's run-time error included.
 class UnreadRecords {
 public:
     explicit UnreadRecords(std::string name) : name_(std::move(name)) {}
     ~UnreadRecords() { Tell(); }
+    UnreadRecords(const UnreadRecords&) = delete;
+    UnreadRecords& operator=(const UnreadRecords&) = delete;
     void Add(std::int64_t record, const Failure& failure) {
         if (count_ > 0 && (failure.words != why_ || record != first_ + count_)) Tell();
         if (count_ == 0) first_ = record, why_ = failure.words;
@@ -81,6 +84,7 @@ private:
     std::string name_;
     std::int64_t first_ = 0, count_ = 0;
     std::string why_;
+    EndStep toldAtEnd_{[this] { Tell(); }};
 };
 
 void ClearWholeScreen(Console& console) {
