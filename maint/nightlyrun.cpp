@@ -334,24 +334,24 @@ void SayDoneAlready(const Journal& journal, NightMode mode) {
 }
 
 // Before tonight's journal: the file as tonight found it (`found`, none where it could not be
-// read whole) under its temporary name, and the rotation that puts it in place; or said why
-// not, or what stands where the sysop keeps none.
+// read whole) under its temporary name, and the rotation that puts it in place; what the sysop
+// is to be told of it once the night is begun (why no copy is made, or which stands where the
+// sysop keeps none) in `said`.
 CopyRotation PlanTheCopy(const AccountFile& file, const std::vector<std::uint8_t>& found, const std::string& path,
-                         int keep) {
+                         int keep, std::string& said) {
     CopyRotation rotation;
     if (keep <= 0) {
         const std::optional<std::int64_t> taken = CopyTaken(path, 1);
-        NoteForSysop("nvmaint: --keep 0: this night keeps no copy of the file it found; " +
-                     (taken ? "the newest, " + NameOf(BackupPath(path, 1)) + ", is the file a night found at " +
-                                  JournalTime(*taken) + "."
-                            : std::string("there is none.")));
+        said = "nvmaint: --keep 0: this night keeps no copy of the file it found; " +
+               (taken ? "the newest, " + NameOf(BackupPath(path, 1)) + ", is the file a night found at " + JournalTime(*taken) + "."
+                      : std::string("there is none."));
         return rotation;
     }
     const Failed failed = found.empty() ? Failure{"the file could not be read whole"}
                                         : PlanNightCopies(path, found, file.Owner(), keep, rotation);
     if (failed) {
-        NoteForSysop("nvmaint: no " + NameOf(BackupPath(path, 1)) + " can be made in " + ShownName(FolderOf(AbsolutePath(path))) +
-                     " (" + failed->words + "): this night keeps no copy of the file it found.");
+        said = "nvmaint: no " + NameOf(BackupPath(path, 1)) + " can be made in " + ShownName(FolderOf(AbsolutePath(path))) +
+               " (" + failed->words + "): this night keeps no copy of the file it found.";
     }
     return rotation;
 }
@@ -377,12 +377,14 @@ Failed BeginNight(const AccountFile& file, Journal& journal, const std::string& 
                   const NightOptions& options, NightPlan& plan, NightTotals& totals) {
     const JournalEntries entries = GatherEntries(file, totals.before, plan);
     if (options.mode != NightMode::real) return std::nullopt;
-    CopyRotation rotation = PlanTheCopy(file, plan.fileFound, path, options.keep);
+    std::string said;
+    CopyRotation rotation = PlanTheCopy(file, plan.fileFound, path, options.keep, said);
     if (Failed failed = BeginJournaledWrite(journal, Journal::PathBeside(path, JournalKind::night), file.Owner(), file.Size(),
                                             now, entries, rotation)) {
         AbandonNightCopies(path);
         return failed;
     }
+    if (!said.empty()) NoteForSysop(said);
     RotateTheCopies(path, journal.Copies());
     return std::nullopt;
 }

@@ -548,9 +548,7 @@ TEST_F(NvmaintHost, TheJournalIsLikeUserNrvOrTheNightSaysItHasNone) {
     ASSERT_EQ(::chown(dir_.c_str(), owner, root ? kUnprivilegedId : ::getegid()), 0);
     ASSERT_EQ(::chmod(dir_.c_str(), 0555), 0);
     const ChildResult r = Shell(AsOtherUser(root) + " </dev/null 2>&1 >/dev/null; echo $?");
-    EXPECT_EQ(r.output, "nvmaint: no USER.N01 can be made in " + dir_.string() +
-                            " (permission denied): this night keeps no copy of the file it found.\n"
-                            "nvmaint: no NIGHT.JNL can be made in " + dir_.string() + " (permission denied)" +
+    EXPECT_EQ(r.output, "nvmaint: no NIGHT.JNL can be made in " + dir_.string() + " (permission denied)" +
                             ": nothing done, as a night cut short could not be finished.\n73\n");
     EXPECT_TRUE(Bytes() == original_);
     ::chmod(dir_.c_str(), 0755);
