@@ -10,6 +10,22 @@
 
 namespace nv {
 
+int Disk::Open(const std::string& path, int flags) {
+    return RetryInterrupted([&] { return ::open(path.c_str(), flags); });
+}
+
+ssize_t Disk::Read(int fd, void* bytes, std::size_t size) {
+    return RetryInterrupted([&] { return ::read(fd, bytes, size); });
+}
+
+ssize_t Disk::ReadAt(int fd, void* bytes, std::size_t size, off_t offset) {
+    return RetryInterrupted([&] { return ::pread(fd, bytes, size, offset); });
+}
+
+int Disk::Describe(int fd, struct stat& st) { return ::fstat(fd, &st); }
+
+int Disk::Close(int fd) { return ::close(fd); }
+
 ssize_t Disk::WriteAt(int fd, const void* bytes, std::size_t size, off_t offset) {
     return RetryInterrupted([&] { return ::pwrite(fd, bytes, size, offset); });
 }

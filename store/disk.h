@@ -1,13 +1,16 @@
-// The disk behind one seam: every call that changes a file (a write at an offset, a cut, a
-// flush of a file or of a folder, a file made, renamed or removed, a lock) goes through the
-// Disk in use, so that a test can record a run's changes and replay them into every state a
-// power cut can leave. Reads do not change anything and go to the system directly.
+// The disk behind one seam: every call on the files of the store (an open, a read, what an open
+// file is, a close; a write at an offset, a cut, a flush of a file or of a folder, a file made,
+// renamed or removed, a lock) goes through the Disk in use, so that a test can record a run's
+// changes and replay them into every state a power cut can leave, or fail a chosen read. What
+// is asked of a name alone (stat, lstat, access) changes nothing and goes to the system directly.
 //
 // Each call answers as the system call it stands for: -1 with errno on a failure (a call cut
-// short by a signal is made again), else what that call gives.
+// short by a signal is made again, but a close: its descriptor is gone whatever it says), else
+// what that call gives.
 #pragma once
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <cstddef>
@@ -18,6 +21,12 @@ namespace nv {
 class Disk {
 public:
     virtual ~Disk() = default;
+    // open(2) of a file that is there (no O_CREAT among the flags).
+    virtual int Open(const std::string& path, int flags);
+    virtual ssize_t Read(int fd, void* bytes, std::size_t size);                 // read
+    virtual ssize_t ReadAt(int fd, void* bytes, std::size_t size, off_t offset);  // pread
+    virtual int Describe(int fd, struct stat& st);                                // fstat
+    virtual int Close(int fd);                                                    // close
     virtual ssize_t WriteAt(int fd, const void* bytes, std::size_t size, off_t offset);  // pwrite
     virtual int Cut(int fd, off_t size);                                                 // ftruncate
     virtual int FlushData(int fd);                                                       // fdatasync

@@ -40,7 +40,7 @@ Failed WriteAndClose(int fd, std::span<const std::uint8_t> bytes, bool cut) {
     Failed failed = WriteAllAt(fd, 0, bytes);
     if (!failed && cut && TheDisk().Cut(fd, static_cast<off_t>(bytes.size())) != 0) failed = LastFailure();
     if (!failed && TheDisk().FlushFile(fd) != 0) failed = LastFailure();
-    if (::close(fd) != 0 && !failed) failed = LastFailure();
+    if (TheDisk().Close(fd) != 0 && !failed) failed = LastFailure();
     return failed;
 }
 
@@ -103,7 +103,7 @@ Failed ReplaceFileContents(const std::string& path, std::span<const std::uint8_t
         return errno == ENOENT ? Failure{"its folder does not exist", kErrorPathNotFound} : LastFailure();
     }
     if (exists ? !GiveOwnerAndMode(fd, old) : ::fchmod(fd, NewFileMode()) != 0) {
-        ::close(fd);
+        TheDisk().Close(fd);
         TheDisk().Remove(temporary);
         if (exists) return RewriteInPlace(target, bytes);
         return LastFailure();
@@ -129,7 +129,7 @@ Failed WriteFileLike(const std::string& path, std::span<const std::uint8_t> byte
     if (fd < 0) return LastFailure();
     Failed failed = WriteAllAt(fd, 0, bytes);
     if (!failed && TheDisk().FlushFile(fd) != 0) failed = LastFailure();
-    ::close(fd);
+    TheDisk().Close(fd);
     if (failed) TheDisk().Remove(path);
     return failed;
 }

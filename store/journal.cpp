@@ -328,7 +328,7 @@ Failed Journal::Make(const std::string& path, const JournalOwner& owner, std::in
     if (!failed) failed = FlushJournal(fd);
     if (!failed) failed = SetState(fd, kReady);
     if (failed) {
-        ::close(fd);
+        TheDisk().Close(fd);
         RemoveJournal(path);
         return failed;
     }
@@ -355,16 +355,16 @@ void Journal::MarkSaid() {
 }
 
 Failed Journal::Mark(std::uint8_t state, bool flushed) {
-    if (fd_ < 0) fd_ = RetryInterrupted([&] { return ::open(path_.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY); });
+    if (fd_ < 0) fd_ = TheDisk().Open(path_, O_WRONLY | O_CLOEXEC | O_NOCTTY);
     if (fd_ < 0) return FailureOfErrno(errno);
     Failed failed = flushed ? SetState(fd_, state) : WriteAllAt(fd_, kStateAt, std::span<const std::uint8_t>(&state, 1));
-    ::close(fd_);
+    TheDisk().Close(fd_);
     fd_ = -1;
     return failed;
 }
 
 Journal::~Journal() {
-    if (fd_ >= 0) ::close(fd_);
+    if (fd_ >= 0) TheDisk().Close(fd_);
 }
 
 void RemoveJournal(const std::string& path) {

@@ -22,8 +22,7 @@ namespace {
 // The log open for appending: the one there, else a new one with the account file's owner,
 // group and mode. -1 with errno where neither can be.
 int OpenLog(const std::string& logPath, const std::string& accountPath) {
-    const int fd = RetryInterrupted(
-        [&] { return ::open(logPath.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW); });
+    const int fd = TheDisk().Open(logPath, O_WRONLY | O_APPEND | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW);
     if (fd >= 0 || errno != ENOENT) return fd;
     struct stat st;
     if (::stat(accountPath.c_str(), &st) != 0) return -1;
@@ -41,7 +40,7 @@ struct OpenLogFile {
     std::int64_t end = 0;  // where the next line goes (an appending file takes it at its end anyway)
     bool told = false;
     ~OpenLogFile() {
-        if (fd >= 0) ::close(fd);
+        if (fd >= 0) TheDisk().Close(fd);
     }
 };
 
@@ -71,7 +70,7 @@ LineSink LogFile(const char* tag, const std::string& accountPath) {
         if (log->fd < 0) {
             log->fd = OpenLog(log->path, accountPath);
             struct stat st;
-            if (log->fd >= 0 && ::fstat(log->fd, &st) == 0) log->end = st.st_size;
+            if (log->fd >= 0 && TheDisk().Describe(log->fd, st) == 0) log->end = st.st_size;
             // The run's lines on the disk before it ends, whichever way it ends.
             if (log->fd >= 0) AfterLastWord([log] { [[maybe_unused]] const int flushed = TheDisk().FlushData(log->fd); });
         }

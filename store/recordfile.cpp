@@ -16,9 +16,7 @@ namespace nv {
 
 namespace {
 
-int OpenWith(const std::string& path, int mode) {
-    return RetryInterrupted([&] { return ::open(path.c_str(), mode | O_CLOEXEC | O_NOCTTY); });
-}
+int OpenWith(const std::string& path, int mode) { return TheDisk().Open(path, mode | O_CLOEXEC | O_NOCTTY); }
 
 }  // namespace
 
@@ -38,7 +36,7 @@ Failed RecordFile::OpenExisting(const std::string& path) {
     fd_ = OpenWith(path, O_RDWR | O_NONBLOCK);
     if (fd_ < 0) return FailureOfErrno(errno);
     struct stat st;
-    if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode) || ReadOnlyByMode(st.st_mode)) {
+    if (TheDisk().Describe(fd_, st) != 0 || !S_ISREG(st.st_mode) || ReadOnlyByMode(st.st_mode)) {
         Close();
         return FailureOfErrno(EACCES);
     }
@@ -94,11 +92,11 @@ void RecordFile::Unlock() {
     if (fd_ >= 0) TheDisk().Lock(fd_, LOCK_UN);
 }
 
-bool RecordFile::Describe(struct stat& st) const { return fd_ >= 0 && ::fstat(fd_, &st) == 0; }
+bool RecordFile::Describe(struct stat& st) const { return fd_ >= 0 && TheDisk().Describe(fd_, st) == 0; }
 
 std::int64_t RecordFile::Size() const {
     struct stat st;
-    if (fd_ < 0 || ::fstat(fd_, &st) != 0) return -1;
+    if (fd_ < 0 || TheDisk().Describe(fd_, st) != 0) return -1;
     return S_ISREG(st.st_mode) ? static_cast<std::int64_t>(st.st_size) : 0;
 }
 
@@ -126,7 +124,7 @@ Failed TransferAll(std::size_t size, std::int64_t offset, const Failure& atEnd, 
 Failed RecordFile::Read(std::int64_t offset, std::span<std::uint8_t> bytes) const {
     if (fd_ < 0) return kNotOpen;
     return TransferAll(bytes.size(), offset, {"the file ends before the record does", kErrorDiskRead},
-                       [&](std::size_t done, off_t at) { return ::pread(fd_, bytes.data() + done, bytes.size() - done, at); });
+                       [&](std::size_t done, off_t at) { return TheDisk().ReadAt(fd_, bytes.data() + done, bytes.size() - done, at); });
 }
 
 Failed RecordFile::Write(std::int64_t offset, std::span<const std::uint8_t> bytes) {
@@ -147,7 +145,7 @@ Failed RecordFile::Flush() {
 }
 
 void RecordFile::Close() {
-    if (fd_ >= 0) ::close(fd_);
+    if (fd_ >= 0) TheDisk().Close(fd_);
     fd_ = -1;
 }
 

@@ -6,9 +6,9 @@
 
 #include <algorithm>
 
+#include "store/disk.h"
 #include "store/recordfile.h"
 #include "program/errornumbers.h"
-#include "program/ioerror.h"
 
 namespace nv {
 
@@ -24,19 +24,19 @@ Failed NotReadable(mode_t mode) {
 }  // namespace
 
 RecordStream::~RecordStream() {
-    if (ownFd_) ::close(fd_);
+    if (ownFd_) TheDisk().Close(fd_);
 }
 
 Failed RecordStream::Open(const std::string& path) {
     if (path == "-") {
         fd_ = STDIN_FILENO;
     } else {
-        fd_ = RetryInterrupted([&] { return ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY); });
+        fd_ = TheDisk().Open(path, O_RDONLY | O_CLOEXEC | O_NOCTTY);
         if (fd_ < 0) return FailureOfErrno(errno);
         ownFd_ = true;
     }
     struct stat st;
-    if (::fstat(fd_, &st) != 0) return FailureOfErrno(errno);
+    if (TheDisk().Describe(fd_, st) != 0) return FailureOfErrno(errno);
     stream_ = !S_ISREG(st.st_mode);
     return NotReadable(st.st_mode);
 }
@@ -46,7 +46,7 @@ Failed RecordStream::Read(std::span<std::uint8_t> bytes, std::int64_t& got) {
     while (got < static_cast<std::int64_t>(bytes.size())) {
         if (at_ == chunk_.size()) {
             chunk_.resize(kChunk);
-            const ssize_t n = RetryInterrupted([&] { return ::read(fd_, chunk_.data(), chunk_.size()); });
+            const ssize_t n = TheDisk().Read(fd_, chunk_.data(), chunk_.size());
             chunk_.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
             at_ = 0;
             if (n < 0) return FailureOfErrno(errno);
