@@ -79,6 +79,8 @@ Disk* gDisk = &gSystemDisk;
 
 Disk& TheDisk() { return *gDisk; }
 
-void UseDisk(Disk* disk) { gDisk = disk != nullptr ? disk : &gSystemDisk; }
+DiskInUse::DiskInUse(Disk& disk) : before_(gDisk) { gDisk = &disk; }
+
+DiskInUse::~DiskInUse() { gDisk = before_; }
 
 }  // namespace nv

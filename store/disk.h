@@ -47,7 +47,18 @@ public:
 
 // The disk in use: the system's, unless a test has given another.
 Disk& TheDisk();
-// For tests: `disk` takes every change from now on; nullptr gives the system's back.
-void UseDisk(Disk* disk);
+
+// For tests: `disk` takes every call for as long as the guard lives, and the disk in use before
+// it takes them again after (guards nest).
+class DiskInUse {
+public:
+    explicit DiskInUse(Disk& disk);
+    ~DiskInUse();
+    DiskInUse(const DiskInUse&) = delete;
+    DiskInUse& operator=(const DiskInUse&) = delete;
+
+private:
+    Disk* before_;
+};
 
 }  // namespace nv

@@ -373,12 +373,11 @@ TEST_F(AccountApply, AReadOnlyFileIsNotWritten) {
 // cut short could not be finished; nothing is written, and the status and the words say why.
 TEST_F(AccountApply, NoJournalNoApply) {
     struct MakesNoFile : Disk {
-        MakesNoFile() { UseDisk(this); }
-        ~MakesNoFile() override { UseDisk(nullptr); }
         int Create(const std::string&, int, mode_t) override {
             errno = EACCES;
             return -1;
         }
+        DiskInUse inUse{*this};
     };
     Json document = Dump();
     document["accounts"][0]["dailyTurns"] = 0;
@@ -488,7 +487,7 @@ TEST_F(AccountApply, AFailingWriteIsAuditedForWhatWasWritten) {
     };
     const ChildResult child = RunInChild([&] {
         FullAtThird disk(std::filesystem::canonical(path_).string());
-        UseDisk(&disk);
+        const DiskInUse inUse(disk);
         AccountFile file;
         file.Open(path_, AccountFileUse::edit);
         std::istringstream in(document.dump());

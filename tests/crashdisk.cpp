@@ -29,7 +29,7 @@ RecordingDisk::RecordingDisk(const fs::path& folder) : folder_(fs::canonical(fol
         files_[st.st_ino] = nextFile_;
         start_[entry.path().filename().string()] = {nextFile_++, FileBytes(entry.path())};
     }
-    UseDisk(this);
+    inUse_.emplace(*this);
 }
 
 int RecordingDisk::FileOf(int fd) {

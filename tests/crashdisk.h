@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,9 +39,8 @@ class RecordingDisk : public Disk {
 public:
     // Records the changes of the files in `folder` from now on, until it stops or goes.
     explicit RecordingDisk(const std::filesystem::path& folder);
-    ~RecordingDisk() override { Stop(); }
-    // The system's disk takes the changes again.
-    void Stop() { UseDisk(nullptr); }
+    // The disk in use before takes the changes again.
+    void Stop() { inUse_.reset(); }
     RecordingDisk(const RecordingDisk&) = delete;
     RecordingDisk& operator=(const RecordingDisk&) = delete;
 
@@ -61,6 +61,7 @@ public:
 private:
     int FileOf(int fd);
     int Made(int fd);
+    std::optional<DiskInUse> inUse_;
     std::filesystem::path folder_;
     std::map<std::string, std::pair<int, std::string>> start_;
     std::map<ino_t, int> files_;  // the system's inode: our number for the file
@@ -72,13 +73,12 @@ private:
 // their writes.
 class UnflushedDisk : public Disk {
 public:
-    UnflushedDisk() { UseDisk(this); }
-    ~UnflushedDisk() override { UseDisk(nullptr); }
-    UnflushedDisk(const UnflushedDisk&) = delete;
-    UnflushedDisk& operator=(const UnflushedDisk&) = delete;
     int FlushData(int) override { return 0; }
     int FlushFile(int) override { return 0; }
     int FlushFolder(const std::string&) override { return 0; }
+
+private:
+    DiskInUse inUse_{*this};
 };
 
 // Every distinct state of the folder a power cut can leave, from before the first change to
