@@ -25,6 +25,7 @@
 #include "number/real6.h"
 #include "exchange/fieldvalue.h"
 #include "inspector/dumps.h"
+#include "tests/failingdisk.h"
 #include "tests/nightreference.h"
 #include "tests/testsupport.h"
 
@@ -563,11 +564,14 @@ TEST_F(AccountApply, ARestorePutsANightsCopyBack) {
     EXPECT_EQ(dry.status, 0);
     EXPECT_NE(dry.out.find("a dry run, nothing was written: 3 accounts would change"), std::string::npos) << dry.out;
     EXPECT_EQ(Bytes(), before);
-    // A copy that cannot be read to its end puts nothing back, not the part before the failure.
-    const ChildResult unread = RunShell(dir + TracedLine(AtRecordWrite(NV_NVACCOUNTS, "error=EIO", 2, "read",
-                                                                       {"--restore", "USER.N03"}, "USER.N03")) + " 2>&1");
-    EXPECT_EQ(unread.exitStatus, kStatusCannotRead) << unread.output;
-    EXPECT_NE(unread.output.find("input/output error; nothing was restored."), std::string::npos) << unread.output;
+    // A copy that cannot be read to its end (its second read fails) puts nothing back, not the
+    // part before the failure.
+    {
+        const FailingReadDisk failing(copy, 2);
+        const Result unread = Restore(copy);
+        EXPECT_EQ(unread.status, kStatusCannotRead) << unread.err;
+        EXPECT_NE(unread.err.find("input/output error; nothing was restored."), std::string::npos) << unread.err;
+    }
     EXPECT_EQ(Bytes(), before);
     const Result done = Restore(copy);
     EXPECT_EQ(done.status, 0) << done.err;
