@@ -567,7 +567,7 @@ TEST_F(AccountApply, ARestorePutsANightsCopyBack) {
     // A copy that cannot be read to its end (its second read fails) puts nothing back, not the
     // part before the failure.
     {
-        const FailingReadDisk failing(copy, 2);
+        const FailingReadDisk failing(copy, KthRead(2));
         const Result unread = Restore(copy);
         EXPECT_EQ(unread.status, kStatusCannotRead) << unread.err;
         EXPECT_NE(unread.err.find("input/output error; nothing was restored."), std::string::npos) << unread.err;

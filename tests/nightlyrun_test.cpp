@@ -12,6 +12,7 @@
 #include "record/shortstring.h"
 #include "maint/nightlyrun.h"
 #include "program/programend.h"
+#include "tests/failingdisk.h"
 #include "tests/nightreference.h"
 #include "tests/testsupport.h"
 #include "testing/scriptedkeys.h"
@@ -243,6 +244,35 @@ TEST_F(NightlyRunTest, OverflowEndsWith205AndKeepsWhatWasWritten) {
     const std::string after = Bytes();
     EXPECT_NE(after.substr(0, 308), before.substr(0, 308));
     EXPECT_EQ(after.substr(308), before.substr(308));
+}
+
+// Records on a sector the disk cannot give back: told as one run with the system's reason, left
+// as they were; the records around them are served as any night serves them, and the night
+// keeps no copy of a file it could not read whole.
+TEST_F(NightlyRunTest, RecordsThatCannotBeReadAreToldAndLeft) {
+    Lay({Account("First", 1, "100", "0", "0.01"), Account("Second", 1, "200", "50", "0.01"),
+         Account("Third", 1, "300", "0", "0.02"), Account("Fourth", 1, "400", "10", "0.01")});
+    const std::string before = Bytes(), served = test::ReferenceNight(before).value();
+    std::string said;
+    {
+        const test::FailingReadDisk failing(path_, test::ReadsOfBytes(308, 3 * 308));
+        TimedKeys keys(screen, 1000, {});
+        ::testing::internal::CaptureStderr();
+        Run(keys);
+        RunLastActs();
+        said = ::testing::internal::GetCapturedStderr();
+    }
+    EXPECT_NE(said.find("nvmaint: records 1 to 2 of USER.NRV could not be read (input/output error); they were left as "
+                        "they were."),
+              std::string::npos)
+        << said;
+    EXPECT_NE(said.find("(the file could not be read whole): this night keeps no copy of the file it found."),
+              std::string::npos)
+        << said;
+    const std::string after = Bytes();
+    EXPECT_EQ(after.substr(308, 2 * 308), before.substr(308, 2 * 308));
+    EXPECT_EQ(after.substr(0, 308), served.substr(0, 308));
+    EXPECT_EQ(after.substr(3 * 308), served.substr(3 * 308));
 }
 
 // The night's line in the system log holds what an independent reckoning of the same night
