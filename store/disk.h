@@ -2,7 +2,8 @@
 // file is, a close; a write at an offset, a cut, a flush of a file or of a folder, a file made,
 // renamed or removed, a lock) goes through the Disk in use, so that a test can record a run's
 // changes and replay them into every state a power cut can leave, or fail a chosen read. What
-// is asked of a name alone (stat, lstat, access) changes nothing and goes to the system directly.
+// is asked of a name alone (stat, lstat, access), a descriptor's flags and a new file's owner
+// and mode go to the system directly: no power cut or failing sector test turns on them.
 //
 // Each call answers as the system call it stands for: -1 with errno on a failure (a call cut
 // short by a signal is made again, but a close: its descriptor is gone whatever it says), else
