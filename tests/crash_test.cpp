@@ -39,7 +39,7 @@ protected:
         NullDisplay display;
         Screen screen;
         Console console(screen, keys, display);
-        const int status = RunNightly(console, UserPath());
+        const int status = RunNightly(console, UserPath()).status;
         RunLastActs();
         return status;
     }
