@@ -107,15 +107,13 @@ int main(int argc, char** argv) {
     const Arguments arguments = ReadArguments(argc, argv);
     if (arguments.apply) Apply(*arguments.apply, arguments.dryRun);
     if (arguments.restore) Restore({*arguments.restore, arguments.records.value_or(std::vector<std::int64_t>()), arguments.dryRun});
-    if (!nv::TerminalUsable()) nv::EndWithoutTerminal(nv::kNvaccountsInfo.name);
+    if (!nv::TerminalUsable()) nv::EndProgram(nv::SayNoTerminal(nv::kNvaccountsInfo.name));
     nv::AccountFile file;
     OpenAccounts(file, "nothing to edit");
     nv::ConsoleIo io = nv::OpenConsoleIo({.requireFullSize = true, .mouse = true, .centred = true, .resizeKeys = true});
-    if (!io.onTerminal) nv::EndWithoutTerminal(nv::kNvaccountsInfo.name);
+    if (!io.onTerminal) nv::EndProgram(nv::SayNoTerminal(nv::kNvaccountsInfo.name));
     nv::Screen screen;
     nv::Console console(screen, *io.keys, *io.display);
-    nv::RunAccountsProgram(console, file, nv::AuditLog(file.Path()));
-    console.SetBackColor(nv::kBlack);
-    console.ClearWindow();
-    nv::EndProgram(0);
+    const nv::RunEnd end = nv::RunAccountsProgram(console, file, nv::AuditLog(file.Path()));
+    nv::EndProgram(end.status, end.lastLine);
 }

@@ -211,16 +211,15 @@ void WriteRun(AccountFile& file, ServedRun& run, PassDone& done, NightTotals& to
 // its write, and a pause after it once a key has been pressed. Its own night serves from the file
 // as it found it (read once under the lock) until a pause, and writes neighbours together where
 // no pause comes between them. `done` follows the pass, for whatever ends the run in the middle.
-// The run's end where an amount overflows (run-time error 205): the records served before it
-// are written, that one stays as it was.
+// The run's end where the console stops (Ctrl-C acts at once) or an amount overflows (run-time
+// error 205): the records served before it are written, the one in hand stays as it was.
 std::optional<RunEnd> ServePass(Console& console, AccountFile& file, const NightPlan& plan, const std::string& path,
                                 PassDone& done, NightTotals& totals) {
     bool pause = false;
     AccountRecord record, before;
     UnreadRecords unread(NameOf(path));
     ServedRun run;
-    // Whatever ends the program in the middle of the pass (Ctrl-C), what it has served is
-    // written first.
+    // Whatever ends the program in the middle of the pass, what it has served is written first.
     EndStep writeRun([&] { WriteRun(file, run, done, totals, unread); });
     const std::int64_t count = file.RecordCount();
     const std::string countText = std::to_string(count);
@@ -228,11 +227,12 @@ std::optional<RunEnd> ServePass(Console& console, AccountFile& file, const Night
     // After a pause, which may last, each record is read again: the file is what it is now.
     const bool inMemory = !plan.finishing && !plan.fileFound.empty();
     std::optional<RunEnd> cut;
-    for (std::int64_t k = 0; k < steps && !cut; ++k) {
+    for (std::int64_t k = 0; k < steps; ++k) {
         const std::int64_t i = plan.finishing ? plan.toServe[static_cast<std::size_t>(k)] : k;
         console.ClearWrittenRows();  // nothing else draws in the run's window
         if (console.KeyPressed()) pause = true;
         ShowProgress(console, i, countText);
+        if (console.Stopped()) break;
         if (inMemory && !pause) {
             std::copy_n(plan.fileFound.begin() + i * AccountFile::kRecordSize, before.bytes.size(), before.bytes.begin());
         } else if (const Failed failed = file.ReadRecord(i, before)) {
@@ -244,9 +244,10 @@ std::optional<RunEnd> ServePass(Console& console, AccountFile& file, const Night
         // cut left written.
         record = plan.finishing ? plan.found[static_cast<std::size_t>(k)] : before;
         const AccountNight night = ServiceAccount(console, record);
+        if (console.Stopped()) break;
         if (night.overflow != AccountNight::Overflow::none) {
             cut = RuntimeErrorEnd(kErrorOverflow);
-            continue;
+            break;
         }
         if (!run.Takes(i)) WriteRun(file, run, done, totals, unread);
         AddToRun(run, i, before, record, night);
@@ -257,7 +258,7 @@ std::optional<RunEnd> ServePass(Console& console, AccountFile& file, const Night
         }
     }
     WriteRun(file, run, done, totals, unread);
-    return cut;
+    return cut ? cut : console.Stopped();
 }
 
 // Where a night stopped, as the sysop reads it after Ctrl-C or an error: the last record served
@@ -483,6 +484,7 @@ RoundEnd ServeRound(Console& console, AccountFile& file, const std::string& path
             console.LineEnd();
         }
     }
+    end.runEnds = console.Stopped();  // Ctrl-C at the last line: the night is whole all the same
     return end;
 }
 
@@ -491,6 +493,7 @@ RoundEnd ServeRound(Console& console, AccountFile& file, const std::string& path
 RunEnd RunNightly(Console& console, const std::string& path, const NightOptions& options) {
     const NightMode mode = options.mode;
     DrawTitleRow(console);
+    if (std::optional<RunEnd> stop = console.Stopped()) return std::move(*stop);
     console.SetWindow(1, 2, Screen::kWidth, Screen::kHeight);
     console.SetBackColor(kBlack);
 

@@ -284,7 +284,7 @@ std::optional<TerminalProblem> FindTerminalProblem() {
 
 bool TerminalUsable() { return !FindTerminalProblem(); }
 
-void EndWithoutTerminal(std::string_view program) {
+int SayNoTerminal(std::string_view program) {
     const auto problem = FindTerminalProblem();
     std::string line = std::string(program) + ": this is a full-screen program; ";
     if (problem && problem->typeAtFault) {
@@ -293,7 +293,7 @@ void EndWithoutTerminal(std::string_view program) {
         line += "run it on a terminal.";
     }
     NoteForSysop(line);
-    EndProgram(kStatusNoTerminal);
+    return kStatusNoTerminal;
 }
 
 ConsoleIo OpenConsoleIo(TerminalOptions options) {
