@@ -88,17 +88,17 @@ void OpenAccounts(nv::AccountFile& file, std::string_view nothingDone) {
     nv::AccountFile file;
     OpenAccounts(file, "nothing was applied");
     std::istream& document = documentPath == "-" ? std::cin : named;
-    const int status = nv::ApplyDocument(file, document, dryRun, std::cout, std::cerr, nv::AuditLog(file.Path()));
+    const nv::RunEnd end = nv::ApplyDocument(file, document, dryRun, std::cout, std::cerr, nv::AuditLog(file.Path()));
     std::cout.flush();
-    nv::EndProgram(status);
+    nv::EndProgram(end.status, end.lastLine);
 }
 
 [[noreturn]] void Restore(const nv::RestoreRequest& request) {
     nv::AccountFile file;
     OpenAccounts(file, "nothing was restored");
-    const int status = nv::RestoreAccounts(file, request, std::cout, std::cerr, nv::AuditLog(file.Path()));
+    const nv::RunEnd end = nv::RestoreAccounts(file, request, std::cout, std::cerr, nv::AuditLog(file.Path()));
     std::cout.flush();
-    nv::EndProgram(status);
+    nv::EndProgram(end.status, end.lastLine);
 }
 
 }  // namespace

@@ -49,7 +49,7 @@ protected:
         EXPECT_EQ(file.Open(UserPath(), AccountFileUse::edit), AccountFileOpening::opened);
         std::istringstream in(document);
         std::ostringstream out, err;
-        return ApplyDocument(file, in, false, out, err, [](const std::string&) {});
+        return ApplyDocument(file, in, false, out, err, [](const std::string&) {}).status;
     }
 
     // Each state the recorded run can leave, laid in the folder and given to `check`, which
