@@ -40,7 +40,7 @@ std::string SaveRefusal(const AccountFile::SaveResult& saved, const AccountFile&
         case SaveOutcome::noJournal:
             return "Not saved: " + NoJournalWords(file.Path(), JournalKind::apply, saved.failure) + ". The edit stays in the form.";
         case SaveOutcome::changed: break;  // asked about (AskAboutChange)
-        case SaveOutcome::writeFailed: break;  // ended with its run-time error
+        case SaveOutcome::writeFailed: break;  // the run ends with its run-time error
         case SaveOutcome::replaced:
             return "USER.NRV was replaced since it was opened: another file now has its name. Not "
                    "saved. Leave the list and open it again to edit the new file.";

@@ -500,9 +500,9 @@ RunEnd RunNightly(Console& console, const std::string& path, const NightOptions&
     AccountFile file;
     const AccountFileOpening opening =
         file.Open(path, mode == NightMode::real ? AccountFileUse::night : AccountFileUse::copy);
-    // Whichever way the program ends from here (Ctrl-C, a run-time error), the records written
-    // are on the disk before it says anything more. (A whole pass flushes and tells a failure
-    // itself; an end cut short already ends with its own status.)
+    // Whichever way the run ends from here (Ctrl-C, a run-time error), the records written are
+    // on the disk before the program says anything more: a run cut short runs this step on its
+    // way back. (A whole pass flushes and tells a failure itself.)
     EndStep flushAtEnd([&file] { [[maybe_unused]] const Failed unflushed = file.Flush(); });
     const std::int64_t count = file.RecordCount();
     if (count == 0) SayNothingDone(file, opening, path);
@@ -516,7 +516,10 @@ RunEnd RunNightly(Console& console, const std::string& path, const NightOptions&
         return {};
     }
     const AccountFile::JournalFinish apply = FinishApplyFirst(file, mode);
-    if (apply.failed) return RuntimeErrorEnd(apply.failed->error);
+    if (apply.failed) {
+        flushAtEnd.Run();
+        return RuntimeErrorEnd(apply.failed->error);
+    }
     if (apply.Refused()) {
         return {RefuseJournal(console, apply.path, apply.meaning == JournalMeaning::damaged, JournalKind::apply)};
     }

@@ -203,7 +203,7 @@ Input PollInput(bool wait) {
 
 std::optional<Key> Terminal::Fetch(bool wait) {
     for (;;) {
-        // A signal that ends the program is the caller's to act on: the wait ends here.
+        // A signal that stops the program is the caller's to act on: the wait ends here.
         if (restored_ || InputEnded() || TerminationSignal() != 0) return std::nullopt;
         wtimeout(stdscr, 0);
         wint_t c;
