@@ -1,10 +1,10 @@
 #include "config/configrun.h"
 
+#include <optional>
+
 #include "config/configfile.h"
 #include "config/configform.h"
 #include "form/formscreen.h"
-#include <optional>
-
 #include "program/runtimeerror.h"
 
 namespace nv {

@@ -195,7 +195,7 @@ std::string Console::ReadLine() {
 
 void Console::Finish() {
     FinishRow();
-    display_.Present(screen_, true);
+    display_.Present(screen_, true);  // stopped or not: the screen as the run left it
     display_.Restore();
 }
 

@@ -115,7 +115,7 @@ private:
     int lastWrittenRow_ = -1;
     std::uint8_t blankAttr_ = 0;
     std::uint8_t attr_ = 0x07;  // light grey on black: a terminal cannot tell the colour at its cursor
-    std::optional<int> stopped_;  // the status of the stop
+    std::optional<int> stopped_;  // the status the console stopped with
     EndStep atEnd_{[this] { Finish(); }};
 };
 

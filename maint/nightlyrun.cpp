@@ -244,7 +244,7 @@ std::optional<RunEnd> ServePass(Console& console, AccountFile& file, const Night
         // cut left written.
         record = plan.finishing ? plan.found[static_cast<std::size_t>(k)] : before;
         const AccountNight night = ServiceAccount(console, record);
-        if (console.Stopped()) break;
+        if (console.Stopped()) break;  // Ctrl-C acts at once: the record in hand stays as it was
         if (night.overflow != AccountNight::Overflow::none) {
             cut = RuntimeErrorEnd(kErrorOverflow);
             break;

@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <string_view>
 
-
 namespace nv {
 
 namespace {
