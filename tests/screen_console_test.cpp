@@ -261,5 +261,25 @@ TEST(ConsoleBreak, ActedOnAtTheNextOperation) {
     EXPECT_EQ(screen.CursorY(), 2);
 }
 
+// An end signal stops the console at its next clear, key test or key wait, with 128 + it and
+// no "^C"; the keys waiting stay, as nothing reads them.
+TEST(ConsoleEndSignal, StopsWithItsStatus) {
+    Screen screen;
+    ScriptedKeys keys{'a'};
+    NullDisplay display;
+    Console console(screen, keys, display);
+    console.Write("xy");
+    noted::termination = SIGTERM;
+    EXPECT_FALSE(console.KeyPressed());
+    noted::termination = 0;
+    ASSERT_TRUE(console.Stopped());
+    EXPECT_EQ(console.Stopped()->status, 128 + SIGTERM);
+    EXPECT_FALSE(console.ReadFormKey());
+    EXPECT_EQ(console.ReadLine(), "");
+    console.ClearWindow();
+    EXPECT_EQ(Row(screen, 1, 1, 3), "xy ");
+    EXPECT_EQ(keys.Left(), 1u);
+}
+
 }  // namespace
 }  // namespace nv
