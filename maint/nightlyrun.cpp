@@ -411,7 +411,8 @@ RoundEnd ServeRound(Console& console, AccountFile& file, const std::string& path
     const JournalMeaning meaning = MeaningOf(journal, journal.Read(journalPath), file.Owner(), false, &now);
     const NightStart start = StartFrom(meaning, options);
     if (start == NightStart::refused) {
-        return {.runEnds = RunEnd{RefuseJournal(console, journalPath, meaning == JournalMeaning::damaged, JournalKind::night)}};
+        const int refused = RefuseJournal(console, journalPath, meaning == JournalMeaning::damaged, JournalKind::night);
+        return {.runEnds = RunEnd{refused}};
     }
     // A done night whose line never reached the log (stopped between the two): logged now.
     const bool receipt = meaning == JournalMeaning::tonightsDone ||

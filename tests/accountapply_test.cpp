@@ -90,7 +90,8 @@ protected:
         EXPECT_EQ(file.Open(path_, AccountFileUse::edit), AccountFileOpening::opened);
         std::ostringstream out, err;
         Result r;
-        r.status = RestoreAccounts(file, {copy, records, dryRun}, out, err, [&r](const std::string& line) { r.audit.push_back(line); }).status;
+        const auto audit = [&r](const std::string& line) { r.audit.push_back(line); };
+        r.status = RestoreAccounts(file, {copy, records, dryRun}, out, err, audit).status;
         r.out = out.str();
         r.err = err.str();
         return r;
