@@ -177,8 +177,8 @@ std::optional<Json> ReadDocument(std::istream& document, EditPlan& plan) {
 
 }  // namespace
 
-int ApplyDocument(AccountFile& file, std::istream& document, bool dryRun, std::ostream& out, std::ostream& err,
-                  const AuditSink& audit, std::chrono::milliseconds nightWait) {
+RunEnd ApplyDocument(AccountFile& file, std::istream& document, bool dryRun, std::ostream& out, std::ostream& err,
+                     const AuditSink& audit, std::chrono::milliseconds nightWait) {
     const EditRun run{AuditDoor::apply, dryRun, out, err, audit, nightWait};
     if (const auto refused = ReadyToWrite(file, run)) return *refused;
     EditPlan plan;
@@ -186,7 +186,7 @@ int ApplyDocument(AccountFile& file, std::istream& document, bool dryRun, std::o
     if (!plan.problems.empty()) {
         for (const std::string& problem : plan.problems) err << kSaid << problem << "\n";
         err << kSaid << "the document was refused: nothing was written.\n";
-        return kStatusRefused;
+        return {kStatusRefused};
     }
     return WriteEdits(file, plan, run);
 }

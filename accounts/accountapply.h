@@ -17,9 +17,9 @@ namespace nv {
 
 // Applies the document to the file (opened for an edit); `dryRun` says what would change and
 // writes nothing. Problems go to `err`, a line each; the changes of a dry run and the summary
-// to `out`. A night that holds the file is waited for `nightWait`, then told (75). Returns the
-// status.
-int ApplyDocument(AccountFile& file, std::istream& document, bool dryRun, std::ostream& out, std::ostream& err,
-                  const AuditSink& audit, std::chrono::milliseconds nightWait = kSaveLockWait);
+// to `out`. A night that holds the file is waited for `nightWait`, then told (75). Returns how
+// the program is to end.
+RunEnd ApplyDocument(AccountFile& file, std::istream& document, bool dryRun, std::ostream& out, std::ostream& err,
+                     const AuditSink& audit, std::chrono::milliseconds nightWait = kSaveLockWait);
 
 }  // namespace nv

@@ -120,23 +120,23 @@ std::string CopyNight(const std::string& copyPath) {
     return taken.empty() ? "a copy of no known time" : "a copy last written " + taken;
 }
 
-int RestoreAccounts(AccountFile& file, const RestoreRequest& request, std::ostream& out, std::ostream& err,
-                    const AuditSink& audit, std::chrono::milliseconds nightWait) {
+RunEnd RestoreAccounts(AccountFile& file, const RestoreRequest& request, std::ostream& out, std::ostream& err,
+                       const AuditSink& audit, std::chrono::milliseconds nightWait) {
     const std::string shownCopy = ShownName(AbsolutePath(request.copyPath));
     AccountFile copyFile;
     if (const auto opening = copyFile.Open(request.copyPath, AccountFileUse::stream);
         opening != AccountFileOpening::opened) {
         err << kSaid << AccountFileProblem(copyFile, opening, request.copyPath) << "; nothing was restored.\n";
-        return kStatusCannotRead;
+        return {kStatusCannotRead};
     }
     std::vector<std::uint8_t> copy;
     if (const Failed failed = ReadCopy(copyFile, copy)) {  // a part of the copy is no restore
         err << kSaid << "cannot read " << shownCopy << ": " << failed->words << "; nothing was restored.\n";
-        return kStatusCannotRead;
+        return {kStatusCannotRead};
     }
     if (const auto problem = CopyProblem(copy, file.RecordCountNow(), TailNow(file))) {
         err << kSaid << shownCopy << " is no copy of a player file: " << *problem << "; nothing was restored.\n";
-        return kStatusRefused;
+        return {kStatusRefused};
     }
     const EditRun run{AuditDoor::restore, request.dryRun, out, err, audit, nightWait};
     if (const auto refused = ReadyToWrite(file, run)) return *refused;
@@ -145,7 +145,7 @@ int RestoreAccounts(AccountFile& file, const RestoreRequest& request, std::ostre
     EditPlan plan;
     if (const auto problem = PlanRecords(file, copy, request.records, plan)) {
         err << kSaid << *problem << "; nothing was restored.\n";
-        return kStatusRefused;
+        return {kStatusRefused};
     }
     const auto newer = file.RecordCountNow() - static_cast<std::int64_t>(copy.size() / kRecordSize);
     if (request.records.empty() && newer > 0) err << kSaid << Accounts(newer) << "made since the copy stay as they are.\n";
@@ -154,17 +154,17 @@ int RestoreAccounts(AccountFile& file, const RestoreRequest& request, std::ostre
         if (const Failed failed = KeepUndoCopy(file)) {
             err << kSaid << "the file as it stands cannot be kept as " << undo << " (" << failed->words
                 << "), and a restore that could not be undone is none: nothing was restored.\n";
-            return kStatusCannotRead;
+            return {kStatusCannotRead};
         }
         out << kSaid << "USER.NRV as it stood is kept as " << undo << ": a restore of it undoes this one.\n";
     }
-    const int status = WriteEdits(file, plan, run);
-    if (status == 0 && !request.dryRun && !plan.edits.empty()) {
+    RunEnd end = WriteEdits(file, plan, run);
+    if (end.status == 0 && !request.dryRun && !plan.edits.empty()) {
         audit("restore: put back " + Accounts(static_cast<std::int64_t>(plan.edits.size())) + "of " +
               ShownName(AbsolutePath(file.Path())) + " from " + shownCopy + ", " + night + ", by " +
               AuditSourceOf(file.Path()).login + "; the file as it stood kept as " + undo);
     }
-    return status;
+    return end;
 }
 
 }  // namespace nv

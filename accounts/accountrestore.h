@@ -28,9 +28,9 @@ struct RestoreRequest {
 
 // Puts the copy's accounts back into the file (opened for an edit), or for a dry run lists what
 // would change. Refused while a night runs (waited for, as a save waits), or waits to be
-// finished, and for a copy that is no player file. Returns the status.
-int RestoreAccounts(AccountFile& file, const RestoreRequest& request, std::ostream& out, std::ostream& err,
-                    const AuditSink& audit, std::chrono::milliseconds nightWait = kSaveLockWait);
+// finished, and for a copy that is no player file. Returns how the program is to end.
+RunEnd RestoreAccounts(AccountFile& file, const RestoreRequest& request, std::ostream& out, std::ostream& err,
+                       const AuditSink& audit, std::chrono::milliseconds nightWait = kSaveLockWait);
 
 // Why a copy's bytes could be no player file of the game, as the nights keep them, beside a
 // file that holds `recordsNow` records and the part record `tailNow` after them: not a whole

@@ -40,7 +40,7 @@ std::string SaveRefusal(const AccountFile::SaveResult& saved, const AccountFile&
         case SaveOutcome::noJournal:
             return "Not saved: " + NoJournalWords(file.Path(), JournalKind::apply, saved.failure) + ". The edit stays in the form.";
         case SaveOutcome::changed: break;  // asked about (AskAboutChange)
-        case SaveOutcome::writeFailed: break;  // ended with its run-time error
+        case SaveOutcome::writeFailed: break;  // the run ends with its run-time error
         case SaveOutcome::replaced:
             return "USER.NRV was replaced since it was opened: another file now has its name. Not "
                    "saved. Leave the list and open it again to edit the new file.";
@@ -123,23 +123,25 @@ void NoteEditLost(std::int64_t number) {
     NoteForSysop("nvaccounts: ended with the form of account " + std::to_string(number) + " open; its edit was not saved.");
 }
 
-// The focused account's form until Esc, or F10 with a save that lands or cannot land.
-void EditAccount(Console& console, AccountFile& file, AccountList& list, const AuditSink& audit) {
+// The focused account's form until Esc, or F10 with a save that lands or cannot land. The run's
+// end where it cannot go on: the console stopped (the edit lost, and said so), or a write that
+// failed (its run-time error, 101 for a full disk: the journal finishes it).
+std::optional<RunEnd> EditAccount(Console& console, AccountFile& file, AccountList& list, const AuditSink& audit) {
     const std::int64_t number = list.Focus();
     AccountRecord loaded;
     if (!Succeeded(file.ReadRecord(number, loaded))) {
         list.SetNotice("Record " + std::to_string(number) + " is no longer in the file.");
-        return;
+        return std::nullopt;
     }
     // The form opens on the record the row showed, or not at all: the list is read again first.
     if (const AccountRecord* shown = list.FocusedRecord(); shown == nullptr || shown->bytes != loaded.bytes) {
         list.ReadAgain();
         list.SetNotice("Record " + std::to_string(number) + " changed on the disk: ENTER again opens it.");
-        return;
+        return std::nullopt;
     }
     AccountForm form = BuildAccountForm(console.screen(), number, loaded);
-    // An end signal (a hang-up among them) ends the program at a key wait; a write that failed
-    // ends it too, but its journal keeps the edit.
+    // Whatever ends the program with the form open loses its edit, which is said; a write that
+    // failed leaves it to its journal.
     bool saving = false;
     const EndStep sayLost([&] {
         if (!saving && HoldsEdit(loaded, form)) NoteEditLost(number);
@@ -149,7 +151,7 @@ void EditAccount(Console& console, AccountFile& file, AccountList& list, const A
         if (!HoldsEdit(loaded, form)) break;  // nothing changed: nothing to write or lose
         const AccountRecord edited = EditedRecord(loaded, form);
         if (ending != FormAction::finish) {
-            if (console.keys().InputEnded()) {  // the terminal is gone: nobody to ask
+            if (console.keys().InputEnded() || console.Stopped()) {  // nobody to ask
                 NoteEditLost(number);
                 break;
             }
@@ -173,8 +175,7 @@ void EditAccount(Console& console, AccountFile& file, AccountList& list, const A
         RestoreRect(console.screen(), beneath);
         const AccountFile::JournalFinish& finish = saved.finish;
         AuditFinishedApply(file, finish, audit);
-        // A write that failed: the run-time error (101 for a full disk); the journal finishes it.
-        if (saved.outcome == SaveOutcome::writeFailed) RaiseRuntimeError(saved.failure.error);
+        if (saved.outcome == SaveOutcome::writeFailed) return RuntimeErrorEnd(saved.failure.error);
         if (saved.outcome == SaveOutcome::saved) {
             audit(AuditLine(AuditSourceOf(file.Path()), AuditDoor::save, number, loaded, edited));
             list.SetNotice("Account " + std::to_string(number) + " saved" +
@@ -198,28 +199,35 @@ void EditAccount(Console& console, AccountFile& file, AccountList& list, const A
         ShowNotSaved(console, SaveRefusal(saved, file));
     }
     LeaveFormScreen(console.screen());
+    return console.Stopped();
 }
 
 }  // namespace
 
-void RunAccountsProgram(Console& console, AccountFile& file, const AuditSink& audit) {
+RunEnd RunAccountsProgram(Console& console, AccountFile& file, const AuditSink& audit) {
     SetFormLook();
     AccountList list(file);
-    for (;;) {
+    for (bool leave = false; !leave;) {
         console.screen().SetRows(console.display().Rows());  // the list takes the display's height
         list.Draw(console.screen());
         const auto key = console.ReadKey();
+        if (std::optional<RunEnd> stop = console.Stopped()) return std::move(*stop);
         if (!key) {
-            if (console.keys().InputEnded()) return;
+            leave = console.keys().InputEnded();
             continue;
         }
         if (key->code == kKeyResize) continue;  // drawn again at the new height
         switch (list.HandleKey(console, *key)) {
-            case ListAction::leave: return;
-            case ListAction::open: EditAccount(console, file, list, audit); break;
+            case ListAction::leave: leave = true; break;
+            case ListAction::open:
+                if (std::optional<RunEnd> end = EditAccount(console, file, list, audit)) return std::move(*end);
+                break;
             case ListAction::none: break;
         }
     }
+    console.SetBackColor(kBlack);
+    console.ClearWindow();
+    return console.Stopped().value_or(RunEnd{});
 }
 
 }  // namespace nv

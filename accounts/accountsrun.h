@@ -12,7 +12,9 @@ namespace nv {
 // How long a save waits for a night that holds the file: a night takes well under a second.
 inline constexpr auto kSaveLockWait = std::chrono::seconds(3);
 
-// Each save sends its line to `audit` (AuditLog, in the program).
-void RunAccountsProgram(Console& console, AccountFile& file, const AuditSink& audit);
+// Each save sends its line to `audit` (AuditLog, in the program). How the program is to end: 0
+// with the screen cleared (Esc on the list, or no key to come), the console's stop, or the
+// run-time error of a save's write that failed (its journal finishes it).
+RunEnd RunAccountsProgram(Console& console, AccountFile& file, const AuditSink& audit);
 
 }  // namespace nv

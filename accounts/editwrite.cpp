@@ -64,7 +64,7 @@ std::string NotSaved(const AccountFile::SaveResult& saved, const AccountFile& fi
                    " was checked: " + (door == AuditDoor::apply ? "dump it again" : again);
         case SaveOutcome::replaced: return "USER.NRV was replaced since it was opened: " + again;
         case SaveOutcome::noJournal: return NoJournalWords(file.Path(), JournalKind::apply, saved.failure);
-        case SaveOutcome::writeFailed:  // ended with its run-time error (EndIfWriteFailed)
+        case SaveOutcome::writeFailed:  // its run-time error (WriteFailedEnd)
         case SaveOutcome::saved: break;
     }
     return {};
@@ -85,10 +85,11 @@ int StatusOf(SaveOutcome outcome) {
     return kStatusCannotRead;
 }
 
-// A write or a flush that failed ends the program with its run-time error (101 for a full disk):
-// the journal lets the next program finish the apply.
-void EndIfWriteFailed(const AccountFile::SaveResult& saved) {
-    if (saved.outcome == SaveOutcome::writeFailed) RaiseRuntimeError(saved.failure.error);
+// A write or a flush that failed ends the run with its run-time error (101 for a full disk): the
+// journal lets the next program finish the apply.
+std::optional<RunEnd> WriteFailedEnd(const AccountFile::SaveResult& saved) {
+    if (saved.outcome != SaveOutcome::writeFailed) return std::nullopt;
+    return RuntimeErrorEnd(saved.failure.error);
 }
 
 // An apply cut short that this save finished first: one line, and the audit line of each
@@ -118,27 +119,27 @@ std::string NothingDone(AuditDoor door) {
     return door == AuditDoor::restore ? "nothing was restored" : "nothing was applied";
 }
 
-std::optional<int> ReadyToWrite(AccountFile& file, const EditRun& run) {
+std::optional<RunEnd> ReadyToWrite(AccountFile& file, const EditRun& run) {
     std::ostream& err = run.err;
     if (NightHolds(file, run)) {
         err << kSaid << NightRunning(run.door) << "; " << NothingDone(run.door) << ".\n";
-        return kStatusInUse;
+        return RunEnd{kStatusInUse};
     }
     const JournalNow night = file.JournalBeside(JournalKind::night), apply = file.JournalBeside(JournalKind::apply);
     for (const auto& [journal, kind] : {std::pair{&night, JournalKind::night}, std::pair{&apply, JournalKind::apply}}) {
         if (!journal->Refused()) continue;
         err << kSaid << JournalSentence(*journal, kind) << "\n";
-        return kStatusJournalRefused;
+        return RunEnd{kStatusJournalRefused};
     }
     if (night.CutShort()) {
         err << kSaid << JournalSentence(night, JournalKind::night) << " N" << NothingDone(run.door).substr(1) << ".\n";
-        return kStatusInUse;
+        return RunEnd{kStatusInUse};
     }
     if (file.ReadOnly() && !run.dryRun) {
         AccountFile::SaveResult readOnly;
         readOnly.outcome = SaveOutcome::readOnly;
         err << kSaid << NotSaved(readOnly, file, run.door) << "; " << NothingDone(run.door) << ".\n";
-        return StatusOf(SaveOutcome::readOnly);
+        return RunEnd{StatusOf(SaveOutcome::readOnly)};
     }
     if (!apply.Unfinished()) return std::nullopt;
     if (run.dryRun) {
@@ -146,20 +147,20 @@ std::optional<int> ReadyToWrite(AccountFile& file, const EditRun& run) {
         return std::nullopt;
     }
     const AccountFile::SaveResult saved = file.SaveRecords({}, SavingFor(run));
-    EndIfWriteFailed(saved);
+    if (std::optional<RunEnd> failed = WriteFailedEnd(saved)) return failed;
     if (saved.outcome != SaveOutcome::saved) {
         err << kSaid << NotSaved(saved, file, run.door) << "; " << NothingDone(run.door) << ".\n";
-        return StatusOf(saved.outcome);
+        return RunEnd{StatusOf(saved.outcome)};
     }
     SayFinished(file, saved.finish, err, run.audit);
     return std::nullopt;
 }
 
-int WriteEdits(AccountFile& file, const EditPlan& plan, const EditRun& run) {
+RunEnd WriteEdits(AccountFile& file, const EditPlan& plan, const EditRun& run) {
     if (run.dryRun) {
         for (const auto& edit : plan.edits) SayChanges(edit, run.out);
         run.out << kSaid << "a dry run, nothing was written: " << Counts(plan, "would change") << ".\n";
-        return 0;
+        return {};
     }
     AccountFile::SaveOptions options = SavingFor(run);
     options.written = [&run, source = AuditSourceOf(file.Path())](const AccountFile::RecordEdit& edit) {
@@ -168,13 +169,13 @@ int WriteEdits(AccountFile& file, const EditPlan& plan, const EditRun& run) {
     // Saved even when nothing differs: the flush puts on the disk what an apply cut short wrote.
     const AccountFile::SaveResult saved = file.SaveRecords(plan.edits, options);
     SayFinished(file, saved.finish, run.err, run.audit);
-    EndIfWriteFailed(saved);
+    if (std::optional<RunEnd> failed = WriteFailedEnd(saved)) return std::move(*failed);
     if (saved.outcome != SaveOutcome::saved) {
         run.err << kSaid << NotSaved(saved, file, run.door) << "; nothing was written.\n";
-        return StatusOf(saved.outcome);
+        return RunEnd{StatusOf(saved.outcome)};
     }
     run.out << kSaid << ShownName(AbsolutePath(file.Path())) << ": " << Counts(plan, "changed") << ".\n";
-    return 0;
+    return {};
 }
 
 }  // namespace nv

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "accounts/audit.h"
+#include "program/programend.h"
 #include "store/accountfile.h"
 
 namespace nv {
@@ -47,11 +48,12 @@ std::string NothingDone(AuditDoor door);
 // waited for and then refuses the run (75), a night cut short refuses it (75), a journal no
 // program applies too (65), a read-only file too; an apply cut short is finished (a dry run
 // says it lists against the file as it is), so that the accounts it wrote, or left torn, are
-// what the edits are checked against. The status when the run may not go on.
-std::optional<int> ReadyToWrite(AccountFile& file, const EditRun& run);
+// what the edits are checked against. The run's end when it may not go on (a write that failed
+// finishing the apply: its run-time error).
+std::optional<RunEnd> ReadyToWrite(AccountFile& file, const EditRun& run);
 
 // The plan's edits saved as one (or, for a dry run, listed), each account's audit line sent as
-// its record is written; the status.
-int WriteEdits(AccountFile& file, const EditPlan& plan, const EditRun& run);
+// its record is written; the run's end (a write or flush that failed: its run-time error).
+RunEnd WriteEdits(AccountFile& file, const EditPlan& plan, const EditRun& run);
 
 }  // namespace nv

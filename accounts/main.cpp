@@ -88,17 +88,17 @@ void OpenAccounts(nv::AccountFile& file, std::string_view nothingDone) {
     nv::AccountFile file;
     OpenAccounts(file, "nothing was applied");
     std::istream& document = documentPath == "-" ? std::cin : named;
-    const int status = nv::ApplyDocument(file, document, dryRun, std::cout, std::cerr, nv::AuditLog(file.Path()));
+    const nv::RunEnd end = nv::ApplyDocument(file, document, dryRun, std::cout, std::cerr, nv::AuditLog(file.Path()));
     std::cout.flush();
-    nv::EndProgram(status);
+    nv::EndProgram(end.status, end.lastLine);
 }
 
 [[noreturn]] void Restore(const nv::RestoreRequest& request) {
     nv::AccountFile file;
     OpenAccounts(file, "nothing was restored");
-    const int status = nv::RestoreAccounts(file, request, std::cout, std::cerr, nv::AuditLog(file.Path()));
+    const nv::RunEnd end = nv::RestoreAccounts(file, request, std::cout, std::cerr, nv::AuditLog(file.Path()));
     std::cout.flush();
-    nv::EndProgram(status);
+    nv::EndProgram(end.status, end.lastLine);
 }
 
 }  // namespace
@@ -107,15 +107,13 @@ int main(int argc, char** argv) {
     const Arguments arguments = ReadArguments(argc, argv);
     if (arguments.apply) Apply(*arguments.apply, arguments.dryRun);
     if (arguments.restore) Restore({*arguments.restore, arguments.records.value_or(std::vector<std::int64_t>()), arguments.dryRun});
-    if (!nv::TerminalUsable()) nv::EndWithoutTerminal(nv::kNvaccountsInfo.name);
+    if (!nv::TerminalUsable()) nv::EndProgram(nv::SayNoTerminal(nv::kNvaccountsInfo.name));
     nv::AccountFile file;
     OpenAccounts(file, "nothing to edit");
     nv::ConsoleIo io = nv::OpenConsoleIo({.requireFullSize = true, .mouse = true, .centred = true, .resizeKeys = true});
-    if (!io.onTerminal) nv::EndWithoutTerminal(nv::kNvaccountsInfo.name);
+    if (!io.onTerminal) nv::EndProgram(nv::SayNoTerminal(nv::kNvaccountsInfo.name));
     nv::Screen screen;
     nv::Console console(screen, *io.keys, *io.display);
-    nv::RunAccountsProgram(console, file, nv::AuditLog(file.Path()));
-    console.SetBackColor(nv::kBlack);
-    console.ClearWindow();
-    nv::EndProgram(0);
+    const nv::RunEnd end = nv::RunAccountsProgram(console, file, nv::AuditLog(file.Path()));
+    nv::EndProgram(end.status, end.lastLine);
 }

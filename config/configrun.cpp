@@ -1,5 +1,7 @@
 #include "config/configrun.h"
 
+#include <optional>
+
 #include "config/configfile.h"
 #include "config/configform.h"
 #include "form/formscreen.h"
@@ -33,33 +35,43 @@ void ClearToBlack(Console& console) {
     console.ClearWindow();
 }
 
-void SaveAndConfirm(Console& console, const ConfigRecord& record, const std::string& path) {
+// The run's end where it cannot go on: the console stopped before the save or at its
+// confirmation, or the save failed (its run-time error).
+std::optional<RunEnd> SaveAndConfirm(Console& console, const ConfigRecord& record, const std::string& path) {
     ClearToBlack(console);
     console.Present(true);  // a failed save reports on the cleared screen
-    if (const Failed failed = SaveConfig(record, path)) RaiseRuntimeError(failed->error);
+    if (std::optional<RunEnd> stop = console.Stopped()) return stop;
+    if (const Failed failed = SaveConfig(record, path)) return RuntimeErrorEnd(failed->error);
     WriteAt(console.screen(), 1, 1, "Configuration file has been saved.", Attr(kYellow, kBlue));
     console.GotoXY(1, 2);
     console.WriteLine("Return Exits...");
     console.ReadLine();
+    return console.Stopped();
 }
 
 }  // namespace
 
-void RunConfigProgram(Console& console, ConfigRecord& record, const std::string& path) {
+RunEnd RunConfigProgram(Console& console, ConfigRecord& record, const std::string& path) {
     SetFormLook();
     DrawBanner(console.screen());
     console.ReadLine();
     ClearToBlack(console);
+    if (std::optional<RunEnd> stop = console.Stopped()) return std::move(*stop);
     DrawFormScreen(console.screen(), kEditScreen);
     ConfigForm form = BuildConfigForm(record);
     const FormAction ending = RunConfigForm(console, form);
-    LeaveFormScreen(console.screen());
-    if (ending == FormAction::finish) {
-        StoreConfigValues(form, record);
-        SaveAndConfirm(console, record, path);
+    std::optional<RunEnd> end = console.Stopped();
+    if (!end) {
+        LeaveFormScreen(console.screen());
+        if (ending == FormAction::finish) {
+            StoreConfigValues(form, record);
+            end = SaveAndConfirm(console, record, path);
+        }
     }
     ReleaseConfigForm(form);
     console.ClearWindow();
+    if (!end) end = console.Stopped();
+    return end.value_or(RunEnd{});
 }
 
 }  // namespace nv

@@ -9,7 +9,8 @@
 namespace nv {
 
 // The banner until Enter, the edit screen and its form; on F10 the values are saved to `path`
-// and confirmed. The record is the one loaded before anything was shown.
-void RunConfigProgram(Console& console, ConfigRecord& record, const std::string& path);
+// and confirmed. The record is the one loaded before anything was shown. How the program is to
+// end: 0, the console's stop, or the run-time error of a save that failed.
+RunEnd RunConfigProgram(Console& console, ConfigRecord& record, const std::string& path);
 
 }  // namespace nv

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "program/exitstatus.h"
 #include "program/signals.h"
 
 namespace nv {
@@ -27,6 +28,7 @@ Console::Console(Screen& screen, KeySource& keys, Display& display)
 // ---- Window, cursor and colours --------------------------------------------------------------
 
 void Console::SetWindow(int x1, int y1, int x2, int y2) {
+    if (stopped_) return;
     if (x1 < 1 || y1 < 1 || x2 > Screen::kWidth || y2 > Screen::kHeight || x1 > x2 || y1 > y2) {
         return;
     }
@@ -38,7 +40,7 @@ void Console::SetWindow(int x1, int y1, int x2, int y2) {
 }
 
 void Console::ClearWindow() {
-    ActOnEndSignals();
+    if (StopAtEndSignals()) return;
     FinishRow();
     FillRect(screen_, x1_, y1_, x2_, y2_, ' ', attr_);
     lastWrittenRow_ = 0;
@@ -53,7 +55,7 @@ void Console::ClearWrittenRows() {
         ClearWindow();
         return;
     }
-    ActOnEndSignals();
+    if (StopAtEndSignals()) return;
     FinishRow();
     if (lastWrittenRow_ > 0) FillRect(screen_, x1_, y1_, x2_, y1_ + lastWrittenRow_ - 1, ' ', attr_);
     lastWrittenRow_ = 0;
@@ -63,6 +65,7 @@ void Console::ClearWrittenRows() {
 }
 
 void Console::GotoXY(int x, int y) {
+    if (stopped_) return;
     if (x < 1 || y < 1 || x > x2_ - x1_ + 1 || y > y2_ - y1_ + 1) return;
     if (y != cursorY_) FinishRow();
     cursorX_ = x, cursorY_ = y;
@@ -76,18 +79,18 @@ void Console::SyncCursor() { screen_.SetCursor(x1_ + cursorX_ - 1, y1_ + cursorY
 // The display is offered the screen at line ends and clears, not after every piece of a line:
 // a line is seen whole, and as often as the eye can tell.
 void Console::Write(std::string_view text) {
-    ActOnSignals();
+    if (StopAtSignals()) return;
     Put(text);
 }
 
 void Console::LineEnd() {
-    ActOnSignals();
+    if (StopAtSignals()) return;
     NextLine();
     Present(false);
 }
 
 void Console::WriteLine(std::string_view text) {
-    ActOnSignals();
+    if (StopAtSignals()) return;
     Put(text);
     NextLine();
     Present(false);
@@ -132,18 +135,18 @@ void Console::TellRow() {
 
 // ---- Keys and lines --------------------------------------------------------------------------
 
-bool Console::KeyPressed() {
-    ActOnEndSignals();
-    return keys_.KeyWaiting();
-}
+bool Console::KeyPressed() { return !StopAtEndSignals() && keys_.KeyWaiting(); }
 
 std::optional<Key> Console::ReadKey() {
-    ActOnSignals();
+    if (StopAtSignals()) return std::nullopt;
     for (;;) {
         Present(true);
         const auto key = keys_.ReadKey();
-        ActOnSignals();
-        if (keys_.TakeLeaveAsked()) EndProgram(0);
+        if (StopAtSignals()) return std::nullopt;
+        if (keys_.TakeLeaveAsked()) {
+            stopped_ = kStatusDone;
+            return std::nullopt;
+        }
         if (key || keys_.InputEnded() || StopRequested()) return key;
     }
 }
@@ -152,12 +155,12 @@ std::optional<Key> Console::ReadFormKey() {
     bool broke = false;  // taken out while the wait goes on, noted again after it
     std::optional<Key> key;
     for (;;) {
-        ActOnEndSignals();
+        if (StopAtEndSignals()) return std::nullopt;
         broke |= TakeCtrlBreak();
         Present(true);
         key = keys_.ReadKey();
         broke |= TakeCtrlBreak();
-        ActOnEndSignals();
+        if (StopAtEndSignals()) return std::nullopt;
         if (keys_.TakeLeaveAsked()) key = Key{kKeyEsc, 0, 0};
         if (key && key->code == kKeyResize) continue;  // a form keeps its size: it is drawn again as it is
         if (key || keys_.InputEnded() || StopRequested()) break;
@@ -168,9 +171,9 @@ std::optional<Key> Console::ReadFormKey() {
 
 std::string Console::ReadLine() {
     std::string line;
-    ActOnSignals();
     for (;;) {
         const auto key = ReadKey();
+        if (stopped_) return line;
         if (!key || key->code == kKeyEnter) break;
         if (key->code == kKeyBackspace) {
             if (line.empty()) continue;
@@ -192,21 +195,23 @@ std::string Console::ReadLine() {
 
 void Console::Finish() {
     FinishRow();
-    Present(true);
+    display_.Present(screen_, true);  // stopped or not: the screen as the run left it
     display_.Restore();
 }
 
-void Console::ActOnEndSignals() {
-    if (const int signal = TerminationSignal()) EndProgram(128 + signal);
+bool Console::StopAtEndSignals() {
+    if (const int signal = TerminationSignal(); signal != 0 && !stopped_) stopped_ = 128 + signal;
+    return stopped_.has_value();
 }
 
-void Console::ActOnSignals() {
-    ActOnEndSignals();
-    if (!TakeCtrlBreak()) return;
+bool Console::StopAtSignals() {
+    if (StopAtEndSignals()) return true;
+    if (!TakeCtrlBreak()) return false;
     keys_.DiscardKeys();
     Put("^C");
     NextLine();
-    EndProgram(255);
+    stopped_ = kStatusCtrlC;
+    return true;
 }
 
 }  // namespace nv

@@ -1,5 +1,6 @@
 // The text console: a window on the screen, a cursor in it, the text colours, text that wraps
-// and scrolls, line input with echo, and Ctrl-Break.
+// and scrolls, line input with echo, and Ctrl-Break. Ctrl-Break, an end signal or a leave asked
+// stops the console, which the program's run then ends with (Stopped).
 #pragma once
 
 #include <cstdint>
@@ -55,7 +56,8 @@ public:
     // A key waits; it stays waiting.
     bool KeyPressed();
     // Shows the screen and waits for a key, acting on Ctrl-Break and the end signals; nothing
-    // only when no key can come any more, or a stop was requested (StopRequested).
+    // only when no key can come any more, a stop was requested (StopRequested), or the console
+    // has stopped.
     std::optional<Key> ReadKey();
     // A key for a form, whose keys are read past the console: Ctrl-Break is not acted on but
     // stays noted for the console's next key read, line input or text output. The end signals
@@ -66,9 +68,20 @@ public:
     std::string ReadLine();
 
     // Shows the screen: at once, or when the display finds it time.
-    void Present(bool now) { display_.Present(screen_, now); }
+    void Present(bool now) {
+        if (!stopped_) display_.Present(screen_, now);
+    }
     // The row in hand told to the display, if anything was written on it.
     void FinishRow();
+
+    // How the program's run is to end once the console has stopped: Ctrl-Break (kStatusCtrlC,
+    // after "^C" and a line end, the keys waiting thrown away), an end signal (128 + it), or a
+    // leave asked at a key wait (0). From then on its reads give no key and its writes, clears,
+    // moves and shows do nothing; the screen is shown once more as the display is given back.
+    std::optional<RunEnd> Stopped() const {
+        if (!stopped_) return std::nullopt;
+        return RunEnd{*stopped_};
+    }
 
     Screen& screen() { return screen_; }
     KeySource& keys() { return keys_; }
@@ -76,9 +89,10 @@ public:
 
 private:
     static constexpr std::uint8_t kBlinkBit = 0x80;
-    // Ctrl-Break and the end signals are acted on before the console does anything.
-    void ActOnSignals();
-    void ActOnEndSignals();
+    // Ctrl-Break and the end signals are acted on before the console does anything: true once
+    // the console has stopped, now or before.
+    bool StopAtSignals();
+    bool StopAtEndSignals();
     // The text in the cells at the cursor, wrapping at the window's right edge.
     void Put(std::string_view text);
     // The row done, the cursor to the start of the next, the window scrolled at its bottom.
@@ -101,6 +115,7 @@ private:
     int lastWrittenRow_ = -1;
     std::uint8_t blankAttr_ = 0;
     std::uint8_t attr_ = 0x07;  // light grey on black: a terminal cannot tell the colour at its cursor
+    std::optional<int> stopped_;  // the status the console stopped with
     EndStep atEnd_{[this] { Finish(); }};
 };
 

@@ -1,6 +1,6 @@
 // Servicing one account of any 308 bytes: either only the balance, the safe deposit and the
-// daily turns change, to what the checked arithmetic gives, or the run-time error ends the
-// servicing with the record untouched.
+// daily turns change, to what the checked arithmetic gives, or an overflow stops the servicing
+// with the record untouched.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -9,17 +9,10 @@
 #include "console/console.h"
 #include "record/accountrecord.h"
 #include "maint/accountnight.h"
-#include "program/programend.h"
-#include "program/runtimeerror.h"
 #include "testing/scriptedkeys.h"
 #include "testing/nulldisplay.h"
 
 namespace {
-
-struct RuntimeErrorRaised {};
-
-// Instead of ending the process: the fuzzer must go on.
-void ThrowInstead() { throw RuntimeErrorRaised{}; }
 
 constexpr nv::Real6 kSafeChargeRate{{0x7C, 0x71, 0x3D, 0x0A, 0xD7, 0x23}};  // 0.04
 
@@ -64,14 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     nv::ScriptedKeys keys;
     nv::NullDisplay display;
     nv::Console console(screen, keys, display);
-    nv::EndStep instead(ThrowInstead);  // the newest step: it runs first, and never returns
     nv::AccountRecord record = original;
-    try {
-        nv::ServiceAccount(console, record);
-    } catch (const RuntimeErrorRaised&) {
-        if (completes || record.bytes != original.bytes) std::abort();
-        return 0;
-    }
-    if (!completes || record.bytes != expected.bytes) std::abort();
+    const bool overflowed = nv::ServiceAccount(console, record).overflow != nv::AccountNight::Overflow::none;
+    if (overflowed == completes || record.bytes != (completes ? expected : original).bytes) std::abort();
     return 0;
 }

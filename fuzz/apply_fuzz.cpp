@@ -67,7 +67,7 @@ int Apply(const std::string& document) {
     if (file.Open(PathOfFile(), nv::AccountFileUse::edit) != nv::AccountFileOpening::opened) std::abort();
     std::istringstream in(document);
     std::ostringstream out, err;
-    return nv::ApplyDocument(file, in, false, out, err, [](const std::string&) {});
+    return nv::ApplyDocument(file, in, false, out, err, [](const std::string&) {}).status;
 }
 
 // Only the fields' bytes changed, and each changed field to a value that, as nvdump writes it,

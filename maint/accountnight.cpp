@@ -4,8 +4,6 @@
 #include <array>
 #include <string_view>
 
-#include "program/runtimeerror.h"
-
 namespace nv {
 
 namespace {
@@ -90,21 +88,19 @@ std::optional<AccountRecord> ServedRecord(const AccountRecord& record) {
 AccountNight ServiceAccount(Console& console, AccountRecord& record) {
     using Overflow = AccountNight::Overflow;
     const AccountNight n = WorkOutNight(record);
-    // The report goes as far as the sums do: an overflow ends the run where it happens.
-    const auto stopAt = [&](Overflow step) {
-        if (n.overflow == step) RaiseRuntimeError(kErrorOverflow);
-    };
+    // The report goes as far as the sums do: it stops where an amount overflows.
+    const auto overflows = [&](Overflow step) { return n.overflow == step; };
     ReportLine().Text("Account: ").Text(AccountName(record)).Say(console, kCyan);
     ReportLine().Text("Cnt Balance      : ").Amount(n.balance).Say(console, kGreen);
-    stopAt(Overflow::interest);
+    if (overflows(Overflow::interest)) return n;
     ReportLine().Rate(n.rate).Text(" % Interest: ").Amount(n.interest).Say(console, kWhite);
-    stopAt(Overflow::newBalance);
+    if (overflows(Overflow::newBalance)) return n;
     ReportLine().Text("New Balance      : ").Amount(n.newBalance).Say(console, kYellow);
     ReportLine().Text("Safe Deposit Bal : ").Amount(n.safeDeposit).Say(console, kLightGreen);
     if (n.charged) {
-        stopAt(Overflow::charge);
+        if (overflows(Overflow::charge)) return n;
         ReportLine().Text("Safe Charge      : ").Amount(n.charge).Say(console, kLightGrey);
-        stopAt(Overflow::newSafeDeposit);
+        if (overflows(Overflow::newSafeDeposit)) return n;
     }
     ReportLine().Text("Resetting Daily Turns to 0").Say(console, kGreen);
 

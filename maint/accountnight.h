@@ -26,8 +26,8 @@ std::optional<AccountRecord> ServedRecord(const AccountRecord& record);
 
 // Services one account held in the buffer and writes its report at the console's cursor:
 // everything of the record but `balance`, `safeDeposit` and `dailyTurns` stays as it was; its
-// sums come back. An overflow ends the program with run-time error 205 where the report has
-// got to, the buffer as it was read.
+// sums come back. Where an amount overflows the report stops and the buffer stays as it was
+// read: the run is to end there with run-time error 205.
 AccountNight ServiceAccount(Console& console, AccountRecord& record);
 
 }  // namespace nv

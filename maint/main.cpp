@@ -65,5 +65,6 @@ int main(int argc, char** argv) {
     if (arguments.bulletins) {
         options.afterNight = [&arguments](nv::AccountFile& file) { nv::WriteBulletins(file, arguments.bulletin); };
     }
-    nv::EndProgram(nv::RunNightly(console, path, options));
+    const nv::RunEnd end = nv::RunNightly(console, path, options);
+    nv::EndProgram(end.status, end.lastLine);
 }

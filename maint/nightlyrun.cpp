@@ -13,7 +13,6 @@
 #include "store/journal.h"
 #include "store/dosname.h"
 #include "number/real6.h"
-#include "program/programend.h"
 #include "program/runtimeerror.h"
 #include "program/shownname.h"
 #include "program/signals.h"
@@ -212,25 +211,28 @@ void WriteRun(AccountFile& file, ServedRun& run, PassDone& done, NightTotals& to
 // its write, and a pause after it once a key has been pressed. Its own night serves from the file
 // as it found it (read once under the lock) until a pause, and writes neighbours together where
 // no pause comes between them. `done` follows the pass, for whatever ends the run in the middle.
-void ServePass(Console& console, AccountFile& file, const NightPlan& plan, const std::string& path, PassDone& done,
-               NightTotals& totals) {
+// The run's end where the console stops (Ctrl-C acts at once) or an amount overflows (run-time
+// error 205): the records served before it are written, the one in hand stays as it was.
+std::optional<RunEnd> ServePass(Console& console, AccountFile& file, const NightPlan& plan, const std::string& path,
+                                PassDone& done, NightTotals& totals) {
     bool pause = false;
     AccountRecord record, before;
     UnreadRecords unread(NameOf(path));
     ServedRun run;
-    // Whatever ends the program in the middle of the pass (an overflow, Ctrl-C), what it has
-    // served is written first.
+    // Whatever ends the program in the middle of the pass, what it has served is written first.
     EndStep writeRun([&] { WriteRun(file, run, done, totals, unread); });
     const std::int64_t count = file.RecordCount();
     const std::string countText = std::to_string(count);
     const std::int64_t steps = plan.finishing ? static_cast<std::int64_t>(plan.toServe.size()) : count;
     // After a pause, which may last, each record is read again: the file is what it is now.
     const bool inMemory = !plan.finishing && !plan.fileFound.empty();
+    std::optional<RunEnd> cut;
     for (std::int64_t k = 0; k < steps; ++k) {
         const std::int64_t i = plan.finishing ? plan.toServe[static_cast<std::size_t>(k)] : k;
         console.ClearWrittenRows();  // nothing else draws in the run's window
         if (console.KeyPressed()) pause = true;
         ShowProgress(console, i, countText);
+        if (console.Stopped()) break;
         if (inMemory && !pause) {
             std::copy_n(plan.fileFound.begin() + i * AccountFile::kRecordSize, before.bytes.size(), before.bytes.begin());
         } else if (const Failed failed = file.ReadRecord(i, before)) {
@@ -242,6 +244,11 @@ void ServePass(Console& console, AccountFile& file, const NightPlan& plan, const
         // cut left written.
         record = plan.finishing ? plan.found[static_cast<std::size_t>(k)] : before;
         const AccountNight night = ServiceAccount(console, record);
+        if (console.Stopped()) break;  // Ctrl-C acts at once: the record in hand stays as it was
+        if (night.overflow != AccountNight::Overflow::none) {
+            cut = RuntimeErrorEnd(kErrorOverflow);
+            break;
+        }
         if (!run.Takes(i)) WriteRun(file, run, done, totals, unread);
         AddToRun(run, i, before, record, night);
         // A stop request or a hang-up takes no more pauses: the pass is finished first.
@@ -251,6 +258,7 @@ void ServePass(Console& console, AccountFile& file, const NightPlan& plan, const
         }
     }
     WriteRun(file, run, done, totals, unread);
+    return cut ? cut : console.Stopped();
 }
 
 // Where a night stopped, as the sysop reads it after Ctrl-C or an error: the last record served
@@ -267,14 +275,15 @@ std::string WhereStopped(const NightPlan& plan, const PassDone& done) {
 
 // An apply cut short comes before the night: its records are the file the night is to find.
 // Its journal as found, refused or not.
-JournalNow FinishApplyFirst(AccountFile& file, NightMode mode) {
+// Its journal as found, refused or not, and the write or flush that failed (its journal stays,
+// for the next run).
+AccountFile::JournalFinish FinishApplyFirst(AccountFile& file, NightMode mode) {
     if (mode == NightMode::real) {
-        const AccountFile::JournalFinish finish = file.FinishApply();
-        if (finish.failed) RaiseRuntimeError(finish.failed->error);  // its journal stays, for the next run
-        if (finish.Finished()) SayApplyFinished(finish);
+        AccountFile::JournalFinish finish = file.FinishApply();
+        if (!finish.failed && finish.Finished()) SayApplyFinished(finish);
         return finish;
     }
-    const JournalNow apply = file.JournalBeside(JournalKind::apply);
+    const AccountFile::JournalFinish apply{file.JournalBeside(JournalKind::apply), 0, {}, {}, {}};
     if (apply.Unfinished()) {
         NoteForSysop("nvmaint: an apply of nvaccounts begun " + JournalTime(apply.began) +
                      " was cut short: a real run finishes it before the night.");
@@ -300,10 +309,13 @@ NightStart StartFrom(JournalMeaning meaning, const NightOptions& options) {
     return NightStart::ownNight;
 }
 
-// How a round of the run ended: its night whole; an earlier night finished, with tonight's still
-// to pay; refused, with nothing done (the journal may not be applied); or not begun, as no
-// journal could be made.
-enum class RoundEnd { done, anotherNight, refused, unjournaled };
+// How a round of the run ended: its night whole, or an earlier night finished with tonight's
+// still to pay; or the run's end: refused with nothing done (the journal may not be applied),
+// not begun as no journal could be made, or cut short.
+struct RoundEnd {
+    bool anotherNight = false;
+    std::optional<RunEnd> runEnds;
+};
 
 // The night's line for the system log, and for the dry run's standard error: what it served of
 // all, the interest paid and the charges taken, and the money in the game before and after.
@@ -399,8 +411,8 @@ RoundEnd ServeRound(Console& console, AccountFile& file, const std::string& path
     const JournalMeaning meaning = MeaningOf(journal, journal.Read(journalPath), file.Owner(), false, &now);
     const NightStart start = StartFrom(meaning, options);
     if (start == NightStart::refused) {
-        RefuseJournal(console, journalPath, meaning == JournalMeaning::damaged, JournalKind::night);
-        return RoundEnd::refused;
+        const int refused = RefuseJournal(console, journalPath, meaning == JournalMeaning::damaged, JournalKind::night);
+        return {.runEnds = RunEnd{refused}};
     }
     // A done night whose line never reached the log (stopped between the two): logged now.
     const bool receipt = meaning == JournalMeaning::tonightsDone ||
@@ -408,7 +420,7 @@ RoundEnd ServeRound(Console& console, AccountFile& file, const std::string& path
     if (receipt && real && !journal.Said()) LogNight(journal, TotalsOf(file, journal), file, options, false);
     if (start == NightStart::doneAlready) {
         SayDoneAlready(journal, mode);
-        return RoundEnd::done;
+        return {};
     }
     if (start == NightStart::ownNight) journal.ForgetEntries();  // the bulk of a receipt, not wanted now
     NightPlan plan;
@@ -421,7 +433,7 @@ RoundEnd ServeRound(Console& console, AccountFile& file, const std::string& path
         ClearWholeScreen(console);
         NoteForSysop("nvmaint: " + NoJournalWords(path, JournalKind::night, *unjournaled) +
                      ": nothing done, as a night cut short could not be finished.");
-        return RoundEnd::unjournaled;
+        return {.runEnds = RunEnd{kStatusCannotJournal}};
     }
     totals.after = totals.before;
     // Until the night is on the disk whole, an end says where it stopped and what comes next.
@@ -430,27 +442,32 @@ RoundEnd ServeRound(Console& console, AccountFile& file, const std::string& path
     EndStep sayStopped([&] {
         if (real && !whole) NoteForSysop(WhereStopped(plan, done));
     });
-    ServePass(console, file, plan, path, done, totals);
+    if (std::optional<RunEnd> cut = ServePass(console, file, plan, path, done, totals)) {
+        sayStopped.Run();
+        return {.runEnds = std::move(cut)};
+    }
     plan.fileFound = std::vector<std::uint8_t>();  // the bulletins read the file as the night leaves it
     // USER.NRV on the disk, whatever this run wrote, before the journal says the night is done;
     // a night that could not write a record is never marked done.
     if (done.failure) {
         [[maybe_unused]] const Failed unflushed = file.Flush();  // the first failure is the one told
         ClearWholeScreen(console);
-        RaiseRuntimeError(done.failure->error);  // a sysop's log must not say all went well
+        sayStopped.Run();
+        return {.runEnds = RuntimeErrorEnd(done.failure->error)};  // a sysop's log must not say all went well
     }
     const Commit commit = real ? CommitJournaledWrite(journal, [&file] { return file.Flush(); }) : Commit{};
     if (commit.unflushed) {
         ClearWholeScreen(console);
-        RaiseRuntimeError(commit.unflushed->error);
+        sayStopped.Run();
+        return {.runEnds = RuntimeErrorEnd(commit.unflushed->error)};
     }
     whole = true;
-    RoundEnd end = RoundEnd::done;
+    RoundEnd end;
     if (real && commit.done) {
         // The economy's history: a line a night in the system log, the whole night's.
         LogNight(journal, plan.finishing ? TotalsOf(file, journal) : totals, file, options, plan.finishing);
         options.afterNight(file);
-        if (plan.finishing && (options.again || !SameNight(journal.BeganClock(), now))) end = RoundEnd::anotherNight;
+        end.anotherNight = plan.finishing && (options.again || !SameNight(journal.BeganClock(), now));
     }
     if (!real) NoteForSysop(NightLine("nvmaint: a dry run: the night would serve", totals, file));
     if (plan.finishing) {
@@ -468,48 +485,58 @@ RoundEnd ServeRound(Console& console, AccountFile& file, const std::string& path
             console.LineEnd();
         }
     }
+    end.runEnds = console.Stopped();  // Ctrl-C at the last line: the night is whole all the same
     return end;
 }
 
 }  // namespace
 
-int RunNightly(Console& console, const std::string& path, const NightOptions& options) {
+RunEnd RunNightly(Console& console, const std::string& path, const NightOptions& options) {
     const NightMode mode = options.mode;
     DrawTitleRow(console);
+    if (std::optional<RunEnd> stop = console.Stopped()) return std::move(*stop);
     console.SetWindow(1, 2, Screen::kWidth, Screen::kHeight);
     console.SetBackColor(kBlack);
 
     AccountFile file;
     const AccountFileOpening opening =
         file.Open(path, mode == NightMode::real ? AccountFileUse::night : AccountFileUse::copy);
-    // Whichever way the program ends from here (Ctrl-C, a run-time error), the records written
-    // are on the disk before it says anything more. (A whole pass flushes and tells a failure
-    // itself; an end cut short already ends with its own status.)
+    // Whichever way the run ends from here (Ctrl-C, a run-time error), the records written are
+    // on the disk before the program says anything more: a run cut short runs this step on its
+    // way back. (A whole pass flushes and tells a failure itself.)
     EndStep flushAtEnd([&file] { [[maybe_unused]] const Failed unflushed = file.Flush(); });
     const std::int64_t count = file.RecordCount();
     if (count == 0) SayNothingDone(file, opening, path);
     if (opening == AccountFileOpening::inUse || opening == AccountFileOpening::nightRunning) {
         ClearWholeScreen(console);
-        return kStatusInUse;
+        return {kStatusInUse};
     }
     if (mode == NightMode::dryRun) NoteForSysop("nvmaint: a dry run: nothing was written.");
     if (count == 0) {
         ClearWholeScreen(console);
-        return 0;
+        return {};
     }
-    if (const JournalNow apply = FinishApplyFirst(file, mode); apply.Refused()) {
-        return RefuseJournal(console, apply.path, apply.meaning == JournalMeaning::damaged, JournalKind::apply);
+    const AccountFile::JournalFinish apply = FinishApplyFirst(file, mode);
+    if (apply.failed) {
+        flushAtEnd.Run();
+        return RuntimeErrorEnd(apply.failed->error);
+    }
+    if (apply.Refused()) {
+        return {RefuseJournal(console, apply.path, apply.meaning == JournalMeaning::damaged, JournalKind::apply)};
     }
 
     const NightClock now = ReadNightClock();
-    for (RoundEnd end = RoundEnd::anotherNight; end == RoundEnd::anotherNight;) {
-        end = ServeRound(console, file, path, now, options);
-        if (end == RoundEnd::refused) return kStatusJournalRefused;
-        if (end == RoundEnd::unjournaled) return kStatusCannotJournal;
+    for (bool another = true; another;) {
+        RoundEnd round = ServeRound(console, file, path, now, options);
+        if (round.runEnds) {
+            flushAtEnd.Run();
+            return std::move(*round.runEnds);
+        }
+        another = round.anotherNight;
     }
     ClearWholeScreen(console);
     const int signal = DeferredEndSignal();
-    return signal != 0 ? 128 + signal : 0;
+    return {signal != 0 ? 128 + signal : 0};
 }
 
 }  // namespace nv

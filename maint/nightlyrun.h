@@ -11,6 +11,7 @@
 #include "record/accountrecord.h"
 #include "store/backups.h"
 #include "program/exitstatus.h"
+#include "program/programend.h"
 #include "program/systemlog.h"
 
 namespace nv {
@@ -20,8 +21,8 @@ namespace nv {
 // the file read under a brief shared lock, and writes nothing.
 enum class NightMode { real, dryRun };
 
-// The whole run on the account file at path, from the title row to the cleared screen; the
-// status the program is to end with: 0, kStatusInUse (a save or an apply held the file beyond a
+// The whole run on the account file at path, from the title row to the cleared screen; how the
+// program is to end: 0, kStatusInUse (a save or an apply held the file beyond a
 // wait, or another night runs: never waited for), kStatusJournalRefused, kStatusCannotJournal
 // (no journal can be made: nothing done), or 128 + the SIGTERM, SIGHUP or SIGQUIT that came
 // during the pass, which was finished first. A night is a unit (journal.h): before its first
@@ -51,6 +52,6 @@ struct NightOptions {
     // bulletins); it fails nothing.
     std::function<void(AccountFile&)> afterNight = [](AccountFile&) {};
 };
-int RunNightly(Console& console, const std::string& path = kAccountFileName, const NightOptions& options = {});
+RunEnd RunNightly(Console& console, const std::string& path = kAccountFileName, const NightOptions& options = {});
 
 }  // namespace nv

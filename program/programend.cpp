@@ -38,13 +38,18 @@ EndStep::EndStep(std::function<void()> action) : action_(std::move(action)), old
     gNewest = this;
 }
 
-EndStep::~EndStep() {
+void EndStep::TakeOff() {
     for (EndStep** link = &gNewest; *link != nullptr; link = &(*link)->older_) {
         if (*link == this) {
             *link = older_;
             return;
         }
     }
+}
+
+void EndStep::Run() {
+    TakeOff();
+    if (action_) action_();
 }
 
 void RunEndSteps() {

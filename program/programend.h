@@ -16,12 +16,16 @@ namespace nv {
 class EndStep {
 public:
     explicit EndStep(std::function<void()> action);
-    ~EndStep();
+    ~EndStep() { TakeOff(); }
     EndStep(const EndStep&) = delete;
     EndStep& operator=(const EndStep&) = delete;
+    // The step run now and taken off: a run that ends early on its own way back to main does
+    // what an end of the program there would have done.
+    void Run();
 
 private:
     friend void RunEndSteps();
+    void TakeOff();
     std::function<void()> action_;
     EndStep* older_ = nullptr;
 };
@@ -29,6 +33,13 @@ private:
 // The registered steps, newest first; each is taken off before it runs, so a step that fails
 // into the end again is not run twice.
 void RunEndSteps();
+
+// How a program's run ends, told back to its main, which ends the program with it: the exit
+// status, and the line (if any) that standard output is to show last.
+struct RunEnd {
+    int status = 0;
+    std::string lastLine = {};
+};
 
 // Runs the steps, writes `lastLine` (if any) to standard output, the held notices to standard
 // error, runs the last acts, and exits with the status.

@@ -3,8 +3,6 @@
 #include <cstdio>
 #include <string_view>
 
-#include "program/programend.h"
-
 namespace nv {
 
 namespace {
@@ -27,8 +25,11 @@ std::string FormatRuntimeError(int code, SourcePlace where) {
     return line;
 }
 
+RunEnd RuntimeErrorEnd(int code, SourcePlace where) { return {code, FormatRuntimeError(code, where) + "\r\n"}; }
+
 void RaiseRuntimeError(int code, SourcePlace where) {
-    EndProgram(code, FormatRuntimeError(code, where) + "\r\n");
+    const RunEnd end = RuntimeErrorEnd(code, where);
+    EndProgram(end.status, end.lastLine);
 }
 
 }  // namespace nv

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "program/errornumbers.h"
+#include "program/programend.h"
 #include "program/sourceplace.h"
 
 namespace nv {
@@ -12,6 +13,10 @@ namespace nv {
 // file (a 16-bit hash of its name) and the line, so a report can be traced to the code that
 // raised it and stays the same from build to build.
 std::string FormatRuntimeError(int code, SourcePlace where);
+
+// The run's end with that run-time error: status = code, the error line with CR LF last on
+// standard output.
+RunEnd RuntimeErrorEnd(int code, SourcePlace where = SourcePlace::current());
 
 // Ends the program through its one way out (EndProgram): the pending output shown and the
 // terminal given back first, then the error line with CR LF on standard output; status = code.

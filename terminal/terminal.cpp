@@ -203,7 +203,7 @@ Input PollInput(bool wait) {
 
 std::optional<Key> Terminal::Fetch(bool wait) {
     for (;;) {
-        // A signal that ends the program is the caller's to act on: the wait ends here.
+        // A signal that stops the program is the caller's to act on: the wait ends here.
         if (restored_ || InputEnded() || TerminationSignal() != 0) return std::nullopt;
         wtimeout(stdscr, 0);
         wint_t c;
@@ -284,7 +284,7 @@ std::optional<TerminalProblem> FindTerminalProblem() {
 
 bool TerminalUsable() { return !FindTerminalProblem(); }
 
-void EndWithoutTerminal(std::string_view program) {
+int SayNoTerminal(std::string_view program) {
     const auto problem = FindTerminalProblem();
     std::string line = std::string(program) + ": this is a full-screen program; ";
     if (problem && problem->typeAtFault) {
@@ -293,7 +293,7 @@ void EndWithoutTerminal(std::string_view program) {
         line += "run it on a terminal.";
     }
     NoteForSysop(line);
-    EndProgram(kStatusNoTerminal);
+    return kStatusNoTerminal;
 }
 
 ConsoleIo OpenConsoleIo(TerminalOptions options) {

@@ -51,9 +51,10 @@ struct TerminalProblem {
 std::optional<TerminalProblem> FindTerminalProblem();
 bool TerminalUsable();
 
-// Ends a full-screen program that cannot run here, with one line on standard error that names
-// TERM and what to set when the type is at fault, and kStatusNoTerminal. Touches no file.
-[[noreturn]] void EndWithoutTerminal(std::string_view program);
+// Why a full-screen program cannot run here, in one line on standard error that names TERM and
+// what to set when the type is at fault; the status it is to end with (kStatusNoTerminal).
+// Touches no file.
+int SayNoTerminal(std::string_view program);
 
 // Installs the signal handlers, then takes the terminal if standard input and output are one
 // and its type can be used; the terminal is given back on every way out of the program.

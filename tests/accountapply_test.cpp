@@ -80,7 +80,7 @@ protected:
         std::istringstream in(document);
         std::ostringstream out, err;
         Result r;
-        r.status = ApplyDocument(file, in, dryRun, out, err, [&r](const std::string& line) { r.audit.push_back(line); });
+        r.status = ApplyDocument(file, in, dryRun, out, err, [&r](const std::string& line) { r.audit.push_back(line); }).status;
         r.out = out.str();
         r.err = err.str();
         return r;
@@ -91,7 +91,8 @@ protected:
         EXPECT_EQ(file.Open(path_, AccountFileUse::edit), AccountFileOpening::opened);
         std::ostringstream out, err;
         Result r;
-        r.status = RestoreAccounts(file, {copy, records, dryRun}, out, err, [&r](const std::string& line) { r.audit.push_back(line); });
+        const auto audit = [&r](const std::string& line) { r.audit.push_back(line); };
+        r.status = RestoreAccounts(file, {copy, records, dryRun}, out, err, audit).status;
         r.out = out.str();
         r.err = err.str();
         return r;
@@ -486,20 +487,23 @@ TEST_F(AccountApply, AFailingWriteIsAuditedForWhatWasWritten) {
         std::string user_;
         int writes_ = 0;
     };
-    const ChildResult child = RunInChild([&] {
-        FullAtThird disk(std::filesystem::canonical(path_).string());
+    FullAtThird disk(std::filesystem::canonical(path_).string());
+    std::string audit;
+    RunEnd end;
+    {
         const DiskInUse inUse(disk);
         AccountFile file;
         file.Open(path_, AccountFileUse::edit);
         std::istringstream in(document.dump());
         std::ostringstream out, err;
-        ApplyDocument(file, in, false, out, err, [](const std::string& line) { std::printf("%s\n", line.c_str()); });
-    });
-    EXPECT_EQ(child.exitStatus, 101);  // the run-time error of a full disk
-    EXPECT_NE(child.output.find("record 0"), std::string::npos) << child.output;
-    EXPECT_NE(child.output.find("record 1"), std::string::npos) << child.output;
-    EXPECT_EQ(child.output.find("record 2"), std::string::npos) << child.output;
-    EXPECT_EQ(child.output.find("record 3"), std::string::npos) << child.output;
+        end = ApplyDocument(file, in, false, out, err, [&audit](const std::string& line) { audit += line + "\n"; });
+    }
+    EXPECT_EQ(end.status, 101);  // the run-time error of a full disk
+    EXPECT_TRUE(end.lastLine.starts_with("Runtime error 101 at ")) << end.lastLine;
+    EXPECT_NE(audit.find("record 0"), std::string::npos) << audit;
+    EXPECT_NE(audit.find("record 1"), std::string::npos) << audit;
+    EXPECT_EQ(audit.find("record 2"), std::string::npos) << audit;
+    EXPECT_EQ(audit.find("record 3"), std::string::npos) << audit;
     EXPECT_TRUE(std::filesystem::exists(scratch_.Path() / "APPLY.JNL"));
     const Result rest = Apply(document);
     EXPECT_EQ(rest.status, 0) << rest.err;

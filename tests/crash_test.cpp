@@ -39,7 +39,7 @@ protected:
         NullDisplay display;
         Screen screen;
         Console console(screen, keys, display);
-        const int status = RunNightly(console, UserPath());
+        const int status = RunNightly(console, UserPath()).status;
         RunLastActs();
         return status;
     }
@@ -49,7 +49,7 @@ protected:
         EXPECT_EQ(file.Open(UserPath(), AccountFileUse::edit), AccountFileOpening::opened);
         std::istringstream in(document);
         std::ostringstream out, err;
-        return ApplyDocument(file, in, false, out, err, [](const std::string&) {});
+        return ApplyDocument(file, in, false, out, err, [](const std::string&) {}).status;
     }
 
     // Each state the recorded run can leave, laid in the folder and given to `check`, which

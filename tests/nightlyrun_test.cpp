@@ -67,10 +67,10 @@ protected:
         std::copy_n(bytes.begin() + n * 308, 308, r.bytes.begin());
         return r;
     }
-    void Run(TimedKeys& keys) {
+    RunEnd Run(TimedKeys& keys) {
         NullDisplay display;
         Console console(screen, keys, display);
-        RunNightly(console, path_);
+        return RunNightly(console, path_);
     }
     Screen screen;
     test::ScratchDir scratch_{"nvmaint-test"};
@@ -235,12 +235,10 @@ TEST_F(NightlyRunTest, OverflowEndsWith205AndKeepsWhatWasWritten) {
     Lay({Account("First", 1, "100", "0", "0.01"), Account("Huge", 1, "1E38", "0", "2"),
          Account("Later", 1, "100", "0", "0.01")});
     const std::string before = Bytes();
-    const auto result = test::RunInChild([&] {
-        TimedKeys keys(screen, 1000, {});
-        Run(keys);
-    });
-    EXPECT_EQ(result.exitStatus, 205);
-    EXPECT_NE(result.output.find("Runtime error 205 at "), std::string::npos);
+    TimedKeys keys(screen, 1000, {});
+    const RunEnd end = Run(keys);
+    EXPECT_EQ(end.status, 205);
+    EXPECT_TRUE(end.lastLine.starts_with("Runtime error 205 at ")) << end.lastLine;
     const std::string after = Bytes();
     EXPECT_NE(after.substr(0, 308), before.substr(0, 308));
     EXPECT_EQ(after.substr(308), before.substr(308));
@@ -286,7 +284,7 @@ TEST_F(NightlyRunTest, TheSystemLogHasTheNightsNumbers) {
     TimedKeys keys(screen, 0, {});
     NullDisplay display;
     Console console(screen, keys, display);
-    ASSERT_EQ(RunNightly(console, path_, {.log = [&](const std::string& line) { lines.push_back(line); }}), 0);
+    ASSERT_EQ(RunNightly(console, path_, {.log = [&](const std::string& line) { lines.push_back(line); }}).status, 0);
     RunLastActs();
     ASSERT_EQ(lines.size(), 1u);
 
@@ -334,7 +332,7 @@ TEST_F(NightlyRunTest, TheSystemLogHasTheNightsNumbers) {
         f.put('D');
     }
     for (const std::size_t logged : {2u, 2u}) {
-        ASSERT_EQ(RunNightly(console, path_, {.log = [&](const std::string& line) { lines.push_back(line); }}), 0);
+        ASSERT_EQ(RunNightly(console, path_, {.log = [&](const std::string& line) { lines.push_back(line); }}).status, 0);
         ASSERT_EQ(lines.size(), logged);
         EXPECT_EQ(lines.back(), lines.front());
         EXPECT_TRUE(Bytes() == night);

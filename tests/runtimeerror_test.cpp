@@ -50,6 +50,15 @@ TEST(RuntimeError, EndStepsRunNewestFirstBeforeTheLineAndNumbersHaveThreeDigits)
     EXPECT_EQ(result.output.substr(0, 32), "file|terminal|Runtime error 002 ");
 }
 
+// A step run on a run's own way back to main runs then, once, and not again at the end.
+TEST(EndStep, RunNowIsTakenOff) {
+    int runs = 0;
+    EndStep step([&runs] { ++runs; });
+    step.Run();
+    RunEndSteps();
+    EXPECT_EQ(runs, 1);
+}
+
 // An exception that nothing catches (memory gone) ends through the one way out: the end steps
 // (the terminal given back) before the error line, and the status of the run-time error.
 TEST(RuntimeError, AnUncaughtExceptionEndsAsRuntimeError203) {

@@ -227,38 +227,58 @@ TEST_F(ConsoleTest, ReadLineEchoesAndTakesBackWithBackspace) {
 }
 
 TEST(ConsoleBreak, ActedOnAtTheNextOperation) {
-    constexpr int kKeyTestActed = 3;  // the child's own check, told by its status
-    const auto run = [](auto operation) {
-        return test::RunInChild([&] {
-            Screen screen;
-            ScriptedKeys keys{'a', 'b'};
-            NullDisplay display;
-            Console console(screen, keys, display);
-            console.Write("xy");
-            NoteCtrlBreak();
-            if (!console.KeyPressed()) std::_Exit(kKeyTestActed);  // a test for a key does not act on it
-            operation(console);
-            std::_Exit(0);  // not reached
-        });
-    };
-    EXPECT_EQ(run([](Console& c) { c.Write("z"); }).exitStatus, 255);
-    EXPECT_EQ(run([](Console& c) { c.ReadLine(); }).exitStatus, 255);
-    EXPECT_EQ(run([](Console& c) { c.LineEnd(); }).exitStatus, 255);
-
-    const auto seen = test::RunInChild([] {
+    const auto stopAfter = [](auto operation) {
         Screen screen;
-        ScriptedKeys keys{'a', ScriptedKeys::kKeyBreak, 'b'};
+        ScriptedKeys keys{'a', 'b'};
         NullDisplay display;
         Console console(screen, keys, display);
-        static Screen* shown = &screen;
-        std::atexit([] {
-            std::printf("[%c%c%c|%d,%d]", shown->At(1, 1).ch, shown->At(2, 1).ch, shown->At(3, 1).ch,
-                        shown->CursorX(), shown->CursorY());
-        });
-        console.ReadLine();
-    });
-    EXPECT_EQ(seen.exitStatus, 255);
-    EXPECT_EQ(seen.output, "[a^C|1,2]");
+        console.Write("xy");
+        NoteCtrlBreak();
+        EXPECT_TRUE(console.KeyPressed());  // a test for a key does not act on it
+        EXPECT_FALSE(console.Stopped());
+        operation(console);
+        EXPECT_EQ(Row(screen, 1, 1, 4), "xy^C");
+        EXPECT_EQ(keys.Left(), 0u);  // the keys waiting are thrown away
+        return console.Stopped().value_or(RunEnd{-1}).status;
+    };
+    EXPECT_EQ(stopAfter([](Console& c) { c.Write("z"); }), 255);
+    EXPECT_EQ(stopAfter([](Console& c) { c.ReadLine(); }), 255);
+    EXPECT_EQ(stopAfter([](Console& c) { c.LineEnd(); }), 255);
+
+    Screen screen;
+    ScriptedKeys keys{'a', ScriptedKeys::kKeyBreak, 'b'};
+    NullDisplay display;
+    Console console(screen, keys, display);
+    EXPECT_EQ(console.ReadLine(), "a");
+    ASSERT_TRUE(console.Stopped());
+    EXPECT_EQ(console.Stopped()->status, 255);
+    // Stopped, the console writes nothing more and gives no key.
+    console.WriteLine("z");
+    console.ClearWindow();
+    EXPECT_FALSE(console.ReadKey());
+    EXPECT_EQ(Row(screen, 1, 1, 3), "a^C");
+    EXPECT_EQ(screen.CursorX(), 1);
+    EXPECT_EQ(screen.CursorY(), 2);
+}
+
+// An end signal stops the console at its next clear, key test or key wait, with 128 + it and
+// no "^C"; the keys waiting stay, as nothing reads them.
+TEST(ConsoleEndSignal, StopsWithItsStatus) {
+    Screen screen;
+    ScriptedKeys keys{'a'};
+    NullDisplay display;
+    Console console(screen, keys, display);
+    console.Write("xy");
+    noted::termination = SIGTERM;
+    EXPECT_FALSE(console.KeyPressed());
+    noted::termination = 0;
+    ASSERT_TRUE(console.Stopped());
+    EXPECT_EQ(console.Stopped()->status, 128 + SIGTERM);
+    EXPECT_FALSE(console.ReadFormKey());
+    EXPECT_EQ(console.ReadLine(), "");
+    console.ClearWindow();
+    EXPECT_EQ(Row(screen, 1, 1, 3), "xy ");
+    EXPECT_EQ(keys.Left(), 1u);
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ int main() {
         console.Present(true);
         const auto key = console.ReadFormKey();  // the end signals acted on, Ctrl-C a key
         if (!key) {
-            if (io.keys->InputEnded()) break;
+            if (io.keys->InputEnded() || console.Stopped()) break;
             continue;
         }
         std::string report = "key " + std::to_string(key->code);
@@ -34,6 +34,7 @@ int main() {
         if (key->code == 'q') break;
         if (key->code == 'r') nv::RaiseRuntimeError(nv::kErrorOverflow);
         if (key->code == 'l') console.ReadLine();
+        if (console.Stopped()) break;
     }
-    nv::EndProgram(0);
+    nv::EndProgram(console.Stopped().value_or(nv::RunEnd{}).status);
 }
