@@ -274,7 +274,6 @@ std::string WhereStopped(const NightPlan& plan, const PassDone& done) {
 }
 
 // An apply cut short comes before the night: its records are the file the night is to find.
-// Its journal as found, refused or not.
 // Its journal as found, refused or not, and the write or flush that failed (its journal stays,
 // for the next run).
 AccountFile::JournalFinish FinishApplyFirst(AccountFile& file, NightMode mode) {
