@@ -33,20 +33,6 @@ std::string NumberText(const Json& value) {
     return FixedText(value.get<double>(), 15);
 }
 
-// The shortest decimal, without an exponent, that reads back to the value's six bytes: what the
-// file holds, to the last bit, for a script's arithmetic. A zero whose other bytes are not all
-// 0 (which no text gives) is "0".
-std::string ExactText(Real6 x) {
-    if (x.bytes[0] == 0) return "0";
-    const double exact = Real6AsDouble(x);  // a six-byte real is a double exactly
-    for (int digits = 1; digits <= 17; ++digits) {
-        const std::string candidate = FixedText(exact, digits);
-        const std::optional<Real6> back = NearestReal6(candidate);
-        if (back && back->bytes == x.bytes) return candidate;
-    }
-    return Real6ToText(x, 0, kMaxDecimalsShown);  // never met: 17 digits give the double, which is the value
-}
-
 Failed StoreJsonName(std::span<std::uint8_t> record, const FieldDescription& field, const Json& value) {
     if (!value.is_string()) return Failure{"not a text"};
     char32_t missing = 0;
@@ -93,6 +79,18 @@ ShownValue FieldValue(std::span<const std::uint8_t> record, const FieldDescripti
         case FieldKind::checkBox: return ShownValue::Flag(record[field.bytes.offset]);
     }
     return ShownValue::Text({});
+}
+
+// What the file holds, to the last bit, for a script's arithmetic.
+std::string ExactText(Real6 x) {
+    if (x.bytes[0] == 0) return "0";
+    const double exact = Real6AsDouble(x);  // a six-byte real is a double exactly
+    for (int digits = 1; digits <= 17; ++digits) {
+        const std::string candidate = FixedText(exact, digits);
+        const std::optional<Real6> back = NearestReal6(candidate);
+        if (back && back->bytes == x.bytes) return candidate;
+    }
+    return Real6ToText(x, 0, kMaxDecimalsShown);  // never met: 17 digits give the double, which is the value
 }
 
 std::string RecordVersion(std::span<const std::uint8_t> record) {

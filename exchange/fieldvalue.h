@@ -42,6 +42,11 @@ enum class ShownForms { textAndJson, text };
 ShownValue FieldValue(std::span<const std::uint8_t> record, const FieldDescription& field,
                       ShownForms forms = ShownForms::textAndJson);
 
+// An amount as JSON carries it: the shortest decimal, without an exponent, that reads back to
+// its six bytes (99.995, 0.001574321); a zero whose other bytes are not all 0 (which no text
+// gives) is "0".
+std::string ExactText(Real6 x);
+
 // A short text that changes whenever any byte of the record does (a digest of them).
 std::string RecordVersion(std::span<const std::uint8_t> record);
 
