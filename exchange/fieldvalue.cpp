@@ -1,7 +1,10 @@
 #include "exchange/fieldvalue.h"
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -14,6 +17,21 @@ namespace {
 
 constexpr std::int16_t kMaxDecimalsShown = 11;  // the most a six-byte real's fixed form gives
 
+using u128 = unsigned __int128;
+
+// Ten to the 0th to the 22nd: as integers, and as doubles, which hold each exactly.
+constexpr auto kIntegerPowersOfTen = [] {
+    std::array<u128, 23> powers{};
+    powers[0] = 1;
+    for (std::size_t i = 1; i < powers.size(); ++i) powers[i] = powers[i - 1] * 10;
+    return powers;
+}();
+constexpr auto kPowersOfTen = [] {
+    std::array<double, kIntegerPowersOfTen.size()> powers{};
+    for (std::size_t i = 0; i < powers.size(); ++i) powers[i] = static_cast<double>(kIntegerPowersOfTen[i]);
+    return powers;
+}();
+
 // A double rounded to so many significant digits, as the shortest decimal without an exponent
 // that gives that rounded double; in the C locale's form whatever the program's.
 std::string FixedText(double value, int digits) {
@@ -24,6 +42,97 @@ std::string FixedText(double value, int digits) {
     const auto fixed = std::to_chars(text.data(), text.data() + text.size(), rounded, std::chars_format::fixed);
     return fixed.ec == std::errc() ? std::string(text.data(), fixed.ptr) : std::string();
 }
+
+// A decimal of at most 15 digits, q x 10^scale, |scale| <= 22: as a double, q and the power of
+// ten are exact and one operation rounds (correctly) the decimal itself.
+struct ScaledDecimal {
+    bool negative;
+    std::uint64_t q;
+    int scale;
+
+    double Magnitude() const {
+        return scale >= 0 ? static_cast<double>(q) * kPowersOfTen[static_cast<std::size_t>(scale)]
+                          : static_cast<double>(q) / kPowersOfTen[static_cast<std::size_t>(-scale)];
+    }
+    // Without an exponent, as FixedText gives the double it reads to: fewer than 16 digits are
+    // the shortest decimal of their double.
+    std::string Text() const {
+        std::uint64_t digits = q;
+        int shift = scale;
+        for (; shift < 0 && digits % 10 == 0; ++shift) digits /= 10;
+        char whole[24];
+        const auto end = std::to_chars(whole, whole + sizeof whole, digits).ptr;
+        std::string text = negative ? "-" : "";
+        const auto length = static_cast<int>(end - whole);
+        if (shift >= 0) return text.append(whole, end).append(static_cast<std::size_t>(shift), '0');
+        const int point = length + shift;  // the digits before the point
+        if (point <= 0) return text.append("0.").append(static_cast<std::size_t>(-point), '0').append(whole, end);
+        return text.append(whole, whole + point).append(".").append(whole + point, end);
+    }
+};
+
+// A double's first fifteen digits, N x 10^(k-14) with 10^14 <= N < 10^15, and what is left below
+// the last of them: each shorter rounding from them in a division of 64 bits. For magnitudes
+// from 10^-8 to 10^15, where N's work fits in 128 bits and every rounding is below 2^53 (above
+// it, the fixed form of a whole double gives its exact value, not its shortest digits).
+struct FifteenDigits {
+    bool negative;
+    std::uint64_t digits;  // N
+    int k;
+    bool exact;     // nothing is left below the last digit
+    int leftOver;   // what is left against half of the last digit: -1 below, 0 half, 1 above
+
+    // To `count` digits, ties to the even, as the text forms round; nothing past fifteen.
+    std::optional<ScaledDecimal> Rounded(int count) const {
+        if (count > 15) return std::nullopt;
+        const auto divisor = static_cast<std::uint64_t>(kIntegerPowersOfTen[static_cast<std::size_t>(15 - count)]);
+        const std::uint64_t whole = digits / divisor, rest = digits % divisor;
+        const bool odd = (whole & 1) != 0;
+        const bool up = divisor == 1 ? leftOver > 0 || (leftOver == 0 && odd)
+                                     : rest > divisor / 2 || (rest == divisor / 2 && (!exact || odd));
+        return ScaledDecimal{negative, whole + (up ? 1 : 0), k + 1 - count};
+    }
+};
+
+std::optional<FifteenDigits> FifteenDigitsOf(double v) {
+    const double magnitude = std::fabs(v);
+    if (!(magnitude >= 1e-8 && magnitude < 1e15)) return std::nullopt;
+    // magnitude = m x 2^-shift, m of 53 bits; below 2^52, shift is above 0.
+    const auto bits = std::bit_cast<std::uint64_t>(magnitude);
+    const u128 m = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
+    const int shift = 1075 - static_cast<int>(bits >> 52);
+    const auto digitsAt = [&](int k) {
+        const u128 scaled = m * kIntegerPowersOfTen[static_cast<std::size_t>(14 - k)];
+        const u128 rest = scaled & ((u128{1} << shift) - 1), half = u128{1} << (shift - 1);
+        return FifteenDigits{v < 0, static_cast<std::uint64_t>(scaled >> shift), k, rest == 0,
+                             rest < half ? -1 : rest == half ? 0 : 1};
+    };
+    // The logarithm may miss by one next to a power of ten: the digits say.
+    const int k = std::clamp(static_cast<int>(std::floor(std::log10(magnitude))), -8, 14);
+    FifteenDigits first = digitsAt(k);
+    if (first.digits >= kIntegerPowersOfTen[15]) first = digitsAt(k + 1);
+    if (first.digits < kIntegerPowersOfTen[14]) first = digitsAt(k - 1);
+    return first;
+}
+
+// The magnitudes of the doubles that read back to x, a six-byte real of FifteenDigits' range
+// (to the nearest six-byte real, a tie away from zero): from halfway to the real below, which
+// lies a quarter of a step below where x is a power of two, to halfway to the one above.
+class MagnitudesReadBack {
+public:
+    explicit MagnitudesReadBack(Real6 x) {
+        const double magnitude = std::fabs(Real6AsDouble(x));
+        const auto bits = std::bit_cast<std::uint64_t>(magnitude);
+        const double step = std::bit_cast<double>(static_cast<std::uint64_t>(x.bytes[0] - 168 + 1023) << 52);
+        const bool powerOfTwo = (bits & ((std::uint64_t{1} << 52) - 1)) == 0;
+        lowest_ = magnitude - step * (powerOfTwo ? 0.25 : 0.5);
+        above_ = magnitude + step * 0.5;
+    }
+    bool Holds(double magnitude) const { return magnitude >= lowest_ && magnitude < above_; }
+
+private:
+    double lowest_, above_;
+};
 
 // A JSON number as it was meant: an integer as it is, a fraction to the 15 digits a double
 // holds, as the shortest decimal without an exponent (jq's 65000.01 + 1000 is
@@ -81,12 +190,21 @@ ShownValue FieldValue(std::span<const std::uint8_t> record, const FieldDescripti
     return ShownValue::Text({});
 }
 
-// What the file holds, to the last bit, for a script's arithmetic.
+// What the file holds, to the last bit, for a script's arithmetic: each count of digits in turn,
+// from one, rounded from the exact value and read back as an apply reads it (to the nearest
+// double, then to the nearest six-byte real). In integers where they hold the step, as the text
+// forms would give it; else by the text forms themselves.
 std::string ExactText(Real6 x) {
     if (x.bytes[0] == 0) return "0";
     const double exact = Real6AsDouble(x);  // a six-byte real is a double exactly
-    for (int digits = 1; digits <= 17; ++digits) {
-        const std::string candidate = FixedText(exact, digits);
+    const std::optional<FifteenDigits> digits = FifteenDigitsOf(exact);
+    const MagnitudesReadBack readBack(x);
+    for (int count = 1; count <= 17; ++count) {
+        if (const std::optional<ScaledDecimal> rounded = digits ? digits->Rounded(count) : std::nullopt) {
+            if (readBack.Holds(rounded->Magnitude())) return rounded->Text();
+            continue;
+        }
+        const std::string candidate = FixedText(exact, count);
         const std::optional<Real6> back = NearestReal6(candidate);
         if (back && back->bytes == x.bytes) return candidate;
     }
