@@ -162,7 +162,13 @@ ShownValue ShownValue::Text(std::string utf8) {
 }
 
 ShownValue ShownValue::Name(std::string_view cp437) {
-    return {Cp437ToUtf8(cp437), Cp437ToUtf8KeepingControls(cp437), std::nullopt};
+    std::string glyphs = Cp437ToUtf8(cp437);
+    // Without control bytes, the name's JSON text is its glyphs.
+    const bool controls = std::any_of(cp437.begin(), cp437.end(), [](char c) {
+        return static_cast<std::uint8_t>(c) < 32 || c == 127;
+    });
+    Json json = controls ? Json(Cp437ToUtf8KeepingControls(cp437)) : Json(glyphs);
+    return {std::move(glyphs), std::move(json), std::nullopt};
 }
 
 ShownValue ShownValue::Number(std::int64_t n) { return {std::to_string(n), n, std::nullopt}; }
@@ -173,7 +179,7 @@ ShownValue ShownValue::Flag(std::uint8_t state) {
 }
 
 ShownValue FieldValue(std::span<const std::uint8_t> record, const FieldDescription& field, ShownForms forms) {
-    const bool json = forms == ShownForms::textAndJson;
+    const bool json = forms != ShownForms::text;
     switch (field.kind) {
         case FieldKind::text: {
             const std::string_view cp437 = GetShortString(record, field.bytes);
@@ -181,7 +187,8 @@ ShownValue FieldValue(std::span<const std::uint8_t> record, const FieldDescripti
         }
         case FieldKind::wholeNumber: return ShownValue::Number(GetWholeNumber(record, field));
         case FieldKind::fixedDecimal: {
-            ShownValue value{FieldText(record, field), {}, std::nullopt};
+            ShownValue value;
+            if (forms != ShownForms::json) value.text = FieldText(record, field);
             if (json) value.json = ExactText(GetReal6(record, field.bytes));
             return value;
         }
@@ -245,6 +252,31 @@ std::string JsonText(const Json& value) {
         }
     }
     return safe;
+}
+
+void AppendJsonString(std::string& out, std::string_view text) {
+    const bool plain = std::all_of(text.begin(), text.end(), [](char c) { return c >= ' ' && c < 127 && c != '"' && c != '\\'; });
+    if (!plain) {
+        out += JsonText(Json(text));
+        return;
+    }
+    out += '"';
+    out += text;
+    out += '"';
+}
+
+void AppendJsonText(std::string& out, const Json& value) {
+    std::array<char, 24> digits;  // room for any 64-bit number
+    if (value.is_string()) return AppendJsonString(out, value.get_ref<const std::string&>());
+    if (value.is_number_unsigned()) {
+        out.append(digits.data(), std::to_chars(digits.data(), digits.data() + digits.size(), value.get<std::uint64_t>()).ptr);
+    } else if (value.is_number_integer()) {
+        out.append(digits.data(), std::to_chars(digits.data(), digits.data() + digits.size(), value.get<std::int64_t>()).ptr);
+    } else if (value.is_null()) {
+        out += "null";
+    } else {
+        out += JsonText(value);
+    }
 }
 
 }  // namespace nv

@@ -37,8 +37,9 @@ struct ShownValue {
 // and in JSON as the shortest decimal that reads back to its six bytes (99.995, 0.001574321), so
 // that a script's arithmetic keeps every digit the file holds.
 // A table's value may be asked for its text alone: the exact decimal and a name's JSON form are
-// then not worked out.
-enum class ShownForms { textAndJson, text };
+// then not worked out; JSON's and CSV's for its JSON value alone, but for a name's glyphs (which
+// CSV shows where the name holds control bytes): an amount's text is then not worked out.
+enum class ShownForms { textAndJson, text, json };
 ShownValue FieldValue(std::span<const std::uint8_t> record, const FieldDescription& field,
                       ShownForms forms = ShownForms::textAndJson);
 
@@ -57,5 +58,9 @@ Failed StoreJsonValue(std::span<std::uint8_t> record, const FieldDescription& fi
 
 // JSON's text of a value, on one line, every control character escaped.
 std::string JsonText(const Json& value);
+// The same text added to `out`: a text or a number with nothing to escape written straight, as
+// most of a listing's values are, the others by JsonText.
+void AppendJsonText(std::string& out, const Json& value);
+void AppendJsonString(std::string& out, std::string_view text);
 
 }  // namespace nv

@@ -29,22 +29,22 @@ bool HoldsControls(std::string_view text) {
 // comma, a quote, a line break or a blank at either end. The JSON's value: a string's
 // characters (a name with control bytes as the table's glyphs, so that no cell can drive a
 // terminal the file is shown on), a number as JSON writes it, nothing for null.
-std::string CsvField(const ShownValue& shown) {
+void AppendCsvField(std::string& line, const ShownValue& shown) {
     const Json& value = shown.json;
-    if (value.is_null()) return {};
-    std::string text = value.is_string() ? value.get<std::string>() : JsonText(value);
+    if (value.is_null()) return;
+    std::string number;
+    if (!value.is_string()) AppendJsonText(number, value);
+    std::string_view text = value.is_string() ? std::string_view(value.get_ref<const std::string&>()) : number;
     if (HoldsControls(text)) text = shown.text;
     const bool quoted = text.find_first_of(",\"\r\n") != std::string::npos ||
                         (!text.empty() && (text.front() == ' ' || text.back() == ' '));
-    if (!quoted) return text;
-    std::string field = "\"";
-    for (const char c : text) field += c == '"' ? std::string("\"\"") : std::string(1, c);
-    return field + '"';
-}
-
-void CsvLine(std::ostream& out, const std::vector<std::string>& fields) {
-    for (std::size_t i = 0; i < fields.size(); ++i) out << (i > 0 ? "," : "") << fields[i];
-    out << "\r\n";
+    if (!quoted) {
+        line += text;
+        return;
+    }
+    line += '"';
+    for (const char c : text) line += c == '"' ? std::string_view("\"\"") : std::string_view(&c, 1);
+    line += '"';
 }
 
 }  // namespace
@@ -68,10 +68,9 @@ void DumpPrinter::TableLine(std::span<const std::string_view> cells) {
 
 void DumpPrinter::Begin(std::string_view shownFile, std::string_view listKey, const std::optional<DumpNotice>& notice) {
     if (form_ == DumpForm::csv) {  // the columns' JSON names; a notice is for the table and JSON
-        std::vector<std::string> header;
-        for (const DumpColumn& column : columns_) header.emplace_back(column.key);
-        header.emplace_back("damaged");
-        CsvLine(out_, header);
+        std::string header;
+        for (const DumpColumn& column : columns_) (header += column.key) += ',';
+        out_ << header << "damaged\r\n";
         return;
     }
     if (form_ == DumpForm::json) {
@@ -99,21 +98,45 @@ void DumpPrinter::Row(std::span<const ShownValue> values, std::string_view damag
         if (!damage.empty()) out_ << "  " << what << " damaged: " << damage << '\n';
         return;
     }
+    // A line each, written at once.
+    std::string line;
     if (form_ == DumpForm::csv) {  // the JSON's values, a column each
-        std::vector<std::string> fields;
-        for (std::size_t i = 0; i < values.size() && i < columns_.size(); ++i) fields.push_back(CsvField(values[i]));
-        fields.push_back(CsvField(damage.empty() ? ShownValue{} : ShownValue::Text(std::string(damage))));
-        CsvLine(out_, fields);
+        for (std::size_t i = 0; i < values.size() && i < columns_.size(); ++i) {
+            AppendCsvField(line, values[i]);
+            line += ',';
+        }
+        if (!damage.empty()) AppendCsvField(line, ShownValue::Text(std::string(damage)));
+        out_ << (line += "\r\n");
         return;
     }
-    Json row = Json::object();
+    // Members in the order given, each once (a row has one flag at most).
+    line = rowsBegun_ ? ",\n  {" : "\n  {";
+    const auto key = [&](std::string_view name) {
+        AppendJsonString(line, name);
+        line += ':';
+    };
     for (std::size_t i = 0; i < values.size() && i < columns_.size(); ++i) {
-        row[std::string(columns_[i].key)] = values[i].json;
-        if (values[i].stateByte) row["stateByte"] = *values[i].stateByte;
+        key(columns_[i].key);
+        AppendJsonText(line, values[i].json);
+        line += ',';
+        if (!values[i].stateByte) continue;
+        key("stateByte");
+        AppendJsonText(line, *values[i].stateByte);
+        line += ',';
     }
-    for (const auto& [key, text] : jsonOnly) row[std::string(key)] = text;
-    row["damaged"] = damage.empty() ? Json() : Json(damage);
-    out_ << (rowsBegun_ ? ",\n  " : "\n  ") << JsonText(row);
+    for (const auto& [name, text] : jsonOnly) {
+        key(name);
+        AppendJsonString(line, text);
+        line += ',';
+    }
+    key("damaged");
+    if (damage.empty()) {
+        line += "null}";
+    } else {
+        AppendJsonString(line, damage);
+        line += '}';
+    }
+    out_ << line;
     rowsBegun_ = true;
 }
 
