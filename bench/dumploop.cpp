@@ -91,7 +91,7 @@ void TableRow(Output& out, std::int64_t index, Record r) {
 
 // CSV: the JSON's values; a name with control bytes as its glyphs, quoted where RFC 4180 asks.
 void CsvText(Output& out, std::string_view text) {
-    const bool quoted = text.find_first_of(",\"\r\n") != std::string_view::npos ||
+    const bool quoted = std::any_of(text.begin(), text.end(), [](char c) { return c == ',' || c == '"' || c == '\r' || c == '\n'; }) ||
                         (!text.empty() && (text.front() == ' ' || text.back() == ' '));
     if (!quoted) return out.Add(text);
     out.Add("\"");
@@ -152,10 +152,11 @@ void JsonRow(Output& out, std::int64_t index, Record r) {
     }
     out.Add(",\"dailyTurns\":");
     out.Number(Whole(r, 5));
-    char version[17];
-    std::snprintf(version, sizeof version, "%016llx", static_cast<unsigned long long>(nv::BytesDigest(r)));
+    char version[16];
+    std::uint64_t digest = nv::BytesDigest(r);
+    for (int digit = 15; digit >= 0; --digit, digest >>= 4) version[digit] = "0123456789abcdef"[digest & 15];
     out.Add(",\"version\":\"");
-    out.Add(version);
+    out.Add({version, sizeof version});
     out.Add(Damaged(r) ? "\",\"damaged\":\"" + Damage(r) + "\"}" : "\",\"damaged\":null}");
 }
 

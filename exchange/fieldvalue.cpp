@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "console/cp437.h"
+#include "program/shownname.h"
 #include "record/recordfield.h"
 
 namespace nv {
@@ -107,8 +108,10 @@ std::optional<FifteenDigits> FifteenDigitsOf(double v) {
         return FifteenDigits{v < 0, static_cast<std::uint64_t>(scaled >> shift), k, rest == 0,
                              rest < half ? -1 : rest == half ? 0 : 1};
     };
-    // The logarithm may miss by one next to a power of ten: the digits say.
-    const int k = std::clamp(static_cast<int>(std::floor(std::log10(magnitude))), -8, 14);
+    // The decimal exponent from the binary one (magnitude from 2^b to 2^(b+1)): floor(b log10 2),
+    // or one more, which the digits say.
+    const int b = 52 - shift;
+    const int k = std::clamp((b * 78913) >> 18, -8, 14);
     FifteenDigits first = digitsAt(k);
     if (first.digits >= kIntegerPowersOfTen[15]) first = digitsAt(k + 1);
     if (first.digits < kIntegerPowersOfTen[14]) first = digitsAt(k - 1);
@@ -120,8 +123,8 @@ std::optional<FifteenDigits> FifteenDigitsOf(double v) {
 // lies a quarter of a step below where x is a power of two, to halfway to the one above.
 class MagnitudesReadBack {
 public:
-    explicit MagnitudesReadBack(Real6 x) {
-        const double magnitude = std::fabs(Real6AsDouble(x));
+    MagnitudesReadBack(Real6 x, double exact) {
+        const double magnitude = std::fabs(exact);
         const auto bits = std::bit_cast<std::uint64_t>(magnitude);
         const double step = std::bit_cast<double>(static_cast<std::uint64_t>(x.bytes[0] - 168 + 1023) << 52);
         const bool powerOfTwo = (bits & ((std::uint64_t{1} << 52) - 1)) == 0;
@@ -140,6 +143,27 @@ private:
 std::string NumberText(const Json& value) {
     if (value.is_number_integer()) return value.dump();
     return FixedText(value.get<double>(), 15);
+}
+
+bool HoldsControlBytes(std::string_view cp437) {
+    return std::any_of(cp437.begin(), cp437.end(), [](char c) { return static_cast<std::uint8_t>(c) < 32 || c == 127; });
+}
+
+// A text that JSON's writer gives as it is between its quotes: no control character, quote or
+// backslash, and well-formed UTF-8 (nlohmann's writer takes any character above U+007F as it is).
+bool WrittenAsItIs(std::string_view text) {
+    for (std::size_t at = 0; at < text.size();) {
+        const auto byte = static_cast<std::uint8_t>(text[at]);
+        if (byte >= 0x80) {
+            const std::size_t length = DecodeUtf8Char(text.substr(at)).length;
+            if (length == 0) return false;
+            at += length;
+            continue;
+        }
+        if (byte < 0x20 || byte == 0x7f || byte == '"' || byte == '\\') return false;
+        ++at;
+    }
+    return true;
 }
 
 Failed StoreJsonName(std::span<std::uint8_t> record, const FieldDescription& field, const Json& value) {
@@ -164,10 +188,7 @@ ShownValue ShownValue::Text(std::string utf8) {
 ShownValue ShownValue::Name(std::string_view cp437) {
     std::string glyphs = Cp437ToUtf8(cp437);
     // Without control bytes, the name's JSON text is its glyphs.
-    const bool controls = std::any_of(cp437.begin(), cp437.end(), [](char c) {
-        return static_cast<std::uint8_t>(c) < 32 || c == 127;
-    });
-    Json json = controls ? Json(Cp437ToUtf8KeepingControls(cp437)) : Json(glyphs);
+    Json json = HoldsControlBytes(cp437) ? Json(Cp437ToUtf8KeepingControls(cp437)) : Json(glyphs);
     return {std::move(glyphs), std::move(json), std::nullopt};
 }
 
@@ -183,9 +204,15 @@ ShownValue FieldValue(std::span<const std::uint8_t> record, const FieldDescripti
     switch (field.kind) {
         case FieldKind::text: {
             const std::string_view cp437 = GetShortString(record, field.bytes);
-            return json ? ShownValue::Name(cp437) : ShownValue{Cp437ToUtf8(cp437), {}, std::nullopt};
+            if (!json) return ShownValue{Cp437ToUtf8(cp437), {}, std::nullopt};
+            // A name without control bytes is its glyphs in JSON, as CSV shows it too.
+            if (forms == ShownForms::json && !HoldsControlBytes(cp437)) return ShownValue{{}, Cp437ToUtf8(cp437), std::nullopt};
+            return ShownValue::Name(cp437);
         }
-        case FieldKind::wholeNumber: return ShownValue::Number(GetWholeNumber(record, field));
+        case FieldKind::wholeNumber: {
+            const std::int64_t n = GetWholeNumber(record, field);
+            return forms == ShownForms::json ? ShownValue{{}, n, std::nullopt} : ShownValue::Number(n);
+        }
         case FieldKind::fixedDecimal: {
             ShownValue value;
             if (forms != ShownForms::json) value.text = FieldText(record, field);
@@ -205,7 +232,7 @@ std::string ExactText(Real6 x) {
     if (x.bytes[0] == 0) return "0";
     const double exact = Real6AsDouble(x);  // a six-byte real is a double exactly
     const std::optional<FifteenDigits> digits = FifteenDigitsOf(exact);
-    const MagnitudesReadBack readBack(x);
+    const MagnitudesReadBack readBack(x, exact);
     for (int count = 1; count <= 17; ++count) {
         if (const std::optional<ScaledDecimal> rounded = digits ? digits->Rounded(count) : std::nullopt) {
             if (readBack.Holds(rounded->Magnitude())) return rounded->Text();
@@ -219,8 +246,10 @@ std::string ExactText(Real6 x) {
 }
 
 std::string RecordVersion(std::span<const std::uint8_t> record) {
-    char text[17];
-    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(BytesDigest(record)));
+    // The digest's sixteen hexadecimal digits, in small letters.
+    std::string text(16, '0');
+    std::uint64_t digest = BytesDigest(record);
+    for (auto digit = text.rbegin(); digit != text.rend(); ++digit, digest >>= 4) *digit = "0123456789abcdef"[digest & 15];
     return text;
 }
 
@@ -255,8 +284,7 @@ std::string JsonText(const Json& value) {
 }
 
 void AppendJsonString(std::string& out, std::string_view text) {
-    const bool plain = std::all_of(text.begin(), text.end(), [](char c) { return c >= ' ' && c < 127 && c != '"' && c != '\\'; });
-    if (!plain) {
+    if (!WrittenAsItIs(text)) {
         out += JsonText(Json(text));
         return;
     }

@@ -37,8 +37,8 @@ struct ShownValue {
 // and in JSON as the shortest decimal that reads back to its six bytes (99.995, 0.001574321), so
 // that a script's arithmetic keeps every digit the file holds.
 // A table's value may be asked for its text alone: the exact decimal and a name's JSON form are
-// then not worked out; JSON's and CSV's for its JSON value alone, but for a name's glyphs (which
-// CSV shows where the name holds control bytes): an amount's text is then not worked out.
+// then not worked out. JSON's and CSV's for its JSON value, with a text only where CSV shows it
+// instead (a name's glyphs where the name holds control bytes).
 enum class ShownForms { textAndJson, text, json };
 ShownValue FieldValue(std::span<const std::uint8_t> record, const FieldDescription& field,
                       ShownForms forms = ShownForms::textAndJson);

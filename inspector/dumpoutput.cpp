@@ -28,15 +28,17 @@ bool HoldsControls(std::string_view text) {
 // A field of CSV (RFC 4180): as it is, or in double quotes, its quotes doubled, where it holds a
 // comma, a quote, a line break or a blank at either end. The JSON's value: a string's
 // characters (a name with control bytes as the table's glyphs, so that no cell can drive a
-// terminal the file is shown on), a number as JSON writes it, nothing for null.
+// terminal the file is shown on), a number as JSON writes it (which needs no quotes), nothing
+// for null.
 void AppendCsvField(std::string& line, const ShownValue& shown) {
     const Json& value = shown.json;
-    if (value.is_null()) return;
-    std::string number;
-    if (!value.is_string()) AppendJsonText(number, value);
-    std::string_view text = value.is_string() ? std::string_view(value.get_ref<const std::string&>()) : number;
+    if (!value.is_string()) {
+        if (!value.is_null()) AppendJsonText(line, value);
+        return;
+    }
+    std::string_view text = value.get_ref<const std::string&>();
     if (HoldsControls(text)) text = shown.text;
-    const bool quoted = text.find_first_of(",\"\r\n") != std::string::npos ||
+    const bool quoted = std::any_of(text.begin(), text.end(), [](char c) { return c == ',' || c == '"' || c == '\r' || c == '\n'; }) ||
                         (!text.empty() && (text.front() == ' ' || text.back() == ' '));
     if (!quoted) {
         line += text;
@@ -50,20 +52,20 @@ void AppendCsvField(std::string& line, const ShownValue& shown) {
 }  // namespace
 
 void DumpPrinter::TableLine(std::span<const std::string_view> cells) {
-    std::string line;
+    line_.clear();
     for (std::size_t i = 0; i < cells.size() && i < columns_.size(); ++i) {
         const std::size_t width = DisplayWidth(cells[i]);
-        const std::string pad(width < columns_[i].width ? columns_[i].width - width : 0, ' ');
-        if (i > 0) line += "  ";
+        const std::size_t pad = width < columns_[i].width ? columns_[i].width - width : 0;
+        if (i > 0) line_ += "  ";
         if (columns_[i].alignRight) {
-            line += pad;
-            line += cells[i];
+            line_.append(pad, ' ');
+            line_ += cells[i];
         } else {
-            line += cells[i];
-            if (i + 1 < cells.size()) line += pad;
+            line_ += cells[i];
+            if (i + 1 < cells.size()) line_.append(pad, ' ');
         }
     }
-    out_ << line << '\n';
+    out_ << (line_ += '\n');
 }
 
 void DumpPrinter::Begin(std::string_view shownFile, std::string_view listKey, const std::optional<DumpNotice>& notice) {
@@ -99,44 +101,46 @@ void DumpPrinter::Row(std::span<const ShownValue> values, std::string_view damag
         return;
     }
     // A line each, written at once.
-    std::string line;
+    line_.clear();
     if (form_ == DumpForm::csv) {  // the JSON's values, a column each
         for (std::size_t i = 0; i < values.size() && i < columns_.size(); ++i) {
-            AppendCsvField(line, values[i]);
-            line += ',';
+            AppendCsvField(line_, values[i]);
+            line_ += ',';
         }
-        if (!damage.empty()) AppendCsvField(line, ShownValue::Text(std::string(damage)));
-        out_ << (line += "\r\n");
+        if (!damage.empty()) AppendCsvField(line_, ShownValue::Text(std::string(damage)));
+        out_ << (line_ += "\r\n");
         return;
     }
-    // Members in the order given, each once (a row has one flag at most).
-    line = rowsBegun_ ? ",\n  {" : "\n  {";
+    // Members in the order given, each once (a row has one flag at most), by the names of the
+    // columns and the listings, which have nothing to escape.
+    line_ = rowsBegun_ ? ",\n  {" : "\n  {";
     const auto key = [&](std::string_view name) {
-        AppendJsonString(line, name);
-        line += ':';
+        line_ += '"';
+        line_ += name;
+        line_ += "\":";
     };
     for (std::size_t i = 0; i < values.size() && i < columns_.size(); ++i) {
         key(columns_[i].key);
-        AppendJsonText(line, values[i].json);
-        line += ',';
+        AppendJsonText(line_, values[i].json);
+        line_ += ',';
         if (!values[i].stateByte) continue;
         key("stateByte");
-        AppendJsonText(line, *values[i].stateByte);
-        line += ',';
+        AppendJsonText(line_, *values[i].stateByte);
+        line_ += ',';
     }
     for (const auto& [name, text] : jsonOnly) {
         key(name);
-        AppendJsonString(line, text);
-        line += ',';
+        AppendJsonString(line_, text);
+        line_ += ',';
     }
     key("damaged");
     if (damage.empty()) {
-        line += "null}";
+        line_ += "null}";
     } else {
-        AppendJsonString(line, damage);
-        line += '}';
+        AppendJsonString(line_, damage);
+        line_ += '}';
     }
-    out_ << line;
+    out_ << line_;
     rowsBegun_ = true;
 }
 

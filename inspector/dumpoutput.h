@@ -75,6 +75,7 @@ private:
     std::ostream& out_;
     std::span<const DumpColumn> columns_;
     bool rowsBegun_ = false;
+    std::string line_;  // the line in hand, its room kept from one line to the next
 };
 
 // Columns count characters, not bytes.
