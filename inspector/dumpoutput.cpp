@@ -76,6 +76,7 @@ void DumpPrinter::Begin(std::string_view shownFile, std::string_view listKey, co
         return;
     }
     if (form_ == DumpForm::json) {
+        for (const DumpColumn& column : columns_) members_.push_back(std::string("\"").append(column.key).append("\":"));
         out_ << "{\"file\":" << JsonText(shownFile);
         if (notice) {
             Json members = Json::object();
@@ -120,7 +121,7 @@ void DumpPrinter::Row(std::span<const ShownValue> values, std::string_view damag
         line_ += "\":";
     };
     for (std::size_t i = 0; i < values.size() && i < columns_.size(); ++i) {
-        key(columns_[i].key);
+        line_ += members_[i];
         AppendJsonText(line_, values[i].json);
         line_ += ',';
         if (!values[i].stateByte) continue;

@@ -76,6 +76,7 @@ private:
     std::span<const DumpColumn> columns_;
     bool rowsBegun_ = false;
     std::string line_;  // the line in hand, its room kept from one line to the next
+    std::vector<std::string> members_;  // JSON's "key": of each column
 };
 
 // Columns count characters, not bytes.
