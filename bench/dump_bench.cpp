@@ -57,7 +57,8 @@ int main() {
         const std::string option = form.option ? std::string(form.option) + " " : "";
         const bool alike = Printed(dir, "'" NV_NVDUMP "' " + option + "USER.NRV") ==
                            Printed(dir, "'" NV_DUMPLOOP "' " + std::string(form.loopForm) + " USER.NRV");
-        std::printf("the %s loop prints %s\n", form.loopForm, alike ? "nvdump's bytes" : "OTHER BYTES than nvdump: its ratio means nothing");
+        std::printf("the %s loop prints %s\n", form.loopForm,
+                    alike ? "nvdump's bytes" : "OTHER BYTES than nvdump: its ratio means nothing");
         same = same && alike;
     }
     std::printf("medians of %d pairs, each case run next to its reference, in turn after and before it\n", nv::bench::kPairs);

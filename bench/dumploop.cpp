@@ -43,6 +43,14 @@ public:
         Add({digits, static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, n).ptr - digits)});
     }
     void Blanks(std::size_t n) { text_.append(n, ' '); }
+    // The glyphs put at the end, and seen there until the next Add; or taken back.
+    std::string_view Glyphs(std::string_view cp437) {
+        const std::size_t at = text_.size();
+        text_.resize(at + 3 * cp437.size());
+        text_.resize(static_cast<std::size_t>(nv::PutCp437AsUtf8(cp437, text_.data() + at) - text_.data()));
+        return std::string_view(text_).substr(at);
+    }
+    void TakeBack(std::size_t n) { text_.resize(text_.size() - n); }
 
 private:
     void Write() {
@@ -53,10 +61,6 @@ private:
 };
 
 std::string_view Name(Record r) { return nv::GetShortString(r, nv::account_field::kAccountName); }
-std::string Glyphs(std::string_view cp437) {
-    char utf8[3 * kNameCapacity];
-    return {utf8, static_cast<std::size_t>(nv::PutCp437AsUtf8(cp437, utf8) - utf8)};
-}
 std::int64_t Whole(Record r, int field) { return nv::GetWholeNumber(r, kAccountFields[field]); }
 nv::Real6 Amount(Record r, int field) { return nv::GetReal6(r, kAccountFields[field].bytes); }
 bool Damaged(Record r) { return nv::ShortStringOverflows(r, nv::account_field::kAccountName); }
@@ -75,7 +79,7 @@ void TableRow(Output& out, std::int64_t index, Record r) {
     out.Blanks(5 - std::min<std::size_t>(number.size(), 5));
     out.Add(number);
     out.Add("  ");
-    out.Add(Glyphs(Name(r)));
+    out.Glyphs(Name(r));
     out.Blanks(kNameCapacity - Name(r).size());
     out.Add("  ");
     Right(out, std::to_string(Whole(r, 1)), 1);
@@ -90,10 +94,12 @@ void TableRow(Output& out, std::int64_t index, Record r) {
 }
 
 // CSV: the JSON's values; a name with control bytes as its glyphs, quoted where RFC 4180 asks.
+bool Quoted(std::string_view text) {
+    return std::any_of(text.begin(), text.end(), [](char c) { return c == ',' || c == '"' || c == '\r' || c == '\n'; }) ||
+           (!text.empty() && (text.front() == ' ' || text.back() == ' '));
+}
 void CsvText(Output& out, std::string_view text) {
-    const bool quoted = std::any_of(text.begin(), text.end(), [](char c) { return c == ',' || c == '"' || c == '\r' || c == '\n'; }) ||
-                        (!text.empty() && (text.front() == ' ' || text.back() == ' '));
-    if (!quoted) return out.Add(text);
+    if (!Quoted(text)) return out.Add(text);
     out.Add("\"");
     for (const char c : text) out.Add(c == '"' ? "\"\"" : std::string_view(&c, 1));
     out.Add("\"");
@@ -101,8 +107,11 @@ void CsvText(Output& out, std::string_view text) {
 void CsvRow(Output& out, std::int64_t index, Record r) {
     out.Number(index);
     out.Add(",");
-    const std::string name = Glyphs(Name(r));
-    CsvText(out, name);
+    if (const std::string_view name = out.Glyphs(Name(r)); Quoted(name)) {
+        const std::string glyphs(name);
+        out.TakeBack(glyphs.size());
+        CsvText(out, glyphs);
+    }
     out.Add(",");
     out.Number(Whole(r, 1));
     for (int field = 2; field <= 4; ++field) {
@@ -119,6 +128,11 @@ void CsvRow(Output& out, std::int64_t index, Record r) {
 // JSON: a name's control bytes, its quotes and backslashes escaped, the rest its glyphs.
 void JsonString(Output& out, std::string_view cp437) {
     out.Add("\"");
+    const auto escaped = [](char c) { return static_cast<std::uint8_t>(c) < 32 || c == 127 || c == '"' || c == '\\'; };
+    if (std::none_of(cp437.begin(), cp437.end(), escaped)) {
+        out.Glyphs(cp437);
+        return out.Add("\"");
+    }
     for (const char c : cp437) {
         const auto byte = static_cast<std::uint8_t>(c);
         if (nv::IsPrintableAscii(byte) && c != '"' && c != '\\') {
@@ -126,12 +140,13 @@ void JsonString(Output& out, std::string_view cp437) {
         } else if (c == '"' || c == '\\') {
             out.Add(c == '"' ? "\\\"" : "\\\\");
         } else if (byte < 32 || byte == 127) {
-            static constexpr std::string_view kShort[] = {{}, {}, {}, {}, {}, {}, {}, {}, "\\b", "\\t", "\\n", {}, "\\f", "\\r"};
+            static constexpr std::string_view kShort[] = {{}, {}, {}, {}, {}, {}, {},
+                                                          {}, "\\b", "\\t", "\\n", {}, "\\f", "\\r"};
             char hex[8];
             std::snprintf(hex, sizeof hex, "\\u%04x", byte);
             out.Add(byte < std::size(kShort) && !kShort[byte].empty() ? kShort[byte] : std::string_view(hex));
         } else {
-            out.Add(Glyphs({&c, 1}));
+            out.Glyphs({&c, 1});
         }
     }
     out.Add("\"");
@@ -196,7 +211,8 @@ int main(int argc, char** argv) {
     }
     const auto incomplete = static_cast<std::int64_t>(held);
     if (form == "table" && incomplete > 0) {
-        out.Add("  incomplete record at the end: " + std::to_string(incomplete) + " of " + std::to_string(kRecord) + " bytes\n");
+        out.Add("  incomplete record at the end: " + std::to_string(incomplete) + " of " + std::to_string(kRecord) +
+                " bytes\n");
     } else if (form == "json") {
         out.Add(index > 0 ? "\n],\"incompleteBytes\":" : "],\"incompleteBytes\":");
         out.Number(incomplete);

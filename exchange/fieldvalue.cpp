@@ -86,7 +86,8 @@ struct FifteenDigits {
     // To `count` digits, ties to the even, as the text forms round; nothing past fifteen.
     std::optional<ScaledDecimal> Rounded(int count) const {
         if (count > 15) return std::nullopt;
-        const auto divisor = static_cast<std::uint64_t>(kIntegerPowersOfTen[static_cast<std::size_t>(15 - count)]);
+        const auto divisor =
+            static_cast<std::uint64_t>(kIntegerPowersOfTen[static_cast<std::size_t>(15 - count)]);
         const std::uint64_t whole = digits / divisor, rest = digits % divisor;
         const bool odd = (whole & 1) != 0;
         const bool up = divisor == 1 ? leftOver > 0 || (leftOver == 0 && odd)
@@ -143,10 +144,6 @@ private:
 std::string NumberText(const Json& value) {
     if (value.is_number_integer()) return value.dump();
     return FixedText(value.get<double>(), 15);
-}
-
-bool HoldsControlBytes(std::string_view cp437) {
-    return std::any_of(cp437.begin(), cp437.end(), [](char c) { return static_cast<std::uint8_t>(c) < 32 || c == 127; });
 }
 
 // A text that JSON's writer gives as it is between its quotes: no control character, quote or
@@ -206,11 +203,14 @@ ShownValue FieldValue(std::span<const std::uint8_t> record, const FieldDescripti
             const std::string_view cp437 = GetShortString(record, field.bytes);
             if (!json) return ShownValue{Cp437ToUtf8(cp437), {}, std::nullopt};
             // A name without control bytes is its glyphs in JSON, as CSV shows it too.
-            if (forms == ShownForms::json && !HoldsControlBytes(cp437)) return ShownValue{{}, Cp437ToUtf8(cp437), std::nullopt};
+            if (forms == ShownForms::json && !HoldsControlBytes(cp437)) {
+                return ShownValue{{}, Cp437ToUtf8(cp437), std::nullopt};
+            }
             return ShownValue::Name(cp437);
         }
         case FieldKind::wholeNumber: {
             const std::int64_t n = GetWholeNumber(record, field);
+            if (forms == ShownForms::text) return ShownValue{std::to_string(n), {}, std::nullopt};
             return forms == ShownForms::json ? ShownValue{{}, n, std::nullopt} : ShownValue::Number(n);
         }
         case FieldKind::fixedDecimal: {
@@ -249,7 +249,9 @@ std::string RecordVersion(std::span<const std::uint8_t> record) {
     // The digest's sixteen hexadecimal digits, in small letters.
     std::string text(16, '0');
     std::uint64_t digest = BytesDigest(record);
-    for (auto digit = text.rbegin(); digit != text.rend(); ++digit, digest >>= 4) *digit = "0123456789abcdef"[digest & 15];
+    for (auto digit = text.rbegin(); digit != text.rend(); ++digit, digest >>= 4) {
+        *digit = "0123456789abcdef"[digest & 15];
+    }
     return text;
 }
 
@@ -283,6 +285,10 @@ std::string JsonText(const Json& value) {
     return safe;
 }
 
+bool HoldsControlBytes(std::string_view text) {
+    return std::any_of(text.begin(), text.end(), [](char c) { return static_cast<std::uint8_t>(c) < 32 || c == 127; });
+}
+
 void AppendJsonString(std::string& out, std::string_view text) {
     if (!WrittenAsItIs(text)) {
         out += JsonText(Json(text));
@@ -296,10 +302,13 @@ void AppendJsonString(std::string& out, std::string_view text) {
 void AppendJsonText(std::string& out, const Json& value) {
     std::array<char, 24> digits;  // room for any 64-bit number
     if (value.is_string()) return AppendJsonString(out, value.get_ref<const std::string&>());
+    const auto put = [&](auto n) {
+        out.append(digits.data(), std::to_chars(digits.data(), digits.data() + digits.size(), n).ptr);
+    };
     if (value.is_number_unsigned()) {
-        out.append(digits.data(), std::to_chars(digits.data(), digits.data() + digits.size(), value.get<std::uint64_t>()).ptr);
+        put(value.get<std::uint64_t>());
     } else if (value.is_number_integer()) {
-        out.append(digits.data(), std::to_chars(digits.data(), digits.data() + digits.size(), value.get<std::int64_t>()).ptr);
+        put(value.get<std::int64_t>());
     } else if (value.is_null()) {
         out += "null";
     } else {

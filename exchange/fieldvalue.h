@@ -56,6 +56,9 @@ std::string RecordVersion(std::span<const std::uint8_t> record);
 // why not, and the record is as it was.
 Failed StoreJsonValue(std::span<std::uint8_t> record, const FieldDescription& field, const Json& value);
 
+// Whether the text holds a control byte (0 to 31, 127), in code page 437 or UTF-8 alike.
+bool HoldsControlBytes(std::string_view text);
+
 // JSON's text of a value, on one line, every control character escaped.
 std::string JsonText(const Json& value);
 // The same text added to `out`: a text or a number with nothing to escape written straight, as

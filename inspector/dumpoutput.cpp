@@ -21,10 +21,6 @@ std::size_t DisplayWidth(std::string_view utf8) {
 
 namespace {
 
-bool HoldsControls(std::string_view text) {
-    return std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 32 || c == 127; });
-}
-
 // A field of CSV (RFC 4180): as it is, or in double quotes, its quotes doubled, where it holds a
 // comma, a quote, a line break or a blank at either end. The JSON's value: a string's
 // characters (a name with control bytes as the table's glyphs, so that no cell can drive a
@@ -37,9 +33,10 @@ void AppendCsvField(std::string& line, const ShownValue& shown) {
         return;
     }
     std::string_view text = value.get_ref<const std::string&>();
-    if (HoldsControls(text)) text = shown.text;
-    const bool quoted = std::any_of(text.begin(), text.end(), [](char c) { return c == ',' || c == '"' || c == '\r' || c == '\n'; }) ||
-                        (!text.empty() && (text.front() == ' ' || text.back() == ' '));
+    if (HoldsControlBytes(text)) text = shown.text;
+    const bool quoted =
+        std::any_of(text.begin(), text.end(), [](char c) { return c == ',' || c == '"' || c == '\r' || c == '\n'; }) ||
+        (!text.empty() && (text.front() == ' ' || text.back() == ' '));
     if (!quoted) {
         line += text;
         return;
@@ -95,9 +92,9 @@ void DumpPrinter::Begin(std::string_view shownFile, std::string_view listKey, co
 void DumpPrinter::Row(std::span<const ShownValue> values, std::string_view damage, std::string_view what,
                       std::span<const std::pair<std::string_view, std::string>> jsonOnly) {
     if (form_ == DumpForm::table) {
-        std::vector<std::string_view> cells;
-        for (const ShownValue& value : values) cells.push_back(value.text);
-        TableLine(cells);
+        cells_.clear();
+        for (const ShownValue& value : values) cells_.push_back(value.text);
+        TableLine(cells_);
         if (!damage.empty()) out_ << "  " << what << " damaged: " << damage << '\n';
         return;
     }

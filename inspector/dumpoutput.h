@@ -75,7 +75,9 @@ private:
     std::ostream& out_;
     std::span<const DumpColumn> columns_;
     bool rowsBegun_ = false;
-    std::string line_;  // the line in hand, its room kept from one line to the next
+    // The line in hand and a row's cells, their room kept from one line to the next.
+    std::string line_;
+    std::vector<std::string_view> cells_;
     std::vector<std::string> members_;  // JSON's "key": of each column
 };
 
