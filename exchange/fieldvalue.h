@@ -37,10 +37,16 @@ struct ShownValue {
 // and in JSON as the shortest decimal that reads back to its six bytes (99.995, 0.001574321), so
 // that a script's arithmetic keeps every digit the file holds.
 // A table's value may be asked for its text alone: the exact decimal and a name's JSON form are
-// then not worked out.
-enum class ShownForms { textAndJson, text };
+// then not worked out. JSON's and CSV's for its JSON value, with a text only where CSV shows it
+// instead (a name's glyphs where the name holds control bytes).
+enum class ShownForms { textAndJson, text, json };
 ShownValue FieldValue(std::span<const std::uint8_t> record, const FieldDescription& field,
                       ShownForms forms = ShownForms::textAndJson);
+
+// An amount as JSON carries it: the shortest decimal, without an exponent, that reads back to
+// its six bytes (99.995, 0.001574321); a zero whose other bytes are not all 0 (which no text
+// gives) is "0".
+std::string ExactText(Real6 x);
 
 // A short text that changes whenever any byte of the record does (a digest of them).
 std::string RecordVersion(std::span<const std::uint8_t> record);
@@ -50,7 +56,14 @@ std::string RecordVersion(std::span<const std::uint8_t> record);
 // why not, and the record is as it was.
 Failed StoreJsonValue(std::span<std::uint8_t> record, const FieldDescription& field, const Json& value);
 
+// Whether the text holds a control byte (0 to 31, 127), in code page 437 or UTF-8 alike.
+bool HoldsControlBytes(std::string_view text);
+
 // JSON's text of a value, on one line, every control character escaped.
 std::string JsonText(const Json& value);
+// The same text added to `out`: a text or a number with nothing to escape written straight, as
+// most of a listing's values are, the others by JsonText.
+void AppendJsonText(std::string& out, const Json& value);
+void AppendJsonString(std::string& out, std::string_view text);
 
 }  // namespace nv

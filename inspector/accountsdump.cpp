@@ -30,9 +30,9 @@ constexpr auto LayColumns() {
 constexpr auto kColumns = LayColumns();
 
 // Prints the account's row, and in JSON its version, which an apply checks; true when its name
-// is damaged. The table shows texts alone (CSV gives the JSON's values).
+// is damaged. The table shows texts alone, CSV and JSON the JSON's values.
 bool PrintAccount(DumpPrinter& printer, std::int64_t index, const AccountRecord& r) {
-    const ShownForms forms = printer.Form() == DumpForm::table ? ShownForms::text : ShownForms::textAndJson;
+    const ShownForms forms = printer.Form() == DumpForm::table ? ShownForms::text : ShownForms::json;
     std::array<ShownValue, kColumns.size()> values;
     values[0] = ShownValue::Number(index);
     for (std::size_t i = 0; i < std::size(kAccountFields); ++i) values[i + 1] = FieldValue(r.bytes, kAccountFields[i], forms);

@@ -21,60 +21,59 @@ std::size_t DisplayWidth(std::string_view utf8) {
 
 namespace {
 
-bool HoldsControls(std::string_view text) {
-    return std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 32 || c == 127; });
-}
-
 // A field of CSV (RFC 4180): as it is, or in double quotes, its quotes doubled, where it holds a
 // comma, a quote, a line break or a blank at either end. The JSON's value: a string's
 // characters (a name with control bytes as the table's glyphs, so that no cell can drive a
-// terminal the file is shown on), a number as JSON writes it, nothing for null.
-std::string CsvField(const ShownValue& shown) {
+// terminal the file is shown on), a number as JSON writes it (which needs no quotes), nothing
+// for null.
+void AppendCsvField(std::string& line, const ShownValue& shown) {
     const Json& value = shown.json;
-    if (value.is_null()) return {};
-    std::string text = value.is_string() ? value.get<std::string>() : JsonText(value);
-    if (HoldsControls(text)) text = shown.text;
-    const bool quoted = text.find_first_of(",\"\r\n") != std::string::npos ||
-                        (!text.empty() && (text.front() == ' ' || text.back() == ' '));
-    if (!quoted) return text;
-    std::string field = "\"";
-    for (const char c : text) field += c == '"' ? std::string("\"\"") : std::string(1, c);
-    return field + '"';
-}
-
-void CsvLine(std::ostream& out, const std::vector<std::string>& fields) {
-    for (std::size_t i = 0; i < fields.size(); ++i) out << (i > 0 ? "," : "") << fields[i];
-    out << "\r\n";
+    if (!value.is_string()) {
+        if (!value.is_null()) AppendJsonText(line, value);
+        return;
+    }
+    std::string_view text = value.get_ref<const std::string&>();
+    if (HoldsControlBytes(text)) text = shown.text;
+    const bool quoted =
+        std::any_of(text.begin(), text.end(), [](char c) { return c == ',' || c == '"' || c == '\r' || c == '\n'; }) ||
+        (!text.empty() && (text.front() == ' ' || text.back() == ' '));
+    if (!quoted) {
+        line += text;
+        return;
+    }
+    line += '"';
+    for (const char c : text) line += c == '"' ? std::string_view("\"\"") : std::string_view(&c, 1);
+    line += '"';
 }
 
 }  // namespace
 
 void DumpPrinter::TableLine(std::span<const std::string_view> cells) {
-    std::string line;
+    line_.clear();
     for (std::size_t i = 0; i < cells.size() && i < columns_.size(); ++i) {
         const std::size_t width = DisplayWidth(cells[i]);
-        const std::string pad(width < columns_[i].width ? columns_[i].width - width : 0, ' ');
-        if (i > 0) line += "  ";
+        const std::size_t pad = width < columns_[i].width ? columns_[i].width - width : 0;
+        if (i > 0) line_ += "  ";
         if (columns_[i].alignRight) {
-            line += pad;
-            line += cells[i];
+            line_.append(pad, ' ');
+            line_ += cells[i];
         } else {
-            line += cells[i];
-            if (i + 1 < cells.size()) line += pad;
+            line_ += cells[i];
+            if (i + 1 < cells.size()) line_.append(pad, ' ');
         }
     }
-    out_ << line << '\n';
+    out_ << (line_ += '\n');
 }
 
 void DumpPrinter::Begin(std::string_view shownFile, std::string_view listKey, const std::optional<DumpNotice>& notice) {
     if (form_ == DumpForm::csv) {  // the columns' JSON names; a notice is for the table and JSON
-        std::vector<std::string> header;
-        for (const DumpColumn& column : columns_) header.emplace_back(column.key);
-        header.emplace_back("damaged");
-        CsvLine(out_, header);
+        std::string header;
+        for (const DumpColumn& column : columns_) (header += column.key) += ',';
+        out_ << header << "damaged\r\n";
         return;
     }
     if (form_ == DumpForm::json) {
+        for (const DumpColumn& column : columns_) members_.push_back(std::string("\"").append(column.key).append("\":"));
         out_ << "{\"file\":" << JsonText(shownFile);
         if (notice) {
             Json members = Json::object();
@@ -93,27 +92,53 @@ void DumpPrinter::Begin(std::string_view shownFile, std::string_view listKey, co
 void DumpPrinter::Row(std::span<const ShownValue> values, std::string_view damage, std::string_view what,
                       std::span<const std::pair<std::string_view, std::string>> jsonOnly) {
     if (form_ == DumpForm::table) {
-        std::vector<std::string_view> cells;
-        for (const ShownValue& value : values) cells.push_back(value.text);
-        TableLine(cells);
+        cells_.clear();
+        for (const ShownValue& value : values) cells_.push_back(value.text);
+        TableLine(cells_);
         if (!damage.empty()) out_ << "  " << what << " damaged: " << damage << '\n';
         return;
     }
+    // A line each, written at once.
+    line_.clear();
     if (form_ == DumpForm::csv) {  // the JSON's values, a column each
-        std::vector<std::string> fields;
-        for (std::size_t i = 0; i < values.size() && i < columns_.size(); ++i) fields.push_back(CsvField(values[i]));
-        fields.push_back(CsvField(damage.empty() ? ShownValue{} : ShownValue::Text(std::string(damage))));
-        CsvLine(out_, fields);
+        for (std::size_t i = 0; i < values.size() && i < columns_.size(); ++i) {
+            AppendCsvField(line_, values[i]);
+            line_ += ',';
+        }
+        if (!damage.empty()) AppendCsvField(line_, ShownValue::Text(std::string(damage)));
+        out_ << (line_ += "\r\n");
         return;
     }
-    Json row = Json::object();
+    // Members in the order given, each once (a row has one flag at most), by the names of the
+    // columns and the listings, which have nothing to escape.
+    line_ = rowsBegun_ ? ",\n  {" : "\n  {";
+    const auto key = [&](std::string_view name) {
+        line_ += '"';
+        line_ += name;
+        line_ += "\":";
+    };
     for (std::size_t i = 0; i < values.size() && i < columns_.size(); ++i) {
-        row[std::string(columns_[i].key)] = values[i].json;
-        if (values[i].stateByte) row["stateByte"] = *values[i].stateByte;
+        line_ += members_[i];
+        AppendJsonText(line_, values[i].json);
+        line_ += ',';
+        if (!values[i].stateByte) continue;
+        key("stateByte");
+        AppendJsonText(line_, *values[i].stateByte);
+        line_ += ',';
     }
-    for (const auto& [key, text] : jsonOnly) row[std::string(key)] = text;
-    row["damaged"] = damage.empty() ? Json() : Json(damage);
-    out_ << (rowsBegun_ ? ",\n  " : "\n  ") << JsonText(row);
+    for (const auto& [name, text] : jsonOnly) {
+        key(name);
+        AppendJsonString(line_, text);
+        line_ += ',';
+    }
+    key("damaged");
+    if (damage.empty()) {
+        line_ += "null}";
+    } else {
+        AppendJsonString(line_, damage);
+        line_ += '}';
+    }
+    out_ << line_;
     rowsBegun_ = true;
 }
 

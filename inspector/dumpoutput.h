@@ -75,6 +75,10 @@ private:
     std::ostream& out_;
     std::span<const DumpColumn> columns_;
     bool rowsBegun_ = false;
+    // The line in hand and a row's cells, their room kept from one line to the next.
+    std::string line_;
+    std::vector<std::string_view> cells_;
+    std::vector<std::string> members_;  // JSON's "key": of each column
 };
 
 // Columns count characters, not bytes.

@@ -1,4 +1,7 @@
 // nvdump: what USER.NRV or CONFIG.NRV holds, as a table or as JSON. It only reads.
+#include <unistd.h>
+
+#include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -47,6 +50,10 @@ std::string FoundAsDos(const std::string& path) {
 
 int main(int argc, char** argv) {
     const nv::GivenArguments given = nv::StartProgram(argc, argv, nv::kNvdumpInfo);
+    // A listing to a file or a pipe goes out 64 KiB at a time, as the file is read (a terminal
+    // keeps its lines as they come).
+    static char outputRoom[65536];
+    if (isatty(STDOUT_FILENO) == 0) std::setvbuf(stdout, outputRoom, _IOFBF, sizeof outputRoom);
     const nv::DumpForm form = given.Has("--json") ? nv::DumpForm::json : given.Has("--csv") ? nv::DumpForm::csv : nv::DumpForm::table;
     Kind kind = given.Has("--user") ? Kind::user : given.Has("--config") ? Kind::config : given.Has("--journal") ? Kind::journal : Kind::unknown;
     const bool summary = given.Has("--summary");

@@ -166,6 +166,36 @@ TEST_F(NvdumpTest, AmountsShowTheCentsTheFileHolds) {
     }
 }
 
+// JSON's amount is the shortest decimal that reads back to the six bytes, worked out in integers
+// from 10^-8 to 10^15 and by the text forms outside: the same texts on either side of each edge
+// (a power of two's nearer neighbour below, the largest whole double with its exact digits).
+TEST_F(NvdumpTest, ExactAmountsAreTheShortestThatReadBack) {
+    const struct {
+        double value;
+        const char* text;
+    } cases[] = {{0.001574321, "0.001574321"},
+                 {99.995, "99.995"},
+                 {-0.5, "-0.5"},
+                 {0x1p39, "549755813888"},
+                 {1.0 / 3, "0.3333333333335"},
+                 {2290867651.99, "2290867651.99"},
+                 {1e-8, "0.00000001"},
+                 {0x1p-27, "0.000000007450580596924"},
+                 {999999999999999.0, "1000000000000000"},
+                 {123456789012345678.0, "123456789012300000"},
+                 {0x1p100, "1267650600227999999390684020736"}};
+    for (const auto& c : cases) EXPECT_EQ(ExactText(Real6FromDouble(c.value)), c.text) << c.value;
+    std::uint64_t seed = 7;
+    for (int i = 0; i < 100000; ++i) {
+        seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+        Real6 x;
+        for (std::size_t b = 0; b < x.bytes.size(); ++b) x.bytes[b] = static_cast<std::uint8_t>(seed >> (8 * b + 8));
+        x.bytes[0] = static_cast<std::uint8_t>(100 + x.bytes[0] % 80);  // 10^-9 to 10^15 and past either end
+        const std::optional<Real6> back = NearestReal6(ExactText(x));
+        ASSERT_TRUE(back && back->bytes == x.bytes) << ExactText(x);
+    }
+}
+
 TEST_F(NvdumpTest, DamagedAccountsAreShownAsDamaged) {
     std::string bad = Account("Name", 1, 1);
     bad[0] = static_cast<char>(40);
