@@ -13,6 +13,11 @@
 
 namespace nv {
 
+// Esc alone versus the start of a key sequence or Alt+key: long enough for a sequence that a slow
+// link splits into pieces up to 100 ms apart, short enough that a lone Esc acts at once to the
+// eye. ESCDELAY in the environment sets another, as for every ncurses program.
+inline constexpr int kEscDelayMs = 120;
+
 // What a sequence of a family is told by: its final byte, or for ESC [ n ~ the number n.
 struct SequenceKey {
     int final;

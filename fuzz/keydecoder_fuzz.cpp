@@ -17,8 +17,6 @@
 
 namespace {
 
-constexpr int kEscapeDelayMs = 120;
-
 // The bytes as they arrive, each at its time, and the clock of whoever reads them.
 class SimulatedLink {
 public:
@@ -72,14 +70,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     SimulatedLink link(data, size);
     std::size_t keys = 0, escs = 0, escBytes = 0;
     const nv::NextByte now = [&] { return link.NextWithin(0); };
-    const nv::NextByte inTime = [&] { return link.NextWithin(kEscapeDelayMs); };
+    const nv::NextByte inTime = [&] { return link.NextWithin(nv::kEscDelayMs); };
     while (!link.Ended()) {
         const int byte = link.Next();
         std::optional<nv::Key> key;
         if (byte == nv::kKeyEsc) {
             ++escBytes;
             // The terminal waits the escape delay for what may follow, then reads it at once.
-            const int first = link.NextWithin(kEscapeDelayMs);
+            const int first = link.NextWithin(nv::kEscDelayMs);
             if (first < 0) {
                 key = nv::Key{nv::kKeyEsc, 0, 0};
             } else {

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "console/cp437.h"
+#include "console/keysequence.h"
 #include "console/plaintext.h"
 #include "console/wordfit.h"
 #include "program/programend.h"

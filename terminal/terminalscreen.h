@@ -45,11 +45,6 @@ inline constexpr auto kFrameInterval = std::chrono::milliseconds(16);  // about 
 inline constexpr unsigned kOffersPerClockLook = 8;
 inline constexpr auto kKeyLookInterval = std::chrono::milliseconds(4);  // nobody types faster
 
-// Esc alone versus the start of a key sequence or Alt+key: long enough for a sequence that a slow
-// link splits into pieces up to 100 ms apart, short enough that a lone Esc acts at once to the
-// eye. ESCDELAY in the environment sets another, as for every ncurses program.
-inline constexpr int kEscDelayMs = 120;
-
 class Terminal : public Display, public KeySource {
 public:
     static std::unique_ptr<Terminal> Open(TerminalOptions options);
