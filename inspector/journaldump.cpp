@@ -42,7 +42,7 @@ const FieldDescription& AccountField(FieldSpan bytes) {
 // The USER.NRV beside the journal, as DOS finds it, and whether the journal was made for it.
 std::string BesideSays(const std::string& journalPath, const Journal& journal, bool& belongs, std::string& userPath) {
     const std::string folder = FolderOf(journalPath);
-    userPath = (folder == "." ? std::string() : folder + "/") + FindDosName(kAccountFileName, "nvdump", folder);
+    userPath = PathBeside(journalPath, FindDosName(kAccountFileName, "nvdump", folder));
     struct stat st;
     belongs = ::stat(userPath.c_str(), &st) == 0 && journal.Belongs({.device = st.st_dev, .inode = st.st_ino});
     if (belongs) return "made for the " + NameOf(userPath) + " beside it";

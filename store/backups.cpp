@@ -15,10 +15,9 @@
 namespace nv {
 
 std::string BackupPath(const std::string& accountPath, int n) {
-    char name[16];
+    char name[24];  // room for any int, though the nights' numbers have two digits
     std::snprintf(name, sizeof name, "USER.N%02d", n);
-    const std::string folder = FolderOf(accountPath);
-    return (folder == "." ? std::string() : folder + "/") + name;
+    return PathBeside(accountPath, name);
 }
 
 namespace {
@@ -71,8 +70,7 @@ std::optional<int> BackupNumberOf(const std::string& path) {
 }
 
 std::string RestoreUndoPath(const std::string& accountPath) {
-    const std::string folder = FolderOf(accountPath);
-    return (folder == "." ? std::string() : folder + "/") + "USER.R01";
+    return PathBeside(accountPath, "USER.R01");
 }
 
 Failed KeepCopy(const std::string& path, std::span<const std::uint8_t> bytes, const JournalOwner& owner) {

@@ -76,4 +76,9 @@ std::string NameOf(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+std::string PathBeside(const std::string& path, std::string_view name) {
+    const std::string folder = FolderOf(path);
+    return (folder == "." ? std::string() : folder + "/") + std::string(name);
+}
+
 }  // namespace nv

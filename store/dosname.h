@@ -18,5 +18,7 @@ std::string AbsolutePath(const std::string& path);
 // The folder a path names its entry in ("." for a bare name, "/" at the root), and the entry.
 std::string FolderOf(const std::string& path);
 std::string NameOf(const std::string& path);
+// The file `name` in the folder of `path` (no folder written for the current one): a file beside it.
+std::string PathBeside(const std::string& path, std::string_view name);
 
 }  // namespace nv

@@ -205,8 +205,7 @@ bool FoundFrom(const JournalEntry& entry, JournalKind kind, const AccountRecord&
 }
 
 std::string Journal::PathBeside(const std::string& accountPath, JournalKind kind) {
-    const std::string folder = FolderOf(accountPath);
-    return (folder == "." ? std::string() : folder + "/") + NameOf(kind);
+    return nv::PathBeside(accountPath, NameOf(kind));
 }
 
 const char* Journal::NameOf(JournalKind kind) {

@@ -56,8 +56,7 @@ bool AppendLine(OpenLogFile& log, const std::string& line) {
 }  // namespace
 
 std::string LogFileBeside(const std::string& accountPath) {
-    const std::string folder = FolderOf(accountPath);
-    return (folder == "." ? std::string() : folder + "/") + kLogFileName;
+    return PathBeside(accountPath, kLogFileName);
 }
 
 LineSink LogFile(const char* tag, const std::string& accountPath) {
