@@ -70,6 +70,9 @@ DumpNotice Description(const std::string& path, const Journal& journal, JournalF
     if (found == JournalFound::unfinished && belongs && !running) {
         line += night ? " nvmaint finishes it." : " The next save, apply or night finishes it.";
     }
+    if (found == JournalFound::done && night && belongs) {
+        line += " It is the night's receipt: a run the same night pays nothing ('nvmaint --again' pays another).";
+    }
     // Another USER.NRV's journal beside this one is refused by every program that writes it.
     const bool refused = found == JournalFound::unfinished && !belongs && ::access(userPath.c_str(), F_OK) == 0;
     if (refused) line += " No program writes USER.NRV while it is there: remove it once no " + kind + " is to be finished.";
