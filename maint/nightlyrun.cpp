@@ -427,7 +427,8 @@ RoundEnd ServeRound(Console& console, AccountFile& file, const std::string& path
     if (start == NightStart::finish) {
         if (real) RotateTheCopies(path, journal.Copies());
         plan = PlanFinish(file, journal);
-        totals.before = MoneyOf(file);
+        // A real run logs the whole night from its journal (TotalsOf); a dry run tells the pass.
+        if (!real) totals.before = MoneyOf(file);
     } else if (Failed unjournaled = BeginNight(file, journal, path, now, options, plan, totals)) {
         ClearWholeScreen(console);
         NoteForSysop("nvmaint: " + NoJournalWords(path, JournalKind::night, *unjournaled) +
@@ -466,7 +467,9 @@ RoundEnd ServeRound(Console& console, AccountFile& file, const std::string& path
         // The economy's history: a line a night in the system log, the whole night's.
         LogNight(journal, plan.finishing ? TotalsOf(file, journal) : totals, file, options, plan.finishing);
         options.afterNight(file);
-        end.anotherNight = plan.finishing && (options.again || !SameNight(journal.BeganClock(), now));
+        const bool tonights =
+            MeaningOf(journal, JournalFound::done, file.Owner(), false, &now) == JournalMeaning::tonightsDone;
+        end.anotherNight = plan.finishing && (options.again || !tonights);
     }
     if (!real) NoteForSysop(NightLine("nvmaint: a dry run: the night would serve", totals, file));
     if (plan.finishing) {

@@ -157,9 +157,8 @@ public:
     std::vector<JournalEntry> Entries() const;
     std::size_t EntryCount() const;
 
-    // Made here or read: a journal at Path().
+    // Made here or read whole: a journal on the disk to mark.
     bool Known() const { return !path_.empty(); }
-    const std::string& Path() const { return path_; }
     // The entries read let go, for a journal that gives way to the one made next in its place
     // (their bytes are the bulk of a night's receipt).
     void ForgetEntries() { entryBytes_ = std::vector<std::uint8_t>(); }

@@ -21,19 +21,19 @@
 
 namespace nv::test {
 
-AccountRecord AccountOf(const AccountSpec& spec) {
+AccountRecord AccountOf(const FixtureAccount& account) {
     using namespace account_field;
     AccountRecord r;
     for (std::size_t i = 0; i < r.bytes.size(); ++i) {
-        r.bytes[i] = spec.game < 0 ? 0 : static_cast<std::uint8_t>(i * 7 + static_cast<std::size_t>(spec.game));
+        r.bytes[i] = account.game < 0 ? 0 : static_cast<std::uint8_t>(i * 7 + static_cast<std::size_t>(account.game));
     }
-    if (spec.pastName >= 0) std::fill_n(r.bytes.begin(), kAccountName.size, static_cast<std::uint8_t>(spec.pastName));
-    SetShortString(r.bytes, kAccountName, spec.name);
-    r.bytes[kAccountState.offset] = static_cast<std::uint8_t>(spec.state);
-    SetReal6(r.bytes, kBalance, Real6FromText(spec.balance).value);
-    SetReal6(r.bytes, kSafeDeposit, Real6FromText(spec.safeDeposit).value);
-    SetReal6(r.bytes, kInterestRate, Real6FromText(spec.rate).value);
-    SetWord(r.bytes, kDailyTurns, static_cast<std::uint16_t>(spec.turns));
+    if (account.pastName >= 0) std::fill_n(r.bytes.begin(), kAccountName.size, static_cast<std::uint8_t>(account.pastName));
+    SetShortString(r.bytes, kAccountName, account.name);
+    r.bytes[kAccountState.offset] = static_cast<std::uint8_t>(account.state);
+    SetReal6(r.bytes, kBalance, Real6FromText(account.balance).value);
+    SetReal6(r.bytes, kSafeDeposit, Real6FromText(account.safeDeposit).value);
+    SetReal6(r.bytes, kInterestRate, Real6FromText(account.rate).value);
+    SetWord(r.bytes, kDailyTurns, static_cast<std::uint16_t>(account.turns));
     return r;
 }
 

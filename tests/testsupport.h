@@ -19,7 +19,7 @@ namespace nv::test {
 // An account for a fixture: the fields named (amounts as texts), every other byte the game's,
 // byte i being i * 7 + `game` (so that a write of more than a field shows; zeros where `game` is
 // -1), and `pastName` in what lies past the name's length (the game's pattern where it is -1).
-struct AccountSpec {
+struct FixtureAccount {
     std::string_view name;
     int state = 1;
     std::string balance = "0", safeDeposit = "0", rate = "0";
@@ -27,7 +27,7 @@ struct AccountSpec {
     int game = -1;
     int pastName = -1;
 };
-AccountRecord AccountOf(const AccountSpec& spec);
+AccountRecord AccountOf(const FixtureAccount& account);
 
 // The characters of row y of a screen, columns x1 to x2, as its cells hold them (code page 437).
 std::string CellText(const Screen& screen, int x1, int x2, int y);
